@@ -1,0 +1,40 @@
+# The two entry points of a fresh Debian 12 machine:
+#   make run   builds the program and starts it
+#   make test  builds and runs every test
+.PHONY: deps run test build-release build-test format-check fuzz clean
+
+JOBS ?= 2
+RUN_DIR ?= $(CURDIR)/run
+
+deps:
+	./scripts/install-deps.sh
+
+build-release: deps
+	cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DVELMORA_TESTS=OFF
+	cmake --build build/release -j$(JOBS)
+
+run: build-release
+	./scripts/run.sh $(CURDIR)/build/release/ui/velmora $(CURDIR)/resources $(RUN_DIR)
+
+format-check:
+	@files=$$(git ls-files '*.cpp' '*.h'); \
+	clang-format --dry-run --Werror $$files && echo "clang-format: $$(echo $$files | wc -w) files clean"
+
+build-test: deps
+	cmake -S . -B build/test -DCMAKE_BUILD_TYPE=Debug -DVELMORA_SANITIZE=ON -DVELMORA_WERROR=ON -DVELMORA_BENCH=ON
+	cmake --build build/test -j$(JOBS)
+
+fuzz: deps
+	CXX=clang++ cmake -S . -B build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORA_FUZZ=ON -DVELMORA_GUI=OFF -DVELMORA_TESTS=OFF
+	cmake --build build/fuzz -j$(JOBS)
+	./scripts/run-fuzzers.sh build/fuzz/fuzz $(CURDIR)/fuzz/corpus 20
+
+# Format, build with ASan/UBSan and -Werror, fuzz briefly, then the whole
+# suite under C.UTF-8 and again under a comma-decimal locale; ctest's summary
+# of the second run closes the output.
+test: format-check build-test fuzz
+	cd build/test && LC_ALL=C.UTF-8 ctest --output-on-failure -j$(JOBS)
+	cd build/test && LC_ALL=ru_RU.UTF-8 LANG=ru_RU.UTF-8 ctest --output-on-failure -j$(JOBS)
+
+clean:
+	rm -rf build

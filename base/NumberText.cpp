@@ -1,0 +1,114 @@
+#include "NumberText.h"
+
+#include <charconv>
+#include <climits>
+#include <cmath>
+#include <limits>
+
+namespace velmora {
+namespace {
+
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+}  // namespace
+
+double ParseLeadingDouble(std::string_view text) {
+  std::size_t i = 0;
+  while (i < text.size() && IsBlank(text[i])) ++i;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+  // Only plain decimal forms count: no "inf", "nan" or hexadecimal.
+  const std::size_t start = i;
+  std::size_t digits = 0;
+  while (i < text.size() && IsDigit(text[i])) ++i, ++digits;
+  if (i < text.size() && text[i] == '.') {
+    ++i;
+    while (i < text.size() && IsDigit(text[i])) ++i, ++digits;
+  }
+  if (digits == 0) return 0.0;
+  std::size_t end = i;
+  if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+    std::size_t j = i + 1;
+    if (j < text.size() && (text[j] == '+' || text[j] == '-')) ++j;
+    if (j < text.size() && IsDigit(text[j])) {
+      while (j < text.size() && IsDigit(text[j])) ++j;
+      end = j;
+    }
+  }
+  double value = 0.0;
+  const auto [ptr, ec] = std::from_chars(text.data() + start, text.data() + end, value, std::chars_format::general);
+  if (ec == std::errc::result_out_of_range) {
+    // from_chars leaves the value alone: the decimal magnitude of the first
+    // significant digit plus the exponent tells overflow from underflow.
+    long long magnitude = 0;
+    bool significant = false, fraction = false;
+    std::size_t k = start;
+    for (; k < end && text[k] != 'e' && text[k] != 'E'; ++k) {
+      if (text[k] == '.') {
+        fraction = true;
+      } else if (!significant && text[k] != '0') {
+        significant = true;
+        if (!fraction) magnitude = 1;
+      } else if (significant ? !fraction : fraction) {
+        magnitude += significant ? 1 : -1;
+      }
+    }
+    if (!significant) return negative ? -0.0 : 0.0;
+    long long exponent = 0;
+    if (k < end) {
+      std::size_t from = k + 1;
+      const bool minus = text[from] == '-';
+      if (text[from] == '+' || minus) ++from;
+      for (; from < end && exponent < 100000; ++from) exponent = exponent * 10 + (text[from] - '0');
+      if (minus) exponent = -exponent;
+    }
+    value = magnitude + exponent > 0 ? std::numeric_limits<double>::infinity() : 0.0;
+  } else if (ec != std::errc{} || ptr != text.data() + end) {
+    return 0.0;
+  }
+  return negative ? -value : value;
+}
+
+int ParseLeadingInt(std::string_view text) {
+  std::size_t i = 0;
+  while (i < text.size() && IsBlank(text[i])) ++i;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+  long long value = 0;
+  for (; i < text.size() && IsDigit(text[i]); ++i) {
+    value = value * 10 + (text[i] - '0');
+    if (value > static_cast<long long>(INT_MAX) + 1) value = static_cast<long long>(INT_MAX) + 1;
+  }
+  if (negative) value = -value;
+  if (value > INT_MAX) return INT_MAX;
+  if (value < INT_MIN) return INT_MIN;
+  return static_cast<int>(value);
+}
+
+void ReplaceCommas(std::string& text) {
+  for (char& c : text)
+    if (c == ',') c = '.';
+}
+
+std::string FormatFixed(double value, int decimals) {
+  if (std::isnan(value)) return std::signbit(value) ? "-nan" : "nan";
+  if (std::isinf(value)) return value < 0 ? "-inf" : "inf";
+  char buffer[400];
+  const auto [ptr, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
+  return ec == std::errc{} ? std::string(buffer, ptr) : std::string();
+}
+
+std::string FormatInt(long long value) {
+  char buffer[24];
+  const auto [ptr, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+  return std::string(buffer, ptr);
+}
+
+std::string FormatRoundTrip(double value) {
+  char buffer[64];
+  const auto [ptr, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+  return ec == std::errc{} ? std::string(buffer, ptr) : std::string();
+}
+
+}  // namespace velmora

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <array>
+#include <vector>
+
+namespace velmora {
+
+// One layer of the winding in the ring's hole; entry 0 is the bare ring.
+struct WindingLayer {
+  int count = 0;         // wires the layer holds
+  double turn_len = 0;   // mm, length of one turn in this layer
+};
+
+// Everything one calculation computes. Units: V, A, kHz, µs, µH, mm, mm², cm³,
+// A/m, T, mW/cm³, W, °C. _Umin/_Umax: at the minimum/maximum supply voltage.
+struct DesignResults {
+  double delta = 0;  // mm, skin depth in copper at F
+
+  // Operating point.
+  double Usw_Umin = 0, Usw_Umax = 0;  // V, switch drop
+  double D_Umin = 0, D_Umax = 0;      // duty ratio
+  double Iin_Umin = 0, Iin_Umax = 0;  // A, average input current
+  double VT_Umin = 0, VT_Umax = 0, VTmax = 0;  // V·µs
+  double Lreq = 0;  // µH
+  double Idc = 0;   // A
+
+  // Magnetics under DC bias.
+  int N = 0;
+  double mu = 0;
+  double AL = 0, AL0 = 0;  // µH per turn²
+  double L = 0, L0 = 0;    // µH
+  double Hdc = 0;          // A/m
+  std::array<double, 257> Bcurve{};  // T at H = 100·g A/m
+  double Bend = 0;                   // T
+
+  // Currents with the wound inductance.
+  double dI_Umin = 0, dI_Umax = 0, dImax = 0;
+  double Ipk_Umin = 0, Ipk_Umax = 0, Ipk = 0;
+  double Irms_Umin = 0, Irms_Umax = 0, Irms = 0;
+  double Icap_Umin = 0, Icap_Umax = 0, Icap = 0;
+  double eff_Umin = 0, eff_Umax = 0;  // %, without winding loss
+
+  // Flux swing and core loss.
+  double Hpk = 0;     // A/m
+  double Bpk = 0;     // T
+  double Bac = 0;     // T
+  double Pv = 0;      // mW/cm³
+  double Ilimit = 0;  // A
+
+  // Winding.
+  double Iac = 0;    // A, RMS of the ripple component
+  double Aneed = 0;  // mm²
+  int wire = 0;      // row of the wire table
+  double dw = 0;     // mm
+  int Ns = 0;
+  double Astrand = 0, Aeff = 0, Acu = 0;  // mm²
+  double Jmax = 0;                        // A/mm²
+  double fill = 0;
+  int Nfit = 0;
+  double pitch = 0;  // mm
+  std::vector<WindingLayer> layers;
+  int passes = 0;
+
+  // Resistance, losses, temperature.
+  double wireLength = 0;  // m
+  double Rw = 0;          // Ohm
+  double Pcore = 0, Pw = 0, Ptot = 0;  // W
+  double dT = 0;                       // °C
+  double Aocc = 0;  // mm²
+  double ODw = 0;   // mm
+  double Hw = 0;    // mm
+  double Sw = 0;    // cm²
+};
+
+}  // namespace velmora

@@ -1,0 +1,35 @@
+#pragma once
+// Design files ("*.sav") and the settings file: "[INI_DATA]" and sixteen key
+// lines "key\t= value\r\n", Windows-1251.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "DesignInputs.h"
+#include "FileStore.h"
+
+namespace velmora {
+
+inline constexpr std::string_view kSettingsFileName = "Velmora.ini";
+
+// The bytes of a design file for these inputs (rings is not stored).
+std::string ComposeDesignFile(const DesignInputs& inputs);
+
+// Stores the sixteen values of a design file text into `inputs` (rings is
+// left alone). Missing keys give empty texts and 0 switches. The "core" value
+// is the name of the core to select.
+void ParseDesignFile(std::string_view text, DesignInputs& inputs);
+
+std::optional<WriteError> WriteDesignFile(const std::filesystem::path& file, const DesignInputs& inputs);
+
+// False, with `inputs` unchanged, when the file cannot be opened.
+bool ReadDesignFile(const std::filesystem::path& file, DesignInputs& inputs);
+
+// The proposed name of a design file (Windows-1251), e.g.
+// "T106 -26  100кГц, 10,8В, 19Вх6,8А.sav".
+std::string ComposeDesignFileName(std::string_view core, std::string_view mater, std::string_view F,
+                                  std::string_view Umin, std::string_view U2, std::string_view I2);
+
+}  // namespace velmora
