@@ -49,7 +49,7 @@ struct WorkingMaterial {
 // (Irip, rings, dprov) and `texts` (An 1031, Ve 1046, ripple percentages
 // 1148/1152). `core` must hold the selected ring's OD..le; `rings` is taken
 // from inputs.rings.
-Outcome Calculate(DesignInputs& inputs, CoreGeometry& core, WorkingMaterial& material,
-                  DesignResults& results, ControlTexts& texts, CalcObserver& observer);
+Outcome Calculate(DesignInputs& inputs, CoreGeometry& core, WorkingMaterial& material, DesignResults& results,
+                  ControlTexts& texts, CalcObserver& observer);
 
 }  // namespace velmora

@@ -10,18 +10,18 @@ namespace velmora {
 // Texts are Windows-1251 bytes exactly as typed or as the calculation last
 // rewrote them. Defaults are the window's built-in starting values.
 struct DesignInputs {
-  int chopper = 0;  // 0 step-up (boost), 1 step-down (buck); other values select neither radio button
-  std::string Umin = "10.8";  // V
-  std::string Umax = "14.4";  // V
-  std::string U2 = "19";      // V
-  std::string I2 = "6.8";     // A
-  std::string Irip = "25";    // % of the average inductor current
-  std::string F = "100";      // kHz
-  int rds = 1;                // 0: the switch drop is Unas; 1: Rds times the input current
-  std::string Rds = "0.008";  // Ohm
-  std::string Unas = "0.2";   // V
-  std::string Ud = "0.6";     // V
-  std::string j = "5";        // A/mm²
+  int chopper = 0;             // 0 step-up (boost), 1 step-down (buck); other values select neither radio button
+  std::string Umin = "10.8";   // V
+  std::string Umax = "14.4";   // V
+  std::string U2 = "19";       // V
+  std::string I2 = "6.8";      // A
+  std::string Irip = "25";     // % of the average inductor current
+  std::string F = "100";       // kHz
+  int rds = 1;                 // 0: the switch drop is Unas; 1: Rds times the input current
+  std::string Rds = "0.008";   // Ohm
+  std::string Unas = "0.2";    // V
+  std::string Ud = "0.6";      // V
+  std::string j = "5";         // A/mm²
   std::string dprov = "1.06";  // mm
   int use_D = 0;
   std::string core;  // name of the chosen ring core

@@ -7,8 +7,8 @@ namespace velmora {
 
 // One layer of the winding in the ring's hole; entry 0 is the bare ring.
 struct WindingLayer {
-  int count = 0;         // wires the layer holds
-  double turn_len = 0;   // mm, length of one turn in this layer
+  int count = 0;        // wires the layer holds
+  double turn_len = 0;  // mm, length of one turn in this layer
 };
 
 // Everything one calculation computes. Units: V, A, kHz, µs, µH, mm, mm², cm³,
@@ -17,19 +17,19 @@ struct DesignResults {
   double delta = 0;  // mm, skin depth in copper at F
 
   // Operating point.
-  double Usw_Umin = 0, Usw_Umax = 0;  // V, switch drop
-  double D_Umin = 0, D_Umax = 0;      // duty ratio
-  double Iin_Umin = 0, Iin_Umax = 0;  // A, average input current
+  double Usw_Umin = 0, Usw_Umax = 0;           // V, switch drop
+  double D_Umin = 0, D_Umax = 0;               // duty ratio
+  double Iin_Umin = 0, Iin_Umax = 0;           // A, average input current
   double VT_Umin = 0, VT_Umax = 0, VTmax = 0;  // V·µs
-  double Lreq = 0;  // µH
-  double Idc = 0;   // A
+  double Lreq = 0;                             // µH
+  double Idc = 0;                              // A
 
   // Magnetics under DC bias.
   int N = 0;
   double mu = 0;
-  double AL = 0, AL0 = 0;  // µH per turn²
-  double L = 0, L0 = 0;    // µH
-  double Hdc = 0;          // A/m
+  double AL = 0, AL0 = 0;            // µH per turn²
+  double L = 0, L0 = 0;              // µH
+  double Hdc = 0;                    // A/m
   std::array<double, 257> Bcurve{};  // T at H = 100·g A/m
   double Bend = 0;                   // T
 
@@ -62,14 +62,14 @@ struct DesignResults {
   int passes = 0;
 
   // Resistance, losses, temperature.
-  double wireLength = 0;  // m
-  double Rw = 0;          // Ohm
+  double wireLength = 0;               // m
+  double Rw = 0;                       // Ohm
   double Pcore = 0, Pw = 0, Ptot = 0;  // W
   double dT = 0;                       // °C
-  double Aocc = 0;  // mm²
-  double ODw = 0;   // mm
-  double Hw = 0;    // mm
-  double Sw = 0;    // cm²
+  double Aocc = 0;                     // mm²
+  double ODw = 0;                      // mm
+  double Hw = 0;                       // mm
+  double Sw = 0;                       // cm²
 };
 
 }  // namespace velmora

@@ -1,10 +1,10 @@
-#include "NumberText.h"
-
 #include <gtest/gtest.h>
 
 #include <clocale>
 #include <cmath>
 #include <limits>
+
+#include "NumberText.h"
 
 namespace velmora {
 namespace {
@@ -16,10 +16,10 @@ struct ParseCase {
 
 TEST(NumberText, ParsesTheLongestLeadingDecimalNumber) {
   const ParseCase cases[] = {
-      {"12.5", 12.5},   {"12V", 12},         {"  -3.5e2x", -350}, {"", 0},     {"abc", 0},     {".5", 0.5},
-      {"5.", 5},        {"e5", 0},           {"+.e3", 0},         {"1e", 1},   {"1e+", 1},     {"2E3", 2000},
-      {"0x10", 0},      {"inf", 0},          {"nan", 0},          {"\t7", 7},  {"12,5", 12},   {"-0.25", -0.25},
-      {"1e-400", 0},    {"0.0001e-400", 0},  {"00012", 12},       {"1.5.5", 1.5},
+      {"12.5", 12.5}, {"12V", 12},        {"  -3.5e2x", -350}, {"", 0},        {"abc", 0},   {".5", 0.5},
+      {"5.", 5},      {"e5", 0},          {"+.e3", 0},         {"1e", 1},      {"1e+", 1},   {"2E3", 2000},
+      {"0x10", 0},    {"inf", 0},         {"nan", 0},          {"\t7", 7},     {"12,5", 12}, {"-0.25", -0.25},
+      {"1e-400", 0},  {"0.0001e-400", 0}, {"00012", 12},       {"1.5.5", 1.5},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);

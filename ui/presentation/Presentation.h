@@ -27,8 +27,7 @@ const std::vector<int>& BlankedControls();
 
 // Writes every result text, the Unas rewrite (rds = 1) and the two tooltips
 // of a completed calculation.
-void PresentResults(const DesignResults& results, DesignInputs& inputs, ControlTexts& texts,
-                    PresentationState& state);
+void PresentResults(const DesignResults& results, DesignInputs& inputs, ControlTexts& texts, PresentationState& state);
 
 // One whole calculation as the window runs it: blanks the result texts, runs
 // the stages, and presents the results when the run completes.
