@@ -1,1 +1,92 @@
 #include "Presentation.h"
+
+#include "Cp1251.h"
+#include "NumberText.h"
+
+namespace velmora {
+
+PresentationState::PresentationState()
+    : tip1037("Эффективная магнитная проницаемость"_w), tip1043("Амплитуда переменной составляющей индукции"_w) {}
+
+const std::vector<int>& BlankedControls() {
+  using namespace ctl;
+  // In the order the window blanks them.
+  static const std::vector<int> controls = {
+      kLreq,    kLreqUnit, kL,       kLUnit,   kL0,         kL0Unit,               //
+      kN,       kNs,       kDw,      kFill,    kJmax,       kWireLength, kRw,      //
+      kBpk,     kPcore,    kPw,      kPtot,    kDT,                                //
+      kIinUmin, kIinUmax,  kIpkUmin, kIpkUmax, kRippleUmin, kRippleUmax, kIlimit,  //
+      kDUmin,   kDUmax,    kEffUmin, kEffUmax, kIcap,
+  };
+  return controls;
+}
+
+namespace {
+
+// The unit is chosen on the unrounded value, so 999.9996 µH stays in µH and
+// reads "1000.000".
+void WriteInductance(double uH, int valueId, int unitId, ControlTexts& texts) {
+  if (uH >= 1000) {
+    texts[valueId] = FormatFixed(uH / 1000, 3);
+    texts[unitId] = "мГн"_w;
+  } else {
+    texts[valueId] = FormatFixed(uH, 3);
+    texts[unitId] = "мкГн"_w;
+  }
+}
+
+void WriteResistance(double ohm, ControlTexts& texts) {
+  if (ohm > 1) {
+    texts[ctl::kRw] = FormatFixed(ohm, 3);
+    texts[ctl::kRwUnit] = "Ом"_w;
+  } else if (ohm > 0.001) {
+    texts[ctl::kRw] = FormatFixed(ohm * 1000, 3);
+    texts[ctl::kRwUnit] = "мОм"_w;
+  } else {
+    texts[ctl::kRw] = FormatFixed(ohm * 1e6, 3);
+    texts[ctl::kRwUnit] = "мкОм"_w;
+  }
+}
+
+}  // namespace
+
+void PresentResults(const DesignResults& r, DesignInputs& inputs, ControlTexts& texts, PresentationState& state) {
+  using namespace ctl;
+  WriteInductance(r.Lreq, kLreq, kLreqUnit, texts);
+  WriteInductance(r.L, kL, kLUnit, texts);
+  WriteInductance(r.L0, kL0, kL0Unit, texts);
+  // In Rds(on) mode the disabled Unas field shows the drop the run computed.
+  if (inputs.rds == 1) inputs.Unas = FormatFixed(r.Usw_Umin > r.Usw_Umax ? r.Usw_Umin : r.Usw_Umax, 3);
+  texts[kN] = FormatInt(r.N);
+  texts[kDw] = FormatFixed(r.dw, 2);
+  texts[kNs] = FormatInt(r.Ns);
+  state.permeability = FormatFixed(r.mu, 1);
+  state.inductanceFactor = FormatFixed(r.AL * 1000, 1);  // nH per turn²
+  state.acFlux = FormatFixed(r.Bac, 3);
+  texts[kBpk] = FormatFixed(r.Bpk, 3);
+  texts[kIinUmin] = FormatFixed(r.Iin_Umin, 3);
+  texts[kIinUmax] = FormatFixed(r.Iin_Umax, 3);
+  texts[kIpkUmin] = FormatFixed(r.Ipk_Umin, 3);
+  texts[kIpkUmax] = FormatFixed(r.Ipk_Umax, 3);
+  texts[kIlimit] = FormatFixed(r.Ilimit, 3);
+  texts[kDUmin] = FormatFixed(r.D_Umin, 4);
+  texts[kDUmax] = FormatFixed(r.D_Umax, 4);
+  texts[kIcap] = FormatFixed(r.Icap, 3);
+  texts[kEffUmin] = FormatFixed(r.eff_Umin, 2);
+  texts[kEffUmax] = FormatFixed(r.eff_Umax, 2);
+  texts[kFill] = FormatFixed(r.fill, 3);
+  texts[kJmax] = FormatFixed(r.Jmax, 3);
+  texts[kPcore] = FormatFixed(r.Pcore, 3);
+  texts[kPw] = FormatFixed(r.Pw, 3);
+  texts[kPtot] = FormatFixed(r.Ptot, 3);
+  texts[kDT] = FormatFixed(r.dT, 0);
+  texts[kWireLength] = FormatFixed(r.wireLength, 3);
+  WriteResistance(r.Rw, texts);
+
+  state.tip1037 = std::string("Индуктивность сердечника, нГн/виток^2\n"_w) + state.inductanceFactor +
+                  std::string("\nЭффективная магнитная проницаемость\n"_w) + state.permeability;
+  // The unit is a Latin T here, unlike the Cyrillic label beside field 1043.
+  state.tip1043 = std::string("Амплитуда переменной составляющей индукции "_w) + state.acFlux + " T";
+}
+
+}  // namespace velmora

@@ -1,0 +1,138 @@
+#include <gtest/gtest.h>
+
+#include <limits>
+
+#include "Cp1251.h"
+#include "Presentation.h"
+
+namespace velmora {
+namespace {
+
+constexpr double kInf = std::numeric_limits<double>::infinity();
+constexpr double kNan = std::numeric_limits<double>::quiet_NaN();
+
+struct Presented {
+  DesignInputs inputs;
+  ControlTexts texts;
+  PresentationState state;
+};
+
+Presented Present(const DesignResults& results, int rds = 1) {
+  Presented p;
+  p.inputs.rds = rds;
+  PresentResults(results, p.inputs, p.texts, p.state);
+  return p;
+}
+
+struct UnitCase {
+  double value;
+  const char* text;
+  std::string_view unit;
+};
+
+TEST(PresentResults, ChoosesTheInductanceUnitOnTheUnroundedValue) {
+  const UnitCase cases[] = {
+      {999.9996, "1000.000", "мкГн"_w}, {1500, "1.500", "мГн"_w}, {1000, "1.000", "мГн"_w},
+      {0.5, "0.500", "мкГн"_w},         {kInf, "inf", "мГн"_w},   {kNan, "nan", "мкГн"_w},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.value);
+    DesignResults r;
+    r.Lreq = c.value;
+    const auto p = Present(r);
+    EXPECT_EQ(p.texts.at(1032), c.text);
+    EXPECT_EQ(p.texts.at(1100), c.unit);
+  }
+  // L and L0 each have their own unit label.
+  DesignResults r;
+  r.L = 2500;
+  r.L0 = 12.34567;
+  const auto p = Present(r);
+  EXPECT_EQ(p.texts.at(1037), "2.500");
+  EXPECT_EQ(p.texts.at(1104), "мГн"_w);
+  EXPECT_EQ(p.texts.at(1053), "12.346");
+  EXPECT_EQ(p.texts.at(1106), "мкГн"_w);
+}
+
+TEST(PresentResults, ChoosesTheResistanceUnit) {
+  const UnitCase cases[] = {
+      {0.0153, "15.300", "мОм"_w}, {0.0005, "500.000", "мкОм"_w}, {0.001, "1000.000", "мкОм"_w},
+      {1, "1000.000", "мОм"_w},    {2.5, "2.500", "Ом"_w},        {kNan, "nan", "мкОм"_w},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.value);
+    DesignResults r;
+    r.Rw = c.value;
+    const auto p = Present(r);
+    EXPECT_EQ(p.texts.at(1111), c.text);
+    EXPECT_EQ(p.texts.at(1017), c.unit);
+  }
+}
+
+TEST(PresentResults, WritesEveryResultIntoItsControlWithItsFormat) {
+  DesignResults r;
+  r.N = 42;
+  r.dw = 1.056;
+  r.Ns = 3;
+  r.Bpk = 0.41237;
+  r.Iin_Umin = 12.34449;
+  r.Iin_Umax = 9.0006;
+  r.Ipk_Umin = 13.5;
+  r.Ipk_Umax = 10.25;
+  r.Ilimit = 17.1234;
+  r.D_Umin = 0.604167;
+  r.D_Umax = 0.33333;
+  r.Icap = 4.4444;
+  r.eff_Umin = 96.126;
+  r.eff_Umax = 97.5;
+  r.fill = 0.3456;
+  r.Jmax = 4.98765;
+  r.Pcore = 1.2;
+  r.Pw = 1.326887;
+  r.Ptot = 2.526887;
+  r.dT = 42.7;
+  r.wireLength = 1.7373145;
+  const auto p = Present(r);
+  const std::pair<int, const char*> expected[] = {
+      {1038, "42"},     {1054, "1.06"},   {1035, "3"},      {1043, "0.412"},  {1131, "12.344"}, {1155, "9.001"},
+      {1132, "13.500"}, {1156, "10.250"}, {1010, "17.123"}, {1034, "0.6042"}, {1036, "0.3333"}, {1141, "4.444"},
+      {1039, "96.13"},  {1040, "97.50"},  {1001, "0.346"},  {1008, "4.988"},  {1105, "1.200"},  {1107, "1.327"},
+      {1108, "2.527"},  {1109, "43"},     {1110, "1.737"},
+  };
+  for (const auto& [id, text] : expected) {
+    SCOPED_TRACE(id);
+    ASSERT_TRUE(p.texts.contains(id));
+    EXPECT_EQ(p.texts.at(id), text);
+  }
+}
+
+TEST(PresentResults, BuildsBothTooltips) {
+  DesignResults r;
+  r.Bac = 0.1234;
+  r.AL = 0.04762;  // µH per turn²
+  r.mu = 75.04;
+  const auto p = Present(r);
+  EXPECT_EQ(p.state.tip1043, "Амплитуда переменной составляющей индукции 0.123 T"_w);
+  EXPECT_EQ(p.state.tip1037,
+            "Индуктивность сердечника, нГн/виток^2\n47.6\nЭффективная магнитная проницаемость\n75.0"_w);
+  EXPECT_EQ(p.state.tip1043.back(), 'T');  // a Latin T, not the Cyrillic one of the unit label
+}
+
+TEST(PresentResults, RewritesUnasOnlyWhenTheDropComesFromRds) {
+  DesignResults r;
+  r.Usw_Umin = 0.10449;
+  r.Usw_Umax = 0.0712;
+  EXPECT_EQ(Present(r, 1).inputs.Unas, "0.104");
+  r.Usw_Umax = 0.5236;
+  EXPECT_EQ(Present(r, 1).inputs.Unas, "0.524");
+  EXPECT_EQ(Present(r, 0).inputs.Unas, "0.2");
+}
+
+TEST(PresentationState, StartsWithTheToolsStartingTexts) {
+  const PresentationState state;
+  EXPECT_EQ(state.tip1037, "Эффективная магнитная проницаемость"_w);
+  EXPECT_EQ(state.tip1043, "Амплитуда переменной составляющей индукции"_w);
+}
+
+}  // namespace
+}  // namespace velmora
