@@ -19,12 +19,16 @@ std::string ComposeDesignFile(const DesignInputs& inputs);
 
 // Stores the sixteen values of a design file text into `inputs` (rings is
 // left alone). Missing keys give empty texts and 0 switches. The "core" value
-// is the name of the core to select.
+// is the name of the core to select. Each key is found only at the start of a
+// line of the section "[INI_DATA]" (see GetKeyValue), which runs to the next
+// line that begins with "[", so every file ComposeDesignFile makes reads back
+// whole, whatever its texts hold.
 void ParseDesignFile(std::string_view text, DesignInputs& inputs);
 
 std::optional<WriteError> WriteDesignFile(const std::filesystem::path& file, const DesignInputs& inputs);
 
-// False, with `inputs` unchanged, when the file cannot be opened.
+// The whole file, whatever its size, up to its first NUL. False, with
+// `inputs` unchanged, when the file cannot be opened.
 bool ReadDesignFile(const std::filesystem::path& file, DesignInputs& inputs);
 
 // The proposed name of a design file (Windows-1251), e.g.

@@ -20,8 +20,10 @@ std::optional<std::string> ReadWholeFile(const std::filesystem::path& file);
 // The bytes up to the first NUL (a NUL ends a text file's text).
 std::string_view TextUpToNul(std::string_view bytes);
 
-// Writes a temporary file in the target's folder and renames it over the
-// target, so a failure leaves the previous file intact. nullopt on success.
+// Writes a temporary file in the target's folder, flushes it to the disk and
+// renames it over the target, so a failure or a crash leaves the previous file
+// intact. An existing target keeps its permission bits; a symbolic link is
+// written through. The temporary is removed on failure. nullopt on success.
 std::optional<WriteError> WriteWholeFile(const std::filesystem::path& file, std::string_view bytes);
 
 }  // namespace velmora

@@ -5,12 +5,25 @@
 
 namespace velmora {
 
+// Where a section found by its "[name]" ends.
+enum class SectionEnd {
+  // At the next "[" wherever it stands: the core database, where every "["
+  // starts a name in the listing, so an entry ends where the next name begins.
+  AnyBracket,
+  // At the next line that begins (after optional spaces or tabs) with "[":
+  // design files, whose values are typed freely and may hold a "[".
+  HeaderLine,
+};
+
 // The value of `key` in the section or entry "[section]" of `text`.
 // The section is found by its whole bracketed name (first occurrence) and runs
-// to the next "[". Inside it, the key counts only as a whole word at the start
-// of a line (after optional spaces or tabs) followed, on the same line, by
-// "="; the value is the bytes after that "=" up to the first byte 0x00..0x0D,
-// with leading and trailing spaces removed. Empty when anything is missing.
-std::string GetKeyValue(std::string_view text, std::string_view section, std::string_view key);
+// to its end (see SectionEnd). Inside it, the key counts only as a whole word
+// at the start of a line (after optional spaces or tabs) followed, on the same
+// line, by "="; a key line without "=" is passed over. Keys are compared
+// exactly, case included. The value is the bytes after the line's first "="
+// up to the first byte 0x00..0x0D, with leading and trailing spaces (0x20)
+// removed. Empty when anything is missing.
+std::string GetKeyValue(std::string_view text, std::string_view section, std::string_view key,
+                        SectionEnd end = SectionEnd::AnyBracket);
 
 }  // namespace velmora
