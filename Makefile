@@ -14,7 +14,7 @@ build-release: deps
 	cmake --build build/release -j$(JOBS)
 
 run: build-release
-	./scripts/run.sh $(CURDIR)/build/release/ui/velmora $(CURDIR)/resources $(RUN_DIR)
+	./packaging/velmora-start $(CURDIR)/build/release/ui/velmora $(CURDIR)/resources $(RUN_DIR)
 
 format-check:
 	@files=$$(git ls-files '*.cpp' '*.h'); \
