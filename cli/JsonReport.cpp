@@ -1,0 +1,246 @@
+#include "JsonReport.h"
+
+#include <cmath>
+
+#include "Encoding.h"
+#include "NumberText.h"
+
+namespace velmora::cli {
+
+namespace {
+
+using nlohmann::ordered_json;
+
+// The stages of a calculation in order; a stopped run reports the fields of
+// the stages it finished.
+enum class Stage {
+  None,
+  Start,           // delta
+  OperatingPoint,  // switch drops, duty ratios, input currents, Lreq, Idc
+  Stack,           // AeTotal, An, Ve and the magnetisation curve
+  Magnetics,       // turns and inductances under bias
+  Currents,        // ripple, peak, RMS, capacitor currents, efficiencies
+  Flux,            // flux swing, core loss, current limit
+  Winding,         // Iac, Aneed, the wire choice
+  Layout,          // layers, Nfit, passes
+  Losses,          // wire length, resistance, losses, temperature rise
+};
+
+Stage LastStage(const DesignRun& run) {
+  if (!run.stop) return Stage::Losses;
+  switch (run.stop->kind) {
+    case StopKind::Validation:
+      return Stage::None;
+    case StopKind::OutputTooLow:
+    case StopKind::OutputTooHigh:
+      return Stage::Start;
+    case StopKind::FieldTooHigh:
+      return Stage::Stack;
+    case StopKind::NoFit:
+      return Stage::Layout;
+  }
+  return Stage::None;
+}
+
+const char* StopName(StopKind kind) {
+  switch (kind) {
+    case StopKind::Validation:
+      return "validation";
+    case StopKind::OutputTooLow:
+      return "output_too_low";
+    case StopKind::OutputTooHigh:
+      return "output_too_high";
+    case StopKind::FieldTooHigh:
+      return "field_too_high";
+    case StopKind::NoFit:
+      return "no_fit";
+  }
+  return "";
+}
+
+ordered_json MessageJson(const Message& m) {
+  return {{"caption", Utf8FromCp1251(m.caption)}, {"message", Utf8FromCp1251(m.text)}};
+}
+
+// Bcurve is filled from H = 0 up to the grid point of the material's last
+// non-zero roll-off value (c_k lies at 100·2^(k-1) A/m).
+std::size_t CurvePoints(const CoreMaterial& material) {
+  std::size_t last = 0;
+  while (last + 1 < material.rolloff.size() && material.rolloff[last + 1] != 0) ++last;
+  return last == 0 ? 1 : (std::size_t{1} << (last - 1)) + 1;
+}
+
+ordered_json Results(const DesignRun& run) {
+  const auto& r = run.results;
+  const auto& g = run.core;
+  const Stage reached = LastStage(run);
+  ordered_json out = ordered_json::object();
+  const auto put = [&](Stage stage, const char* name, const auto& value) {
+    if (stage <= reached) out[name] = value;
+  };
+  using S = Stage;
+  put(S::Start, "delta", r.delta);
+  for (const auto& [name, value] : {std::pair{"Usw_Umin", r.Usw_Umin},
+                                    {"Usw_Umax", r.Usw_Umax},
+                                    {"D_Umin", r.D_Umin},
+                                    {"D_Umax", r.D_Umax},
+                                    {"Iin_Umin", r.Iin_Umin},
+                                    {"Iin_Umax", r.Iin_Umax},
+                                    {"VT_Umin", r.VT_Umin},
+                                    {"VT_Umax", r.VT_Umax},
+                                    {"VTmax", r.VTmax},
+                                    {"Lreq", r.Lreq},
+                                    {"Idc", r.Idc}})
+    put(S::OperatingPoint, name, value);
+  put(S::Stack, "AeTotal", g.AeTotal);
+  put(S::Stack, "An", g.An);
+  put(S::Stack, "Ve", g.Ve);
+  put(S::Stack, "Bend", r.Bend);
+  const std::size_t points = CurvePoints(run.material.row);
+  put(S::Stack, "Bcurve", std::vector<double>(r.Bcurve.begin(), r.Bcurve.begin() + points));
+  put(S::Magnetics, "N", r.N);
+  for (const auto& [name, value] :
+       {std::pair{"mu", r.mu}, {"AL", r.AL}, {"AL0", r.AL0}, {"L", r.L}, {"L0", r.L0}, {"Hdc", r.Hdc}})
+    put(S::Magnetics, name, value);
+  for (const auto& [name, value] : {std::pair{"dI_Umin", r.dI_Umin},
+                                    {"dI_Umax", r.dI_Umax},
+                                    {"dImax", r.dImax},
+                                    {"Ipk_Umin", r.Ipk_Umin},
+                                    {"Ipk_Umax", r.Ipk_Umax},
+                                    {"Ipk", r.Ipk},
+                                    {"Irms_Umin", r.Irms_Umin},
+                                    {"Irms_Umax", r.Irms_Umax},
+                                    {"Irms", r.Irms},
+                                    {"Icap_Umin", r.Icap_Umin},
+                                    {"Icap_Umax", r.Icap_Umax},
+                                    {"Icap", r.Icap},
+                                    {"eff_Umin", r.eff_Umin},
+                                    {"eff_Umax", r.eff_Umax}})
+    put(S::Currents, name, value);
+  for (const auto& [name, value] :
+       {std::pair{"Hpk", r.Hpk}, {"Bpk", r.Bpk}, {"Bac", r.Bac}, {"Pv", r.Pv}, {"Ilimit", r.Ilimit}})
+    put(S::Flux, name, value);
+  put(S::Winding, "Iac", r.Iac);
+  put(S::Winding, "Aneed", r.Aneed);
+  put(S::Winding, "wire", r.wire);
+  put(S::Winding, "dw", r.dw);
+  put(S::Winding, "Ns", r.Ns);
+  for (const auto& [name, value] :
+       {std::pair{"Astrand", r.Astrand}, {"Aeff", r.Aeff}, {"Acu", r.Acu}, {"Jmax", r.Jmax}, {"fill", r.fill}})
+    put(S::Winding, name, value);
+  put(S::Layout, "pitch", r.pitch);
+  ordered_json layers = ordered_json::array();
+  for (const auto& layer : r.layers) layers.push_back({{"count", layer.count}, {"turn_len", layer.turn_len}});
+  put(S::Layout, "layers", layers);
+  put(S::Layout, "Nfit", r.Nfit);
+  put(S::Layout, "passes", r.passes);
+  for (const auto& [name, value] : {std::pair{"wireLength", r.wireLength},
+                                    {"Rw", r.Rw},
+                                    {"Pcore", r.Pcore},
+                                    {"Pw", r.Pw},
+                                    {"Ptot", r.Ptot},
+                                    {"dT", r.dT},
+                                    {"Aocc", r.Aocc},
+                                    {"ODw", r.ODw},
+                                    {"Hw", r.Hw},
+                                    {"Sw", r.Sw}})
+    put(S::Losses, name, value);
+  return out;
+}
+
+ordered_json Inputs(const DesignInputs& in) {
+  const auto u = [](const std::string& text) { return Utf8FromCp1251(text); };
+  // In the order of the design file's keys.
+  return {{"core", u(in.core)},  {"mater", u(in.mater)}, {"chopper", in.chopper}, {"F", u(in.F)},
+          {"j", u(in.j)},        {"rds", in.rds},        {"Rds", u(in.Rds)},      {"Unas", u(in.Unas)},
+          {"Umin", u(in.Umin)},  {"Umax", u(in.Umax)},   {"U2", u(in.U2)},        {"I2", u(in.I2)},
+          {"Irip", u(in.Irip)},  {"Ud", u(in.Ud)},       {"dprov", u(in.dprov)},  {"use_D", in.use_D},
+          {"rings", u(in.rings)}};
+}
+
+void Write(const ordered_json& value, int indent, std::string& out) {
+  const auto newline = [&](int depth) { out += '\n' + std::string(static_cast<std::size_t>(depth), ' '); };
+  switch (value.type()) {
+    case ordered_json::value_t::object: {
+      if (value.empty()) {
+        out += "{}";
+        return;
+      }
+      out += '{';
+      bool first = true;
+      for (const auto& [key, item] : value.items()) {
+        if (!first) out += ',';
+        first = false;
+        newline(indent + 2);
+        out += ordered_json(key).dump() + ": ";
+        Write(item, indent + 2, out);
+      }
+      newline(indent);
+      out += '}';
+      return;
+    }
+    case ordered_json::value_t::array: {
+      const bool flat = std::all_of(value.begin(), value.end(), [](const auto& item) { return item.is_primitive(); });
+      out += '[';
+      bool first = true;
+      for (const auto& item : value) {
+        if (!first) out += flat ? ", " : ",";
+        first = false;
+        if (!flat) newline(indent + 2);
+        Write(item, indent + 2, out);
+      }
+      if (!flat && !value.empty()) newline(indent);
+      out += ']';
+      return;
+    }
+    case ordered_json::value_t::number_float: {
+      const double number = value.get<double>();
+      out += std::isfinite(number) ? FormatRoundTrip(number) : "null";
+      return;
+    }
+    case ordered_json::value_t::number_integer:
+      out += FormatInt(value.get<long long>());
+      return;
+    case ordered_json::value_t::number_unsigned:
+      out += FormatInt(static_cast<long long>(value.get<unsigned long long>()));
+      return;
+    default:
+      out += value.dump();
+      return;
+  }
+}
+
+}  // namespace
+
+ordered_json JsonReport(const DesignRun& run) {
+  ordered_json out;
+  out["status"] = run.stop ? "stopped" : "ok";
+  if (run.stop) {
+    ordered_json stop = {{"kind", StopName(run.stop->kind)}};
+    stop.update(MessageJson(run.stop->message));
+    out["stop"] = stop;
+  } else {
+    out["stop"] = nullptr;
+  }
+  out["notices"] = ordered_json::array();
+  for (const auto& n : run.notices) out["notices"].push_back(MessageJson(n));
+  const auto& g = run.core;
+  out["core"] = {
+      {"name", Utf8FromCp1251(run.inputs.core)}, {"OD", g.OD}, {"ID", g.ID}, {"H", g.H}, {"Ae", g.Ae}, {"le", g.le}};
+  out["inputs"] = Inputs(run.inputs);
+  out["results"] = Results(run);
+  ordered_json texts = ordered_json::object();
+  for (const auto& [id, text] : run.texts) texts[FormatInt(id)] = Utf8FromCp1251(text);
+  texts["tip1037"] = Utf8FromCp1251(run.presentation.tip1037);
+  texts["tip1043"] = Utf8FromCp1251(run.presentation.tip1043);
+  out["texts"] = texts;
+  return out;
+}
+
+std::string WriteJson(const ordered_json& value) {
+  std::string out;
+  Write(value, 0, out);
+  return out + '\n';
+}
+
+}  // namespace velmora::cli

@@ -1,0 +1,30 @@
+#pragma once
+// The command line of velmora-calc.
+
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace velmora::cli {
+
+// Texts are UTF-8 as they come from the command line.
+struct Options {
+  std::string db = "BaseRingCores.txt";
+  std::optional<std::string> core;  // overrides the design's core name
+  std::string rings = "1";          // digits only, like the window's field
+  bool json = false;
+  std::optional<std::string> design;
+};
+
+inline constexpr int kExitCompleted = 0;
+inline constexpr int kExitStopped = 1;
+inline constexpr int kExitUsage = 2;
+
+// The options, or the exit status when the program ends here: 0 after --help
+// (printed to `out`), 2 after a usage error (explained on `err`). `args`
+// excludes the program name.
+std::variant<Options, int> ParseOptions(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+}  // namespace velmora::cli

@@ -1,0 +1,85 @@
+#include "Session.h"
+
+#include <filesystem>
+
+#include "CoreChoice.h"
+#include "DesignFile.h"
+#include "Encoding.h"
+#include "FileStore.h"
+
+namespace velmora::cli {
+
+namespace {
+
+// The window reads the database into a buffer of 100,000 bytes with its NUL.
+constexpr std::size_t kDatabaseLimit = 99'999;
+
+class Recorder : public CalcObserver {
+ public:
+  explicit Recorder(DesignRun& run) : run_(run) {}
+  void Notice(const Message& message) override { run_.notices.push_back(message); }
+  void Stop(StopKind kind, const Message& message, Refresh) override { run_.stop = StopReport{kind, message}; }
+
+ private:
+  DesignRun& run_;
+};
+
+std::string Quoted(const std::string& utf8) {
+  return "\"" + utf8 + "\"";
+}
+
+}  // namespace
+
+DesignInputs StartingDesign() {
+  DesignInputs inputs;
+  inputs.core = "T106";
+  return inputs;
+}
+
+void LoadCore(const CoreDatabase& db, const std::string& name, DesignRun& run) {
+  auto data = ReadCoreData(db, name);
+  run.inputs.core = name;
+  run.core = data.geometry;
+  for (auto& [id, text] : data.fieldTexts) run.texts[id] = std::move(text);
+}
+
+std::variant<DesignRun, std::string> PrepareRun(const Options& options) {
+  DesignRun run;
+  run.inputs = StartingDesign();
+  if (options.design && !ReadDesignFile(std::filesystem::path(*options.design), run.inputs))
+    return "cannot read the design file " + Quoted(*options.design);
+  if (options.core) {
+    auto name = Cp1251FromUtf8(*options.core);
+    if (!name) return "--core: the name holds a character that Windows-1251 cannot show";
+    run.inputs.core = std::move(*name);
+  }
+  run.inputs.rings = options.rings;
+
+  // Read directly rather than through CoreDatabase::Load, which wants write
+  // access: the tool only reads the database.
+  CoreDatabase db{std::filesystem::path(options.db)};
+  const auto bytes = ReadWholeFile(db.File());
+  if (!bytes) return "cannot read the core database " + Quoted(options.db);
+  db.SetText(std::string(TextUpToNul(*bytes).substr(0, kDatabaseLimit)));
+
+  const auto sorted = SortedCoreNames(db);
+  const auto chosen = ChooseCore(sorted, run.inputs.core);
+  if (!chosen)
+    return "no core selected: no name in " + Quoted(options.db) + " begins with " +
+           Quoted(Utf8FromCp1251(run.inputs.core)) + " and it has fewer than seven cores";
+
+  // The result texts start empty and the resistance unit has no text yet.
+  for (const int id : BlankedControls()) run.texts[id];
+  run.texts[ctl::kRwUnit];
+  LoadCore(db, sorted[*chosen], run);
+  return run;
+}
+
+Outcome Execute(DesignRun& run) {
+  Recorder recorder(run);
+  const Outcome outcome =
+      RunCalculation(run.inputs, run.core, run.material, run.results, run.texts, run.presentation, recorder);
+  return outcome;
+}
+
+}  // namespace velmora::cli

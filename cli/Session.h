@@ -1,0 +1,47 @@
+#pragma once
+// One calculation of velmora-calc: the design and core set up as the window
+// sets them up, the run, and everything it produced.
+
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "Calculation.h"
+#include "CoreDatabase.h"
+#include "Options.h"
+#include "Presentation.h"
+
+namespace velmora::cli {
+
+struct StopReport {
+  StopKind kind;
+  Message message;
+};
+
+// Model texts are Windows-1251, as in the window.
+struct DesignRun {
+  DesignInputs inputs;  // core holds the chosen core's name
+  CoreGeometry core;
+  WorkingMaterial material;
+  DesignResults results;
+  ControlTexts texts;  // result texts, unit labels and core fields
+  PresentationState presentation;
+  std::vector<Message> notices;
+  std::optional<StopReport> stop;  // set when the run stopped
+};
+
+// The window's starting design: its built-in values and the core "T106".
+DesignInputs StartingDesign();
+
+// Reads the database (read-only), the design file if any, applies --core and
+// --rings and chooses the core. On failure: the reason for stderr (UTF-8).
+std::variant<DesignRun, std::string> PrepareRun(const Options& options);
+
+// Loads the named core of `db` into `run`, as choosing it in the window does.
+void LoadCore(const CoreDatabase& db, const std::string& name, DesignRun& run);
+
+// Runs the calculation with its presentation and records the messages.
+Outcome Execute(DesignRun& run);
+
+}  // namespace velmora::cli
