@@ -1,0 +1,210 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <stdexcept>
+#include <vector>
+
+#include "CoreDatabase.h"
+#include "TempFolder.h"
+
+namespace velmora {
+namespace {
+
+using Names = std::vector<std::string>;
+
+std::string Entry(std::string_view name, std::string_view od = "1", std::string_view le = "5") {
+  return CoreDatabase::ComposeEntry(name, od, "2", "3", "4", le);
+}
+
+TEST(CoreDatabaseListing, ListsEveryBracketedNameInTextOrder) {
+  const struct {
+    const char* what;
+    std::string text;
+    Names names;
+  } cases[] = {
+      {"empty text", "", {}},
+      {"no \"[\"", "OD = 1\r\nle = 2\r\n", {}},
+      {"\"[\" without \"]\" lists an empty name and ends the listing", "[A]\r\n[B\r\n", {"A", ""}},
+      {"an empty name", "[]", {""}},
+      {"spaces and case kept", "[ Big Ring  x]\r\n[big ring]", {" Big Ring  x", "big ring"}},
+      {"duplicates", Entry("A") + Entry("B") + Entry("A"), {"A", "B", "A"}},
+      {"a \"[\" in text between entries", "[A]\r\nOD = 1 [x]\r\n", {"A", "x"}},
+      {"a \"[\" inside a name", "[A[B]\r\n[C]", {"A[B", "C"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    CoreDatabase db;
+    db.SetText(c.text);
+    EXPECT_EQ(db.EntryNames(), c.names);
+  }
+}
+
+TEST(CoreDatabaseLookup, ReadsTheValuesOfTheNamedEntry) {
+  CoreDatabase db;
+  db.SetText(Entry("T50-2", "9", "99") + Entry("T50", "1,5", "7") + Entry("Ring 2 big", "12.7"));
+  EXPECT_EQ(db.Value("T50", "OD"), "1,5");  // stored as typed, comma kept
+  EXPECT_EQ(db.Value("T50", "le"), "7");
+  EXPECT_EQ(db.Value("T50-2", "le"), "99");
+  EXPECT_EQ(db.Value("Ring 2 big", "OD"), "12.7");
+  EXPECT_EQ(db.Value("T5", "OD"), "");
+  EXPECT_EQ(db.Value("T50", "Bs"), "");
+}
+
+class CoreDatabaseFile : public testing::InTempFolder {
+ protected:
+  CoreDatabase db_;  // the bare name in the current folder
+  const std::string file_{CoreDatabase::kFileName};
+};
+
+TEST_F(CoreDatabaseFile, AddingAppendsRightAfterTheLastByteAndSaves) {
+  const std::string unterminated = "[A]\r\nOD = 1\r\nID = 2\r\nH = 3\r\nAe = 4\r\nle = 5";
+  db_.SetText(unterminated);
+  ASSERT_EQ(db_.AddEntry("B", "10,2", " 5.1", "4 ", "9.8", "22"), std::nullopt);
+
+  const std::string expected = unterminated + "[B]\r\nOD = 10,2\r\nID =  5.1\r\nH = 4 \r\nAe = 9.8\r\nle = 22\r\n\r\n";
+  EXPECT_EQ(db_.Text(), expected);
+  EXPECT_EQ(ReadBytes(file_), expected);
+  EXPECT_EQ(db_.EntryNames(), (Names{"A", "B"}));
+  EXPECT_EQ(db_.Value("A", "le"), "5");
+  EXPECT_EQ(db_.Value("B", "OD"), "10,2");
+}
+
+TEST_F(CoreDatabaseFile, FirstAdditionAfterAFailedLoadCreatesTheFile) {
+  ASSERT_FALSE(db_.Load());
+  ASSERT_EQ(db_.AddEntry("T106", "26.9", "14.5", "11.1", "66.7", "61.1"), std::nullopt);
+  EXPECT_EQ(ReadBytes(file_), "[T106]\r\nOD = 26.9\r\nID = 14.5\r\nH = 11.1\r\nAe = 66.7\r\nle = 61.1\r\n\r\n");
+}
+
+TEST_F(CoreDatabaseFile, DuplicateNamesAreReachedFirstOneFirst) {
+  db_.SetText(Entry("A", "1") + Entry("A", "2"));
+  EXPECT_EQ(db_.EntryNames(), (Names{"A", "A"}));
+  EXPECT_EQ(db_.Value("A", "OD"), "1");
+  ASSERT_EQ(db_.RemoveEntry("A"), std::nullopt);
+  EXPECT_EQ(db_.Text(), Entry("A", "2"));
+}
+
+TEST_F(CoreDatabaseFile, RemovingCutsExactlyThatEntryAndSaves) {
+  const std::string a = Entry("A"), b = Entry("T50-2"), c = Entry("T50"), hand = "[Z]\r\nOD = 1";
+  const struct {
+    const char* what;
+    std::string text;
+    std::string_view name;
+    std::string expected;
+  } cases[] = {
+      {"first", a + b + c, "A", b + c},
+      {"middle", a + b + c, "T50-2", a + c},
+      {"last, whose name begins an earlier one", a + b + c, "T50", a + b},
+      {"only", a, "A", ""},
+      {"hand-written, up to the next \"[\" on the same line", hand + "[Y]\r\n", "Z", "[Y]\r\n"},
+      {"hand-written, to the end of the text", a + hand, "Z", a},
+  };
+  for (const auto& r : cases) {
+    SCOPED_TRACE(r.what);
+    db_.SetText(r.text);
+    ASSERT_EQ(db_.RemoveEntry(r.name), std::nullopt);
+    EXPECT_EQ(db_.Text(), r.expected);
+    EXPECT_EQ(ReadBytes(file_), r.expected);
+  }
+}
+
+TEST_F(CoreDatabaseFile, RemovingAnUnknownNameChangesNothing) {
+  db_.SetText(Entry("T50-2"));
+  EXPECT_EQ(db_.RemoveEntry("T50"), std::nullopt);
+  EXPECT_EQ(db_.Text(), Entry("T50-2"));
+  EXPECT_FALSE(std::filesystem::exists(file_));
+}
+
+TEST(CoreDatabaseCheck, RefusesWhatWouldBreakTheFile) {
+  using R = CoreDatabase::Refusal;
+  const struct {
+    const char* what;
+    std::string_view name, od, le;
+    R expected;
+  } cases[] = {
+      {"plain texts", "K20x12x6", "20,0", "48.1", R::None},
+      {"\"[\" in the name", "A[1", "1", "1", R::NameBrackets},
+      {"\"]\" in the name", "A]", "1", "1", R::NameBrackets},
+      {"brackets in a value", "A", "[1]", "1", R::ValueBrackets},
+      {"the name is checked before the values", "A]", "[1]", "1", R::NameBrackets},
+      {"LF in the name", "A\nB", "1", "1", R::LineBreak},
+      {"CR in the last value", "A", "1", "1\r", R::LineBreak},
+      {"NUL in a value", "A", std::string_view("1\0", 2), "1", R::LineBreak},
+      {"brackets before line breaks", "A\n", "1", "]", R::ValueBrackets},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(CoreDatabase::CheckEntry(c.name, c.od, "2", "3", "4", c.le), c.expected);
+  }
+}
+
+TEST_F(CoreDatabaseFile, AddingARefusedEntryChangesNothing) {
+  db_.SetText(Entry("A"));
+  EXPECT_THROW(db_.AddEntry("B]", "1", "2", "3", "4", "5"), std::invalid_argument);
+  EXPECT_THROW(db_.AddEntry("B", "1", "2", "3", "4", "5\r\n[C]"), std::invalid_argument);
+  EXPECT_EQ(db_.Text(), Entry("A"));
+  EXPECT_FALSE(std::filesystem::exists(file_));
+}
+
+TEST_F(CoreDatabaseFile, LoadReadsTheWholeTextUpToANul) {
+  WriteBytes(file_, std::string_view("[A]\r\nOD = 1\r\n\0[B]\r\n", 19));
+  ASSERT_TRUE(db_.Load());
+  EXPECT_EQ(db_.Text(), "[A]\r\nOD = 1\r\n");
+}
+
+TEST_F(CoreDatabaseFile, LoadTreatsAnUnwritableFileAsMissing) {
+  const struct {
+    const char* what;
+    void (*make)(const std::string& file);
+  } cases[] = {
+      {"missing", [](const std::string&) {}},
+      {"read-only",
+       [](const std::string& file) {
+         WriteBytes(file, "[A]\r\n");
+         ::chmod(file.c_str(), 0444);
+       }},
+      {"a folder", [](const std::string& file) { std::filesystem::create_directory(file); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(file_);
+    c.make(file_);
+    db_.SetText("kept");
+    EXPECT_FALSE(db_.Load());
+    EXPECT_EQ(db_.Text(), "kept");
+  }
+}
+
+TEST_F(CoreDatabaseFile, ADatabaseOfMoreThan100000BytesLoadsAndSavesWhole) {
+  std::string big;
+  for (int i = 0; big.size() < 150000; ++i) big += Entry("Ring " + std::to_string(i));
+  WriteBytes(file_, big);
+  ASSERT_TRUE(db_.Load());
+  ASSERT_EQ(db_.Text(), big);
+  const std::string last = db_.EntryNames().back();
+
+  ASSERT_EQ(db_.AddEntry("New", "1", "2", "3", "4", "5"), std::nullopt);
+  EXPECT_EQ(ReadBytes(file_), big + Entry("New"));
+  EXPECT_EQ(db_.Value(last, "le"), "5");
+  ASSERT_EQ(db_.RemoveEntry("Ring 0"), std::nullopt);
+  EXPECT_EQ(ReadBytes(file_), big.substr(Entry("Ring 0").size()) + Entry("New"));
+}
+
+TEST_F(CoreDatabaseFile, AFailedSaveIsReportedAndKeepsThePreviousFile) {
+  const std::string before = Entry("A");
+  WriteBytes(file_, before);
+  ASSERT_TRUE(db_.Load());
+  std::optional<WriteError> error;
+  {
+    testing::FileSizeLimit limit(before.size() + 4);
+    error = db_.AddEntry("B", "1", "2", "3", "4", "5");
+  }
+  ASSERT_TRUE(error.has_value());
+  EXPECT_EQ(error->file, std::filesystem::path(file_));
+  EXPECT_FALSE(error->reason.empty());
+  EXPECT_EQ(ReadBytes(file_), before);
+  EXPECT_EQ(db_.Text(), before + Entry("B"));  // the change stays in memory
+  EXPECT_EQ(Entries(Folder()), std::set<std::string>{file_});
+}
+
+}  // namespace
+}  // namespace velmora

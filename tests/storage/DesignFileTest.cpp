@@ -1,0 +1,190 @@
+#include <gtest/gtest.h>
+
+#include "Cp1251.h"
+#include "DesignFile.h"
+#include "TempFolder.h"
+
+namespace velmora {
+namespace {
+
+DesignInputs StartingValues() {
+  DesignInputs inputs;
+  inputs.core = "T106";
+  return inputs;
+}
+
+// Every stored field, texts and switches alike.
+void ExpectSameFields(const DesignInputs& a, const DesignInputs& b) {
+  EXPECT_EQ(a.core, b.core);
+  EXPECT_EQ(a.mater, b.mater);
+  EXPECT_EQ(a.chopper, b.chopper);
+  EXPECT_EQ(a.F, b.F);
+  EXPECT_EQ(a.j, b.j);
+  EXPECT_EQ(a.rds, b.rds);
+  EXPECT_EQ(a.Rds, b.Rds);
+  EXPECT_EQ(a.Unas, b.Unas);
+  EXPECT_EQ(a.Umin, b.Umin);
+  EXPECT_EQ(a.Umax, b.Umax);
+  EXPECT_EQ(a.U2, b.U2);
+  EXPECT_EQ(a.I2, b.I2);
+  EXPECT_EQ(a.Irip, b.Irip);
+  EXPECT_EQ(a.Ud, b.Ud);
+  EXPECT_EQ(a.dprov, b.dprov);
+  EXPECT_EQ(a.use_D, b.use_D);
+}
+
+// Inputs with every text empty and every switch 0.
+DesignInputs Blank() {
+  DesignInputs inputs;
+  inputs.chopper = inputs.rds = inputs.use_D = 0;
+  for (auto* text : {&inputs.core, &inputs.mater, &inputs.F, &inputs.j, &inputs.Rds, &inputs.Unas, &inputs.Umin,
+                     &inputs.Umax, &inputs.U2, &inputs.I2, &inputs.Irip, &inputs.Ud, &inputs.dprov})
+    text->clear();
+  return inputs;
+}
+
+class DesignFileTest : public testing::InTempFolder {};
+
+TEST_F(DesignFileTest, StartingValuesGiveTheKnown217Bytes) {
+  const std::string expected = std::string("[INI_DATA]\r\n") + "core\t= T106\r\n" +
+                               "mater\t= " + std::string("-26 желтый-белый MicroMetals"_w) + "\r\n" +
+                               "chopper\t= 0\r\n"
+                               "F\t= 100\r\n"
+                               "j\t= 5\r\n"
+                               "rds\t= 1\r\n"
+                               "Rds\t= 0.008\r\n"
+                               "Unas\t= 0.2\r\n"
+                               "Umin\t= 10.8\r\n"
+                               "Umax\t= 14.4\r\n"
+                               "U2\t= 19\r\n"
+                               "I2\t= 6.8\r\n"
+                               "Irip\t= 25\r\n"
+                               "Ud\t= 0.6\r\n"
+                               "dprov\t= 1.06\r\n"
+                               "use_D\t= 0\r\n";
+  ASSERT_EQ(expected.size(), 217u);
+  EXPECT_EQ(ComposeDesignFile(StartingValues()), expected);
+
+  ASSERT_EQ(WriteDesignFile("start.sav", StartingValues()), std::nullopt);
+  EXPECT_EQ(ReadBytes("start.sav"), expected);
+  DesignInputs read = Blank();
+  read.rings = "3";
+  ASSERT_TRUE(ReadDesignFile("start.sav", read));
+  ExpectSameFields(read, StartingValues());
+  EXPECT_EQ(read.rings, "3");  // not stored, left alone
+}
+
+TEST_F(DesignFileTest, EveryFieldReadsBackAsWritten) {
+  DesignInputs written;
+  written.chopper = 1;
+  written.rds = 0;
+  written.use_D = 1;
+  written.mater = std::string("МП60 Россия"_w);
+  written.F = "1,5e2";  // comma kept
+  written.j = "4.5";
+  written.Rds = "0,01";
+  written.Unas = "0.35";
+  written.Umin = "10,8";
+  written.Umax = "=16";
+  written.U2 = "19[";
+  written.I2 = "6.8 A";
+  written.Irip = "30";
+  written.Ud = "0.45";
+  written.dprov = "0.9";
+  // Core names holding key texts, "=" or brackets must not disturb the rest.
+  for (const char* core : {"FT-140", "A=B", "Ud F j High Flux", "[x]", "K20x12x6", ""}) {
+    SCOPED_TRACE(core);
+    written.core = core;
+    ASSERT_EQ(WriteDesignFile("d.sav", written), std::nullopt);
+    DesignInputs read;
+    ASSERT_TRUE(ReadDesignFile("d.sav", read));
+    ExpectSameFields(read, written);
+  }
+}
+
+TEST_F(DesignFileTest, SwitchesAreWrittenAsIntegersAndReadByTheirLeadingDigits) {
+  DesignInputs inputs;
+  inputs.chopper = -1;  // neither radio button
+  EXPECT_NE(ComposeDesignFile(inputs).find("\r\nchopper\t= -1\r\n"), std::string::npos);
+
+  ParseDesignFile("[INI_DATA]\r\nchopper\t= +1x\r\nrds\t=  12 3\r\nuse_D\t= yes\r\n", inputs);
+  EXPECT_EQ(inputs.chopper, 1);
+  EXPECT_EQ(inputs.rds, 12);
+  EXPECT_EQ(inputs.use_D, 0);
+}
+
+TEST_F(DesignFileTest, HandEditedFilesReadByTheLineRules) {
+  const struct {
+    const char* what;
+    std::string_view text;
+    std::string_view F;
+  } cases[] = {
+      {"spaces around a value are lost", "[INI_DATA]\r\nF\t=  100 \r\n", "100"},
+      {"a value ends at a TAB", "[INI_DATA]\r\nF\t= 100\t200\r\n", "100"},
+      {"keys in any order", "[INI_DATA]\r\nuse_D\t= 1\r\nj\t= 5\r\nF\t= 7\r\ncore\t= T1\r\n", "7"},
+      {"a key line without = gives nothing", "[INI_DATA]\r\nF 100\r\nj\t= 5\r\n", ""},
+      {"a key before the header does not count", "F\t= 1\r\n[INI_DATA]\r\nj\t= 5\r\n", ""},
+      {"LF line ends and no final line break", "[INI_DATA]\nj = 5\nF=42", "42"},
+      {"a NUL ends the text", std::string_view("[INI_DATA]\r\nj\t= 5\r\n\0F\t= 1\r\n", 27), ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteBytes("hand.sav", c.text);
+    DesignInputs read;
+    ASSERT_TRUE(ReadDesignFile("hand.sav", read));
+    EXPECT_EQ(read.F, c.F);
+  }
+}
+
+TEST_F(DesignFileTest, MissingKeysEmptyTheirFields) {
+  const std::string_view texts[] = {"", "not a design file", "[INI_DATA]\r\n"};
+  for (const auto text : texts) {
+    SCOPED_TRACE(text);
+    WriteBytes("partial.sav", text);
+    DesignInputs read = StartingValues();
+    ASSERT_TRUE(ReadDesignFile("partial.sav", read));
+    ExpectSameFields(read, Blank());
+  }
+}
+
+TEST_F(DesignFileTest, AMissingFileChangesNothing) {
+  DesignInputs read = StartingValues();
+  EXPECT_FALSE(ReadDesignFile("missing.sav", read));
+  ExpectSameFields(read, StartingValues());
+}
+
+TEST_F(DesignFileTest, AFileLongerThanTenThousandBytesIsReadWhole) {
+  std::string text = "[INI_DATA]\r\n";
+  while (text.size() < 20000) text += "comment\t= padding padding padding padding\r\n";
+  text += "F\t= 250\r\n";
+  WriteBytes("long.sav", text);
+  DesignInputs read;
+  ASSERT_TRUE(ReadDesignFile("long.sav", read));
+  EXPECT_EQ(read.F, "250");
+}
+
+TEST(DesignFileName, ComposesCoreMaterialAndInputs) {
+  const std::string mater26(std::string("-26 желтый-белый MicroMetals"_w));
+  const struct {
+    const char* what;
+    std::string_view core, mater, F, Umin, U2, I2;
+    std::string expected;
+  } cases[] = {
+      {"starting values", "T106", mater26, "100", "10.8", "19", "6.8",
+       "T106 -26  100\xEA\xC3\xF6, 10,8\xC2, 19\xC2\xF5"
+       "6,8\xC0.sav"},
+      {"\"/\" in the core name only", "40/25/11", "125u Kool Mu", "1/2", "5", "12", "1",
+       std::string("40x25x11 125u Kool Mu  1/2кГц, 5В, 12Вх1А.sav"_w)},
+      {"no marker", "T50", "", "100", "5", "12", "1", std::string("T50 100кГц, 5В, 12Вх1А.sav"_w)},
+      {"Cyrillic marker, points of the core name", "K1.5", "МП100 Россия"_w, "50", "5", "12", "1",
+       std::string("K1,5 МП100  50кГц, 5В, 12Вх1А.sav"_w)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(ComposeDesignFileName(c.core, c.mater, c.F, c.Umin, c.U2, c.I2), c.expected);
+  }
+  EXPECT_EQ(ComposeDesignFileName("T106", mater26, "100", "10.8", "19", "6.8").size(), 37u);
+}
+
+}  // namespace
+}  // namespace velmora
