@@ -14,8 +14,7 @@ using nlohmann::ordered_json;
 // The stages of a calculation in order; a stopped run reports the fields of
 // the stages it finished.
 enum class Stage {
-  None,
-  Start,           // delta
+  Start,           // delta, before the inputs are checked
   OperatingPoint,  // switch drops, duty ratios, input currents, Lreq, Idc
   Stack,           // AeTotal, An, Ve and the magnetisation curve
   Magnetics,       // turns and inductances under bias
@@ -30,7 +29,6 @@ Stage LastStage(const DesignRun& run) {
   if (!run.stop) return Stage::Losses;
   switch (run.stop->kind) {
     case StopKind::Validation:
-      return Stage::None;
     case StopKind::OutputTooLow:
     case StopKind::OutputTooHigh:
       return Stage::Start;
@@ -39,7 +37,7 @@ Stage LastStage(const DesignRun& run) {
     case StopKind::NoFit:
       return Stage::Layout;
   }
-  return Stage::None;
+  return Stage::Start;
 }
 
 const char* StopName(StopKind kind) {

@@ -11,9 +11,6 @@ namespace velmora::cli {
 
 namespace {
 
-// The window reads the database into a buffer of 100,000 bytes with its NUL.
-constexpr std::size_t kDatabaseLimit = 99'999;
-
 class Recorder : public CalcObserver {
  public:
   explicit Recorder(DesignRun& run) : run_(run) {}
@@ -60,7 +57,7 @@ std::variant<DesignRun, std::string> PrepareRun(const Options& options) {
   CoreDatabase db{std::filesystem::path(options.db)};
   const auto bytes = ReadWholeFile(db.File());
   if (!bytes) return "cannot read the core database " + Quoted(options.db);
-  db.SetText(std::string(TextUpToNul(*bytes).substr(0, kDatabaseLimit)));
+  db.SetText(std::string(TextUpToNul(*bytes)));
 
   const auto sorted = SortedCoreNames(db);
   const auto chosen = ChooseCore(sorted, run.inputs.core);

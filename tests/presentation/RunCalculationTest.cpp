@@ -20,7 +20,7 @@ class Recorder : public CalcObserver {
 const int kBlanked[] = {1032, 1100, 1037, 1104, 1053, 1106, 1038, 1035, 1054, 1001, 1008, 1110, 1111, 1043, 1105,
                         1107, 1108, 1109, 1131, 1155, 1132, 1156, 1148, 1152, 1010, 1034, 1036, 1039, 1040, 1141};
 
-struct Run {
+struct WindowState {
   DesignInputs inputs;
   CoreGeometry core{26.9, 14.5, 11.1, 65.6, 65.0};  // a T106 ring
   WorkingMaterial material;
@@ -29,7 +29,7 @@ struct Run {
   PresentationState state;
   Recorder observer;
 
-  Run() {
+  WindowState() {
     for (const int id : kBlanked) texts[id] = "old";
     texts[1017] = "old";
     state.inductanceFactor = state.permeability = state.acFlux = "old";
@@ -39,7 +39,7 @@ struct Run {
 };
 
 TEST(RunCalculation, PresentsACompletedRun) {
-  Run run;
+  WindowState run;
   ASSERT_EQ(run.Go(), Outcome::Completed);
   EXPECT_TRUE(run.observer.stops.empty());
   for (const int id : kBlanked) {
@@ -54,7 +54,7 @@ TEST(RunCalculation, PresentsACompletedRun) {
 }
 
 TEST(RunCalculation, AStoppedRunLeavesTheResultsBlankAndTheTooltipsAsTheyWere) {
-  Run run;
+  WindowState run;
   run.inputs.Umax = "30";  // step-up above the output voltage: no on-time at Umax
   ASSERT_EQ(run.Go(), Outcome::Stopped);
   ASSERT_EQ(run.observer.stops.size(), 1u);

@@ -1,0 +1,347 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <clocale>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <locale>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "Cli.h"
+#include "Cp1251.h"
+#include "DesignFile.h"
+#include "Encoding.h"
+#include "NumberText.h"
+
+namespace velmora {
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+// Eight rings in a scrambled order; sorted ignoring case the seventh is
+// "t80". T106 writes its outer diameter with a comma.
+std::string Database() {
+  struct Entry {
+    std::string_view name, od, id, h, ae, le;
+  };
+  const Entry entries[] = {
+      {"T130", "33.0", "19.8", "11.1", "71.7", "79.4"},   {"t80", "20.2", "12.6", "6.3", "23.5", "49.7"},
+      {"T106", "26,9", "14.5", "11.1", "66.7", "61.1"},   {"Кольцо 40"_w, "40", "24", "16", "125", "96"},
+      {"T50", "12.7", "7.7", "4.8", "11.8", "30.7"},      {"T157", "39.9", "24.1", "14.5", "112.2", "96.4"},
+      {"T184", "46.7", "24.1", "18.0", "196.1", "103.5"}, {"T200", "50.8", "31.8", "14.0", "130.6", "125.1"},
+  };
+  std::string text;
+  for (const auto& e : entries) {
+    text.append("[").append(e.name).append("]\r\n");
+    text.append("OD = ").append(e.od).append("\r\nID = ").append(e.id).append("\r\nH = ").append(e.h);
+    text.append("\r\nAe = ").append(e.ae).append("\r\nle = ").append(e.le).append("\r\n\r\n");
+  }
+  return text;
+}
+
+void WriteFile(const fs::path& file, std::string_view bytes) {
+  std::ofstream(file, std::ios::binary) << bytes;
+}
+
+struct Result {
+  int code;
+  std::string out, err;
+};
+
+// Each test runs in a fresh folder holding the database under its default name.
+class CalcTool : public testing::Test {
+ protected:
+  void SetUp() override {
+    previous_ = fs::current_path();
+    folder_ = fs::temp_directory_path() / ("velmora-calc-" + std::to_string(::getpid()) + "-" +
+                                           testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(folder_);
+    fs::create_directories(folder_);
+    fs::current_path(folder_);
+    WriteFile("BaseRingCores.txt", Database());
+  }
+  void TearDown() override {
+    fs::current_path(previous_);
+    fs::remove_all(folder_);
+  }
+
+  static Result Calc(const std::vector<std::string>& args) {
+    std::ostringstream out, err;
+    const int code = cli::RunCalc(args, out, err);
+    return {code, out.str(), err.str()};
+  }
+
+  static json Json(std::vector<std::string> args, int expectedCode = 0) {
+    args.push_back("--json");
+    const auto r = Calc(args);
+    EXPECT_EQ(r.code, expectedCode) << r.err;
+    EXPECT_EQ(r.err, "");
+    return json::parse(r.out);
+  }
+
+  // A design file with the window's starting values changed by `edit`.
+  template <class Edit>
+  static std::string Design(const std::string& name, Edit edit) {
+    DesignInputs inputs;
+    inputs.core = "T106";
+    edit(inputs);
+    WriteFile(name, ComposeDesignFile(inputs));
+    return name;
+  }
+
+  fs::path previous_, folder_;
+};
+
+TEST_F(CalcTool, ReportsTheStartingDesignAsJson) {
+  const json j = Json({});
+  EXPECT_EQ(j["status"], "ok");
+  EXPECT_TRUE(j["stop"].is_null());
+  EXPECT_EQ(j["notices"], json::array());
+  EXPECT_EQ(j["core"]["name"], "T106");
+  EXPECT_EQ(j["core"]["OD"], 26.9);  // written "26,9" in the database
+  EXPECT_EQ(j["core"]["le"], 61.1);
+  EXPECT_EQ(j["texts"]["1120"], "26.9");
+
+  std::vector<std::string> inputKeys;
+  for (const auto& [key, value] : j["inputs"].items()) inputKeys.push_back(key);
+  EXPECT_EQ(inputKeys, (std::vector<std::string>{"core", "mater", "chopper", "F", "j", "rds", "Rds", "Unas", "Umin",
+                                                 "Umax", "U2", "I2", "Irip", "Ud", "dprov", "use_D", "rings"}));
+  EXPECT_EQ(j["inputs"]["mater"], "-26 желтый-белый MicroMetals");
+  EXPECT_EQ(j["inputs"]["rds"], 1);
+
+  const auto& r = j["results"];
+  for (const char* name : {"delta",   "Lreq", "Idc",       "AeTotal",   "An",       "Ve",       "N",   "L",  "L0",
+                           "AL",      "mu",   "Icap_Umin", "Icap_Umax", "eff_Umin", "eff_Umax", "Bac", "Pv", "wire",
+                           "Astrand", "Aeff", "Acu",       "pitch",     "Nfit",     "passes",   "Rw",  "dT", "Sw"}) {
+    SCOPED_TRACE(name);
+    EXPECT_TRUE(r.contains(name));
+  }
+  EXPECT_EQ(r["AeTotal"], 66.7);
+  EXPECT_EQ(r["Bcurve"].size(), 257u);  // -26 is defined up to 25600 A/m
+  EXPECT_TRUE(r["N"].is_number_integer());
+
+  // The texts are the window's, made from the same numbers.
+  const auto& t = j["texts"];
+  EXPECT_EQ(t["1038"], FormatInt(r["N"].get<int>()));
+  EXPECT_EQ(t["1109"], FormatFixed(r["dT"].get<double>(), 0));
+  EXPECT_EQ(t["1034"], FormatFixed(r["D_Umin"].get<double>(), 4));
+  EXPECT_EQ(t["1100"], "мкГн");
+  EXPECT_EQ(j["inputs"]["Unas"], FormatFixed(std::max(r["Usw_Umin"].get<double>(), r["Usw_Umax"].get<double>()), 3));
+  EXPECT_EQ(t["tip1043"],
+            "Амплитуда переменной составляющей индукции " + FormatFixed(r["Bac"].get<double>(), 3) + " T");
+  for (const char* id :
+       {"1032", "1037", "1053", "1054", "1035", "1001", "1008", "1110", "1111", "1017", "1043", "1105", "1107", "1108",
+        "1131", "1155", "1132", "1156", "1148", "1152", "1010", "1036", "1039", "1040", "1141", "1031", "1046"}) {
+    SCOPED_TRACE(id);
+    EXPECT_NE(t[id], "");
+  }
+}
+
+TEST_F(CalcTool, PrintsRoundTripNumbers) {
+  const auto r = Calc({"--json"});
+  const json j = json::parse(r.out);
+  const double lreq = j["results"]["Lreq"];
+  EXPECT_NE(r.out.find("\"Lreq\": " + FormatRoundTrip(lreq) + ",\n"), std::string::npos);
+}
+
+TEST_F(CalcTool, ChoosesTheCoreAsTheWindowDoes) {
+  struct Case {
+    const char* wanted;
+    const char* chosen;
+  };
+  const Case cases[] = {
+      {"t10", "T106"},          // a beginning, ignoring case
+      {"T8", "t80"},            //
+      {"кольцо", "Кольцо 40"},  // Cyrillic letters fold too
+      {"X9", "t80"},            // no name begins with it: the seventh of the sorted list
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.wanted);
+    const auto r = Calc({"--core", c.wanted, "--json"});
+    EXPECT_NE(r.code, 2) << r.err;  // some rings stop: the default winding does not fit them
+    const json j = json::parse(r.out);
+    EXPECT_EQ(j["core"]["name"], c.chosen);
+    EXPECT_EQ(j["inputs"]["core"], c.chosen);
+  }
+}
+
+TEST_F(CalcTool, StacksRings) {
+  const json one = Json({});
+  const json two = Json({"--rings", "2"});
+  EXPECT_EQ(two["inputs"]["rings"], "2");
+  EXPECT_EQ(two["results"]["AeTotal"], 2 * 66.7);
+  EXPECT_LT(two["results"]["N"].get<int>(), one["results"]["N"].get<int>());
+  // No rings count as one, and the field then shows it.
+  const json zero = Json({"--rings", "0"});
+  EXPECT_EQ(zero["inputs"]["rings"], "1");
+  EXPECT_EQ(zero["results"]["N"], one["results"]["N"]);
+}
+
+TEST_F(CalcTool, ReadsADesignFileAndLetsCoreOverrideIt) {
+  const auto file = Design("step-down.sav", [](DesignInputs& in) {
+    in.core = "T157";
+    in.chopper = 1;
+    in.Umin = "24";
+    in.Umax = "36";
+    in.U2 = "12";
+    in.I2 = "5";
+  });
+  const json j = Json({file});
+  EXPECT_EQ(j["core"]["name"], "T157");
+  EXPECT_EQ(j["inputs"]["chopper"], 1);
+  EXPECT_EQ(j["results"]["Idc"], 5.0);  // a step-down choke carries the output current
+  EXPECT_EQ(Json({file, "--core", "T2"})["core"]["name"], "T200");
+}
+
+TEST_F(CalcTool, ReportsTheNoticesOfTheRun) {
+  const auto file = Design("desired.sav", [](DesignInputs& in) {
+    in.use_D = 1;
+    in.dprov = "1,07";
+  });
+  const json j = Json({file});
+  ASSERT_EQ(j["notices"].size(), 1u);
+  EXPECT_EQ(j["notices"][0]["caption"], "Внимание!");
+  EXPECT_EQ(j["notices"][0]["message"],
+            "Указанный желаемый диаметр первичной обмотки 1.07 заменен на ближайший стандартный диаметр 1.08");
+  EXPECT_EQ(j["inputs"]["dprov"], "1.080");
+}
+
+TEST_F(CalcTool, StopsWithExitStatusOneAndTheFieldsComputedSoFar) {
+  struct Case {
+    const char* kind;
+    std::string (*design)();
+    const char* computed;     // a result of the stages before the stop
+    const char* notComputed;  // one of the stage that stopped
+  };
+  const Case cases[] = {
+      {"validation", [] { return Design("f0.sav", [](DesignInputs& in) { in.F = "0"; }); }, "delta", "D_Umin"},
+      {"output_too_low", [] { return Design("low.sav", [](DesignInputs& in) { in.Umax = "30"; }); }, "delta", "Lreq"},
+      {"output_too_high", [] { return Design("high.sav", [](DesignInputs& in) { in.Umin = "1"; }); }, "delta",
+       "D_Umin"},
+      {"field_too_high",
+       [] {
+         return Design("field.sav", [](DesignInputs& in) {
+           in.core = "T50";
+           in.I2 = "30";
+           in.mater = "МП60 Россия"_w;
+         });
+       },
+       "Ve", "N"},
+      {"no_fit", [] { return Design("fit.sav", [](DesignInputs& in) { in.core = "T50"; }); }, "passes", "Rw"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.kind);
+    const json j = Json({c.design()}, 1);
+    EXPECT_EQ(j["status"], "stopped");
+    EXPECT_EQ(j["stop"]["kind"], c.kind);
+    EXPECT_NE(j["stop"]["message"], "");
+    EXPECT_TRUE(j["results"].contains(c.computed));
+    EXPECT_FALSE(j["results"].contains(c.notComputed));
+    for (const char* id : {"1032", "1100", "1037", "1109", "1111", "1141"}) EXPECT_EQ(j["texts"][id], "");
+  }
+}
+
+TEST_F(CalcTool, PrintsTheWindowsLabelsAndMessages) {
+  const auto done = Calc({});
+  ASSERT_EQ(done.code, 0);
+  const json j = Json({});
+  const auto& t = j["texts"];
+  EXPECT_EQ(done.out.rfind("Исходные данные\n", 0), 0u);
+  for (const std::string& line : std::vector<std::string>{
+           "Магнитопровод: T106\n",
+           "  Наружный диаметр, мм",
+           t["1032"].get<std::string>() + " " + t["1100"].get<std::string>() + "\n",
+           "  Ожидаемая температура перегрева",
+           t["1109"].get<std::string>() + " град.\n",
+           "      Амплитуда переменной составляющей индукции ",
+           "  (*) Повышающий (бустер)  ( ) Понижающий (чоппер)\n",
+       }) {
+    SCOPED_TRACE(line);
+    EXPECT_NE(done.out.find(line), std::string::npos);
+  }
+
+  const auto stopped = Calc({Design("low.sav", [](DesignInputs& in) { in.Umax = "30"; })});
+  EXPECT_EQ(stopped.code, 1);
+  EXPECT_EQ(stopped.out.rfind("[Внимание! Ошибка!]\nВыходное напряжение слишком мало по сравнению с максимальным "
+                              "входным напряжением.\nИсправьте исходные данные.\n\n",
+                              0),
+            0u);
+  EXPECT_EQ(stopped.out.find("Индуктивность дросселя"), std::string::npos);  // results stay empty
+}
+
+TEST_F(CalcTool, RefusesBadUsageAndMissingFilesWithExitStatusTwo) {
+  WriteFile("short.txt", "[A1]\r\nOD = 10\r\nID = 5\r\nH = 4\r\nAe = 10\r\nle = 20\r\n\r\n");
+  const std::vector<std::string> cases[] = {
+      {"--bogus"},
+      {"--rings", "x"},
+      {"--rings"},
+      {"a.sav", "b.sav"},
+      {"missing.sav"},
+      {"--db", "missing.txt"},
+      {"--db", "short.txt"},  // no name begins with T106 and there is no
+                              // seventh core
+      {"--core", "日本"},
+  };
+  for (const auto& args : cases) {
+    SCOPED_TRACE(args.front());
+    const auto r = Calc(args);
+    EXPECT_EQ(r.code, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err, "");
+  }
+  EXPECT_EQ(Calc({"--help"}).code, 0);
+}
+
+TEST_F(CalcTool, WritesTheSameUnderACommaDecimalLocale) {
+  const auto notice = Design("desired.sav", [](DesignInputs& in) {
+    in.use_D = 1;
+    in.dprov = "1.07";
+  });
+  const std::vector<std::string> runs[] = {{}, {"--json"}, {notice}, {notice, "--json"}};
+  std::vector<std::string> plain;
+  for (const auto& args : runs) plain.push_back(Calc(args).out);
+
+  if (!std::setlocale(LC_ALL, "ru_RU.UTF-8")) GTEST_SKIP() << "ru_RU.UTF-8 is not generated";
+  const std::locale previous = std::locale::global(std::locale("ru_RU.UTF-8"));
+  std::vector<std::string> russian;
+  for (const auto& args : runs) russian.push_back(Calc(args).out);
+  std::locale::global(previous);
+  std::setlocale(LC_ALL, "C");
+  EXPECT_EQ(russian, plain);
+}
+
+// The program itself: main's exit status and its output under both locales.
+TEST_F(CalcTool, TheProgramExitsWithTheRunsStatus) {
+  const auto run = [](const std::string& env, const std::string& args, int& code) {
+    const std::string command = env + " " + VELMORA_CALC + " " + args + " 2>/dev/null";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    std::string out;
+    char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
+    const int status = ::pclose(pipe);
+    code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return out;
+  };
+  Design("low.sav", [](DesignInputs& in) { in.Umax = "30"; });
+  struct Case {
+    const char* args;
+    int code;
+  };
+  for (const auto& c : {Case{"--json", 0}, Case{"low.sav", 1}, Case{"--bogus", 2}}) {
+    SCOPED_TRACE(c.args);
+    int plainCode = -1, russianCode = -1;
+    const auto plain = run("LC_ALL=C.UTF-8", c.args, plainCode);
+    const auto russian = run("LC_ALL=ru_RU.UTF-8", c.args, russianCode);
+    EXPECT_EQ(plainCode, c.code);
+    EXPECT_EQ(russianCode, c.code);
+    EXPECT_EQ(russian, plain);
+  }
+}
+
+}  // namespace
+}  // namespace velmora
