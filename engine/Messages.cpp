@@ -1,0 +1,120 @@
+#include "Messages.h"
+
+#include <array>
+#include <string>
+#include <utility>
+
+#include "Cp1251.h"
+#include "NumberText.h"
+
+namespace velmora {
+namespace {
+
+constexpr std::string_view kAlert = "Внимание!"_w;
+constexpr std::string_view kInputError = "Внимание! Ошибка!"_w;
+constexpr std::string_view kFixInputs = "\nИсправьте исходные данные."_w;
+
+// Labels as the window shows them, misspellings included.
+constexpr std::array<std::pair<InputField, std::string_view>, 17> kLabels = {{
+    {InputField::Umin, "Напряжение питания (мин.,  макс.), В"_w},
+    {InputField::Umax, "Напряжение питания (мин.,  макс.), В"_w},
+    {InputField::U2, "Номинальное выходное напряжение, В"_w},
+    {InputField::I2, "Номинальный выходной ток, А"_w},
+    {InputField::Irip, "Размах пульсации тока в дросселе, %"_w},
+    {InputField::F, "Частота преобразования, кГц"_w},
+    {InputField::Rds, "Сопротивление канала Rds(on), Ом"_w},
+    {InputField::Unas, "Напряжение насыщения Uнас., В"_w},
+    {InputField::Ud, "Падение на диоде, В"_w},
+    {InputField::j, "Плотность тока, А/мм2"_w},
+    {InputField::dprov, "Диаметр провода, мм"_w},
+    {InputField::OD, "Наружный диаметр, мм"_w},
+    {InputField::ID, "Внутрнний диамтр, мм"_w},
+    {InputField::H, "Высота кольца, мм"_w},
+    {InputField::Ae, "Площадь сечения магнитопровода"_w},
+    {InputField::le, "Длина средней линии"_w},
+    {InputField::rings, "Число колец в пакете"_w},
+}};
+
+Message InputError(std::string text) {
+  text += kFixInputs;
+  return {std::string(kInputError), std::move(text)};
+}
+
+// Значение поля "<label>" <rule>
+Message FieldRule(InputField field, std::string_view rule) {
+  std::string text("Значение поля \""_w);
+  text += FieldLabel(field);
+  text += '"';
+  text += rule;
+  return InputError(std::move(text));
+}
+
+} // namespace
+
+std::string_view FieldLabel(InputField field) {
+  for (const auto &[f, label] : kLabels)
+    if (f == field)
+      return label;
+  return {};
+}
+
+Message MustBePositiveMessage(InputField field) {
+  return FieldRule(field, " должно быть больше нуля."_w);
+}
+
+Message MustNotBeNegativeMessage(InputField field) {
+  return FieldRule(field, " не должно быть отрицательным."_w);
+}
+
+Message TooLargeMessage(InputField field) {
+  return FieldRule(field, " слишком велико."_w);
+}
+
+Message UmaxBelowUminMessage() {
+  return InputError(std::string(
+      "Максимальное напряжение питания должно быть не меньше минимального."_w));
+}
+
+Message OuterNotAboveInnerMessage() {
+  std::string text("Диаметр в поле \""_w);
+  text += FieldLabel(InputField::OD);
+  text += "\" должен быть больше внутреннего."_w;
+  return InputError(std::move(text));
+}
+
+Message OutputTooLowMessage() {
+  return InputError(std::string(
+      "Выходное напряжение слишком мало по сравнению с максимальным входным напряжением."_w));
+}
+
+Message OutputTooHighMessage() {
+  return InputError(std::string(
+      "Выходное напряжение слишком велико по сравнению с минимальным входным напряжением."_w));
+}
+
+Message FieldTooHighMessage() {
+  return {
+      std::string(kAlert),
+      std::string(
+          "Напряженность магнитного поля получается слишком велика.\nРасчеты "
+          "прерваны.\n"
+          "Выберите сердечник с меньшей проницаемостью\nили выберите сердечник большего размера."_w)};
+}
+
+Message NoFitMessage() {
+  return {std::string(kAlert),
+          std::string("Расчеты прерваны.\nНевозможно разместить такое "
+                      "количество провода в окне магнитопровода.\n"
+                      "   1. Выберите сердечник большего размера.\n"
+                      "   2. Увеличьте число магнитопроводов в пакете."_w)};
+}
+
+Message DiameterReplacedMessage(double desired, double standard) {
+  std::string text("Указанный желаемый диаметр первичной обмотки "_w);
+  text += FormatFixed(desired, 2);
+  text += " заменен на ближайший стандартный диаметр "_w;
+  text += FormatFixed(standard, 2);
+  return {std::string(kAlert), std::move(text)};
+}
+
+} // namespace velmora
