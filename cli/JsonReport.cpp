@@ -156,38 +156,50 @@ ordered_json Inputs(const DesignInputs& in) {
           {"rings", u(in.rings)}};
 }
 
-void Write(const ordered_json& value, int indent, std::string& out) {
-  const auto newline = [&](int depth) { out += '\n' + std::string(static_cast<std::size_t>(depth), ' '); };
+bool AllPrimitive(const ordered_json& value) {
+  return std::all_of(value.begin(), value.end(), [](const auto& item) { return item.is_primitive(); });
+}
+
+// Arrays of plain values, and objects of plain values inside arrays (the
+// layers), go on one line; everything else is indented.
+void Write(const ordered_json& value, int indent, bool oneLine, std::string& out) {
+  const auto separate = [&](bool first, int depth) {
+    if (!first) out += ',';
+    if (oneLine) {
+      if (!first) out += ' ';
+    } else {
+      out += '\n' + std::string(static_cast<std::size_t>(depth), ' ');
+    }
+  };
   switch (value.type()) {
     case ordered_json::value_t::object: {
-      if (value.empty()) {
-        out += "{}";
-        return;
-      }
       out += '{';
       bool first = true;
       for (const auto& [key, item] : value.items()) {
-        if (!first) out += ',';
+        separate(first, indent + 2);
         first = false;
-        newline(indent + 2);
         out += ordered_json(key).dump() + ": ";
-        Write(item, indent + 2, out);
+        Write(item, indent + 2, oneLine, out);
       }
-      newline(indent);
+      if (!oneLine && !value.empty()) out += '\n' + std::string(static_cast<std::size_t>(indent), ' ');
       out += '}';
       return;
     }
     case ordered_json::value_t::array: {
-      const bool flat = std::all_of(value.begin(), value.end(), [](const auto& item) { return item.is_primitive(); });
+      const bool flat = oneLine || AllPrimitive(value);
       out += '[';
       bool first = true;
       for (const auto& item : value) {
-        if (!first) out += flat ? ", " : ",";
+        if (flat) {
+          if (!first) out += ", ";
+        } else {
+          if (!first) out += ',';
+          out += '\n' + std::string(static_cast<std::size_t>(indent + 2), ' ');
+        }
         first = false;
-        if (!flat) newline(indent + 2);
-        Write(item, indent + 2, out);
+        Write(item, indent + 2, flat || (item.is_object() && AllPrimitive(item)), out);
       }
-      if (!flat && !value.empty()) newline(indent);
+      if (!flat && !value.empty()) out += '\n' + std::string(static_cast<std::size_t>(indent), ' ');
       out += ']';
       return;
     }
@@ -237,7 +249,7 @@ ordered_json JsonReport(const DesignRun& run) {
 
 std::string WriteJson(const ordered_json& value) {
   std::string out;
-  Write(value, 0, out);
+  Write(value, 0, false, out);
   return out + '\n';
 }
 

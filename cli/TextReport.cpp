@@ -118,9 +118,9 @@ class Report {
     Line(label, PadLeft(Text(id), kValueWidth) + " " + std::string(unit));
   }
 
+  // Left out when a stop left every result empty.
   void Results() {
-    out_ += "Результаты расчета"_w;
-    out_ += '\n';
+    const std::size_t start = out_.size();
     const bool completed = !run_.stop;
     Result("Индуктивность дросселя, не менее"_w, 1032, Text(1100));
     Result("Индуктивность дросселя"_w, 1037, Text(1104));
@@ -167,6 +167,7 @@ class Report {
       }
       Line(p.label, PadLeft(min, kValueWidth) + " " + PadLeft(max, kValueWidth) + " " + std::string(p.unit));
     }
+    if (out_.size() > start) out_.insert(start, std::string("Результаты расчета"_w) + "\n");
   }
 
   const DesignRun& run_;

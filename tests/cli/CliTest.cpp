@@ -21,7 +21,7 @@ namespace velmora {
 namespace {
 
 namespace fs = std::filesystem;
-using nlohmann::json;
+using json = nlohmann::ordered_json;  // keeps the order of the keys as printed
 
 // Eight rings in a scrambled order; sorted ignoring case the seventh is
 // "t80". T106 writes its outer diameter with a comma.
