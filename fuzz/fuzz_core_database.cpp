@@ -1,0 +1,75 @@
+// The core database in memory: listing, lookup of every listed name, removal
+// of each of them, and an appended entry.
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include <cstdint>
+#include <string>
+
+#include "CoreDatabase.h"
+#include "FuzzCheck.h"
+
+namespace {
+
+using velmora::CoreDatabase;
+
+constexpr const char* kKeys[] = {"OD", "ID", "H", "Ae", "le"};
+constexpr std::size_t kMaxNames = 32;  // keeps each run quick on long inputs
+
+// What the lookup gives for a value written as typed.
+std::string AsRead(const std::string& typed) {
+  std::size_t stop = 0;
+  while (stop < typed.size() && static_cast<unsigned char>(typed[stop]) > 0x0D) ++stop;
+  const std::string cut = typed.substr(0, stop);
+  const std::size_t first = cut.find_first_not_of(' ');
+  return first == std::string::npos ? "" : cut.substr(first, cut.find_last_not_of(' ') - first + 1);
+}
+
+void CheckRemoval(const CoreDatabase& db, const std::string& name) {
+  const std::string& text = db.Text();
+  const std::string header = "[" + name + "]";
+  const std::size_t at = text.find(header);
+  CoreDatabase copy = db;
+  FUZZ_CHECK(copy.CutEntry(name) == (at != std::string::npos));
+  if (at == std::string::npos) return;
+
+  // Exactly one entry is gone: from its "[" up to the next "[" or the end.
+  const std::string& after = copy.Text();
+  FUZZ_CHECK(after.size() < text.size());
+  const std::size_t removed = text.size() - after.size();
+  FUZZ_CHECK(after.compare(0, at, text, 0, at) == 0);
+  FUZZ_CHECK(text.compare(at, header.size(), header) == 0 && removed >= header.size());
+  FUZZ_CHECK(text.find('[', at + header.size()) >= at + removed);
+  FUZZ_CHECK(at + removed == text.size() || text[at + removed] == '[');
+  FUZZ_CHECK(after.compare(at, std::string::npos, text, at + removed, std::string::npos) == 0);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  FuzzedDataProvider input(data, size);
+  const std::string od = input.ConsumeRandomLengthString(16);
+  CoreDatabase db("/nonexistent/velmora-fuzz/BaseRingCores.txt");  // never saved
+  db.SetText(input.ConsumeRemainingBytesAsString());
+
+  const auto names = db.EntryNames();
+  for (std::size_t i = 0; i < names.size() && i < kMaxNames; ++i) {
+    for (const char* key : kKeys) {
+      const std::string value = db.Value(names[i], key);
+      FUZZ_CHECK(value == AsRead(value));
+    }
+    CheckRemoval(db, names[i]);
+  }
+
+  // An entry that passes the check reads back as typed once appended, unless
+  // an earlier entry already has its name.
+  constexpr const char* kName = "Fz 1";
+  if (CoreDatabase::CheckEntry(kName, od, "2", "3", "4", "5") == CoreDatabase::Refusal::None &&
+      db.Text().find("[Fz 1]") == std::string::npos) {
+    CoreDatabase added = db;
+    added.SetText(db.Text() + CoreDatabase::ComposeEntry(kName, od, "2", "3", "4", "5"));
+    FUZZ_CHECK(added.Value(kName, "OD") == AsRead(od));
+    FUZZ_CHECK(added.Value(kName, "le") == "5");
+    CheckRemoval(added, kName);
+  }
+  return 0;
+}

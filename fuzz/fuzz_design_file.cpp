@@ -1,0 +1,59 @@
+// Design files: whatever a text parses to is written and read back unchanged,
+// and so are inputs made up from the input bytes.
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include <cstdint>
+#include <string>
+
+#include "DesignFile.h"
+#include "FuzzCheck.h"
+
+namespace {
+
+using velmora::DesignInputs;
+
+bool SameStoredFields(const DesignInputs& a, const DesignInputs& b) {
+  return a.core == b.core && a.mater == b.mater && a.chopper == b.chopper && a.F == b.F && a.j == b.j &&
+         a.rds == b.rds && a.Rds == b.Rds && a.Unas == b.Unas && a.Umin == b.Umin && a.Umax == b.Umax && a.U2 == b.U2 &&
+         a.I2 == b.I2 && a.Irip == b.Irip && a.Ud == b.Ud && a.dprov == b.dprov && a.use_D == b.use_D;
+}
+
+void CheckRoundTrip(const DesignInputs& inputs) {
+  const std::string composed = velmora::ComposeDesignFile(inputs);
+  DesignInputs read;
+  velmora::ParseDesignFile(composed, read);
+  FUZZ_CHECK(SameStoredFields(read, inputs));
+  FUZZ_CHECK(velmora::ComposeDesignFile(read) == composed);
+}
+
+// A text as the file can hold it: up to the first control byte, no outer spaces.
+std::string Holdable(std::string text) {
+  std::size_t stop = 0;
+  while (stop < text.size() && static_cast<unsigned char>(text[stop]) > 0x0D) ++stop;
+  text.resize(stop);
+  const std::size_t first = text.find_first_not_of(' ');
+  return first == std::string::npos ? "" : text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string text(reinterpret_cast<const char*>(data), size);
+  DesignInputs parsed;
+  velmora::ParseDesignFile(text, parsed);
+  CheckRoundTrip(parsed);
+  const std::string name =
+      velmora::ComposeDesignFileName(parsed.core, parsed.mater, parsed.F, parsed.Umin, parsed.U2, parsed.I2);
+  FUZZ_CHECK(name.size() >= 4 && name.compare(name.size() - 4, 4, ".sav") == 0);
+
+  FuzzedDataProvider input(data, size);
+  DesignInputs made;
+  for (auto* field : {&made.core, &made.mater, &made.F, &made.j, &made.Rds, &made.Unas, &made.Umin, &made.Umax,
+                      &made.U2, &made.I2, &made.Irip, &made.Ud, &made.dprov})
+    *field = Holdable(input.ConsumeRandomLengthString(32));
+  made.chopper = input.ConsumeIntegral<int>();
+  made.rds = input.ConsumeIntegral<int>();
+  made.use_D = input.ConsumeIntegral<int>();
+  CheckRoundTrip(made);
+  return 0;
+}
