@@ -102,6 +102,16 @@ TEST_F(DesignFileTest, EveryFieldReadsBackAsWritten) {
   }
 }
 
+TEST_F(DesignFileTest, SpacesAroundATextAreWrittenButLostOnReading) {
+  DesignInputs written;
+  written.F = " 100 ";
+  ASSERT_EQ(WriteDesignFile("s.sav", written), std::nullopt);
+  EXPECT_NE(ReadBytes("s.sav").find("\r\nF\t=  100 \r\n"), std::string::npos);
+  DesignInputs read;
+  ASSERT_TRUE(ReadDesignFile("s.sav", read));
+  EXPECT_EQ(read.F, "100");
+}
+
 TEST_F(DesignFileTest, SwitchesAreWrittenAsIntegersAndReadByTheirLeadingDigits) {
   DesignInputs inputs;
   inputs.chopper = -1;  // neither radio button
