@@ -1,0 +1,93 @@
+#pragma once
+// A dialog described as data: the window's caption, size and menu and every
+// control with its number, kind, text, position and size in dialog units.
+// Templates are small UTF-8 text files (resources/dialogs/*.dlg); see
+// ParseDialogTemplate for the format.
+
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace velmora {
+
+enum class ControlKind { Label, Button, Edit, Radio, Check, Group, Combo, List, Icon };
+
+// Styles a control may carry, as bit flags.
+namespace style {
+inline constexpr unsigned kDefault = 1u << 0;    // the default push button (Enter)
+inline constexpr unsigned kCenter = 1u << 1;     // centred text (labels, edits, group captions)
+inline constexpr unsigned kRight = 1u << 2;      // right-aligned text
+inline constexpr unsigned kVCenter = 1u << 3;    // text centred vertically (check boxes)
+inline constexpr unsigned kReadOnly = 1u << 4;   // edit field the user cannot change
+inline constexpr unsigned kMultiLine = 1u << 5;  // edit field of several lines
+inline constexpr unsigned kVScroll = 1u << 6;    // vertical scroll bar
+inline constexpr unsigned kHScroll = 1u << 7;    // horizontal scroll bar (else long lines wrap)
+inline constexpr unsigned kDigits = 1u << 8;     // edit field that takes digits only
+inline constexpr unsigned kSorted = 1u << 9;     // list kept sorted ignoring case
+inline constexpr unsigned kEditable = 1u << 10;  // drop-down list with an edit field
+inline constexpr unsigned kNoBorder = 1u << 11;  // edit field without its sunken edge
+inline constexpr unsigned kWrap = 1u << 12;      // button or check box text may wrap
+}  // namespace style
+
+inline constexpr int kNoId = -1;
+
+struct ControlTemplate {
+  ControlKind kind = ControlKind::Label;
+  int id = kNoId;
+  int x = 0, y = 0, width = 0, height = 0;  // dialog units
+  std::string text;                         // UTF-8
+  unsigned styles = 0;
+
+  bool Has(unsigned s) const { return (styles & s) != 0; }
+};
+
+struct MenuItem {
+  int command = 0;  // 0 for a separator
+  std::string text;
+};
+
+struct DialogTemplate {
+  int id = 0;
+  int width = 0, height = 0;  // dialog units
+  std::string caption;
+  std::string fontFamily = "MS Shell Dlg";
+  int fontPoints = 8;
+  bool minimizeBox = false;
+  int iconId = 0;  // 0: no icon of its own
+  std::vector<MenuItem> menu;
+  std::vector<ControlTemplate> controls;  // in template order, which is the z-order
+  std::vector<int> tabOrder;              // control numbers the keyboard visits, in order
+  std::vector<std::pair<int, int>> radioPairs;
+
+  const ControlTemplate* Find(int controlId) const;
+};
+
+class TemplateError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Parses one template. Lines (blank lines and lines starting with '#' are
+// skipped; texts are double-quoted with \" \\ and \n escapes):
+//   dialog <id> <width> <height>
+//   caption "<text>"
+//   font "<family>" <points>
+//   minimize                          window has a minimise button
+//   icon <icon id>
+//   menu <command> "<text>" | menu separator
+//   <kind> <id|-> <x> <y> <width> <height> "<text>" [style ...]
+//   tab <id> <id> ...                 keyboard order (may span several lines)
+//   radios <first id> <second id>     a pair of radio buttons
+// Kinds: label button edit radio check group combo list icon.
+// Styles: default center right vcenter readonly multiline vscroll hscroll
+// digits sorted editable noborder wrap.
+// Throws TemplateError naming the line on any fault.
+DialogTemplate ParseDialogTemplate(std::string_view text);
+
+// The template of that number among those compiled into the program, parsed
+// once and kept; throws TemplateError when there is none.
+const DialogTemplate& BuiltInTemplate(int id);
+
+}  // namespace velmora

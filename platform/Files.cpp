@@ -1,0 +1,44 @@
+#include "Files.h"
+
+#include <system_error>
+
+#include "Cp1251.h"
+#include "Encoding.h"
+#include "QtText.h"
+#include "TextCompare.h"
+
+namespace velmora {
+
+std::filesystem::path PathFromName(std::string_view cp1251Name) {
+  return std::filesystem::path(Utf8FromCp1251(cp1251Name));
+}
+
+std::optional<std::string> ReadNamedFile(std::string_view cp1251Name) {
+  return ReadWholeFile(PathFromName(cp1251Name));
+}
+
+std::optional<WriteError> WriteNamedFile(std::string_view cp1251Name, std::string_view bytes) {
+  return WriteWholeFile(PathFromName(cp1251Name), bytes);
+}
+
+std::vector<std::string> ListDesignFileNames() {
+  std::vector<std::string> names;
+  std::error_code error;
+  for (std::filesystem::directory_iterator it(".", error), end; !error && it != end; it.increment(error)) {
+    std::error_code statError;
+    if (!it->is_regular_file(statError)) continue;
+    const std::optional<std::string> name = Cp1251FromUtf8(it->path().filename().string());
+    if (!name || name->size() < 4) continue;
+    if (CompareIgnoringCase(std::string_view(*name).substr(name->size() - 4), ".sav") != 0) continue;
+    names.push_back(*name);
+  }
+  return names;
+}
+
+std::string WriteFailureText(std::string_view cp1251Name, const WriteError& error) {
+  std::string text(std::string("Не удалось записать файл \""_w) + std::string(cp1251Name) + "\"");
+  if (!error.reason.empty()) text += ": " + Cp1251FromUtf8Lossy(error.reason);
+  return text;
+}
+
+}  // namespace velmora

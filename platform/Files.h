@@ -1,0 +1,30 @@
+#pragma once
+// Files by bare name in the current folder. Names are Windows-1251, as the
+// window holds them; on disk they are UTF-8.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "FileStore.h"
+
+namespace velmora {
+
+std::filesystem::path PathFromName(std::string_view cp1251Name);
+
+std::optional<std::string> ReadNamedFile(std::string_view cp1251Name);
+
+// Whole file through a temporary file and a rename.
+std::optional<WriteError> WriteNamedFile(std::string_view cp1251Name, std::string_view bytes);
+
+// The names of the regular files of the current folder that end in ".sav"
+// (any case), hidden ones included, in Windows-1251; a name Windows-1251
+// cannot write is left out. In folder order.
+std::vector<std::string> ListDesignFileNames();
+
+// "Не удалось записать файл "<name>": <reason>", Windows-1251.
+std::string WriteFailureText(std::string_view cp1251Name, const WriteError& error);
+
+}  // namespace velmora

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QIcon>
+
+namespace velmora {
+
+// The icon of that number: every image compiled into the program under
+// ":/icons/<id>/", one per size. A plain drawn stand-in when there is none.
+QIcon IconResource(int id);
+
+}  // namespace velmora

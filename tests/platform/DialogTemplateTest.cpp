@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+
+#include "DialogFont.h"
+#include "DialogTemplate.h"
+
+namespace velmora {
+namespace {
+
+TEST(DialogTemplate, ReadsWindowControlsMenuAndOrder) {
+  const DialogTemplate t = ParseDialogTemplate(R"(# comment
+dialog 7 200 100
+caption "Окно \"A\""
+font "MS Shell Dlg" 8
+minimize
+icon 128
+menu 10 "Помощь"
+menu separator
+menu 11 "О программе..."
+
+group  -   5  3 190 60 "Рамка" center
+edit  20  10 10  30 12 "" center digits
+label  -  10 30  50 16 "две\nстроки" right
+radio 31  10 45  40 10 "a"
+radio 30  60 45  40 10 "b"
+combo 40 100 10  80 14 "" editable sorted vscroll
+button 1 100 80  50 16 "OK" default
+tab 1 20
+tab 40
+radios 30 31
+)");
+  EXPECT_EQ(t.id, 7);
+  EXPECT_EQ(t.width, 200);
+  EXPECT_EQ(t.height, 100);
+  EXPECT_EQ(t.caption, "Окно \"A\"");
+  EXPECT_TRUE(t.minimizeBox);
+  EXPECT_EQ(t.iconId, 128);
+  ASSERT_EQ(t.menu.size(), 3u);
+  EXPECT_EQ(t.menu[0].command, 10);
+  EXPECT_EQ(t.menu[1].command, 0);
+  EXPECT_EQ(t.menu[2].text, "О программе...");
+  ASSERT_EQ(t.controls.size(), 7u);
+  EXPECT_EQ(t.controls[0].kind, ControlKind::Group);
+  EXPECT_EQ(t.controls[0].id, kNoId);
+  const ControlTemplate* edit = t.Find(20);
+  ASSERT_NE(edit, nullptr);
+  EXPECT_EQ(edit->x, 10);
+  EXPECT_EQ(edit->height, 12);
+  EXPECT_TRUE(edit->Has(style::kCenter));
+  EXPECT_TRUE(edit->Has(style::kDigits));
+  EXPECT_FALSE(edit->Has(style::kReadOnly));
+  EXPECT_EQ(t.controls[2].text, "две\nстроки");
+  EXPECT_TRUE(t.Find(40)->Has(style::kSorted | style::kEditable));
+  EXPECT_TRUE(t.Find(1)->Has(style::kDefault));
+  EXPECT_EQ(t.tabOrder, (std::vector<int>{1, 20, 40}));
+  ASSERT_EQ(t.radioPairs.size(), 1u);
+  EXPECT_EQ(t.radioPairs[0], std::make_pair(30, 31));  // the pair's order, not the template's
+}
+
+TEST(DialogTemplate, RefusesFaultyTemplatesNamingTheLine) {
+  struct Case {
+    const char* name;
+    const char* text;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"unknown kind", "dialog 1 10 10\nslider 5 0 0 1 1 \"\"", "line 2: unknown line 'slider'"},
+      {"unknown style", "dialog 1 10 10\nedit 5 0 0 1 1 \"\" bold", "line 2: unknown style 'bold'"},
+      {"bad number", "dialog 1 10 1x0", "line 1: bad number '1x0'"},
+      {"text where a number goes", "dialog 1 10 10\nedit \"5\" 0 0 1 1 \"\"", "line 2: number expected"},
+      {"unquoted text", "dialog 1 10 10\nlabel - 0 0 1 1 text", "line 2: quoted text expected"},
+      {"unterminated text", "dialog 1 10 10\ncaption \"abc", "line 2: unterminated text"},
+      {"short control", "dialog 1 10 10\nedit 5 0 0 1", "line 2: a control needs"},
+      {"no dialog line", "edit 5 0 0 1 1 \"\"", "no 'dialog' line"},
+      {"number used twice", "dialog 1 10 10\nedit 5 0 0 1 1 \"\"\nlabel 5 0 0 1 1 \"\"", "used twice"},
+      {"tab names nothing", "dialog 1 10 10\nedit 5 0 0 1 1 \"\"\ntab 5 6", "unknown control 6"},
+      {"pair of non-radios", "dialog 1 10 10\nedit 5 0 0 1 1 \"\"\nradio 6 0 0 1 1 \"\"\nradios 5 6", "radio pair"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    try {
+      ParseDialogTemplate(c.text);
+      ADD_FAILURE() << "accepted";
+    } catch (const TemplateError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+    }
+  }
+}
+
+TEST(DialogUnits, ConvertEdgesByTheAverageWidthAndTheCharacterHeight) {
+  const DialogUnits units(6.0, 13);  // the classic 8-point dialog font
+  EXPECT_EQ(units.Rect(0, 0, 640, 310), QRect(0, 0, 960, 504));
+  // Edges are rounded, so two controls that touch in dialog units touch in pixels.
+  const QRect left = units.Rect(155, 32, 25, 12), right = units.Rect(181, 32, 25, 12);
+  EXPECT_EQ(left.x(), 233);  // 155 × 1.5 = 232.5
+  EXPECT_EQ(right.x() - (left.x() + left.width()), units.X(181) - units.X(180));
+  EXPECT_EQ(units.Y(8), 13);
+}
+
+}  // namespace
+}  // namespace velmora

@@ -1,0 +1,258 @@
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <vector>
+
+#include "Binding.h"
+#include "Cp1251.h"
+#include "Dialog.h"
+#include "QtTestSupport.h"
+
+namespace velmora {
+namespace {
+
+constexpr const char* kTemplate = R"(dialog 50 200 120
+caption "Проба"
+edit   10  10 10 40 12 ""
+edit   11  60 10 40 12 "" digits
+radio  21  10 30 40 10 "второй"
+radio  20  60 30 40 10 "первый"
+check  22 110 30 40 10 "флажок"
+combo  30  10 50 80 14 "" editable sorted
+list   31 100 50 80 40 "" sorted
+label  40  10 95 80  8 "метка"
+button  5  10 100 40 14 "Другая"
+button  1  60 100 40 14 "Да" default
+button  2 110 100 40 14 "Нет"
+tab 1 2 10 11 30 31 5 22
+radios 20 21
+)";
+
+// Records what the dialog is asked to do.
+class Probe : public Dialog {
+ public:
+  Probe() : Dialog(ParseDialogTemplate(kTemplate)) {}
+  std::vector<int> commands;
+  std::vector<std::pair<int, Notification>> notes;
+  std::string edit = std::string("начало"_w);
+  int pair = 1;
+  int check = 1;
+
+  static std::span<const Binding<Probe>> Bindings() {
+    static const Binding<Probe> table[] = {
+        {10, [](Probe& p, int) -> std::string& { return p.edit; }},
+        {20, nullptr, [](Probe& p, int) -> int& { return p.pair; }},
+        {22, nullptr, [](Probe& p, int) -> int& { return p.check; }},
+    };
+    return table;
+  }
+
+ protected:
+  void OnCommand(int id) override {
+    commands.push_back(id);
+    if (id == kOk || id == kCancel) Dialog::OnCommand(id);
+  }
+  void OnNotify(int id, Notification n) override { notes.emplace_back(id, n); }
+  void Exchange(bool save) override { Transfer(*this, *this, Bindings(), save); }
+};
+
+class DialogTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { testing::EnsureApplication(); }
+  void SetUp() override {
+    dialog.Create();
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+  }
+  template <class W>
+  W* Widget(int id) {
+    return static_cast<W*>(dialog.Control(id));
+  }
+  Probe dialog;
+};
+
+TEST_F(DialogTest, InitialisationShowsTheBoundValuesAndTransfersReadThemBack) {
+  EXPECT_EQ(Widget<QLineEdit>(10)->text(), QString::fromUtf8("начало"));
+  EXPECT_TRUE(Widget<QRadioButton>(21)->isChecked());
+  EXPECT_TRUE(Widget<QCheckBox>(22)->isChecked());
+
+  testing::Type(Widget<QLineEdit>(10), QString::fromUtf8("ёж"));
+  QTest::mouseClick(Widget<QRadioButton>(20), Qt::LeftButton);
+  QTest::mouseClick(Widget<QCheckBox>(22), Qt::LeftButton);
+  dialog.Command(Dialog::kOk);  // reads the window, then ends
+  EXPECT_EQ(dialog.edit, std::string("началоёж"_w));
+  EXPECT_EQ(dialog.pair, 0);
+  EXPECT_EQ(dialog.check, 0);
+  EXPECT_TRUE(dialog.Ended());
+  EXPECT_EQ(dialog.EndResult(), Dialog::kOk);
+  EXPECT_TRUE(BoundOnce(Probe::Bindings()));
+}
+
+TEST_F(DialogTest, TextsAreWindows1251BytesAndUnwritableCharactersBecomeQuestionMarks) {
+  dialog.SetText(40, "Ток, А"_w);
+  EXPECT_EQ(Widget<QLabel>(40)->text(), QString::fromUtf8("Ток, А"));
+  EXPECT_EQ(dialog.Text(40), std::string("Ток, А"_w));
+  Widget<QLineEdit>(10)->setText(QString::fromUtf8("a€✓b"));  // € exists in the code page, ✓ does not
+  EXPECT_EQ(dialog.Text(10), std::string("a\x88?b"));
+}
+
+TEST_F(DialogTest, RadioPairSelectsFirstSecondOrNeither) {
+  for (const int value : {0, 1, -1, 5}) {
+    SCOPED_TRACE(value);
+    dialog.SetRadioPair(20, value);
+    EXPECT_EQ(Widget<QRadioButton>(20)->isChecked(), value == 0);
+    EXPECT_EQ(Widget<QRadioButton>(21)->isChecked(), value == 1);
+    EXPECT_EQ(dialog.RadioPair(20), value == 0 || value == 1 ? value : -1);
+  }
+  // After "neither" the pair is exclusive again.
+  QTest::mouseClick(Widget<QRadioButton>(20), Qt::LeftButton);
+  QTest::mouseClick(Widget<QRadioButton>(21), Qt::LeftButton);
+  EXPECT_EQ(dialog.RadioPair(20), 1);
+  EXPECT_FALSE(Widget<QRadioButton>(20)->isChecked());
+}
+
+TEST_F(DialogTest, SortedListsOrderIgnoringCaseAndFindByPrefix) {
+  for (const int id : {30, 31}) {
+    SCOPED_TRACE(id);
+    for (std::string_view item : {"t50"_w, "Кольцо"_w, "T106"_w, "кольцо"_w, "t106a"_w, "T10"_w})
+      dialog.AddItem(id, item);
+    std::vector<std::string> items;
+    for (int i = 0; i < dialog.ItemCount(id); ++i) items.push_back(dialog.ItemText(id, i));
+    // Equal items keep the order they came in.
+    EXPECT_EQ(items, (std::vector<std::string>{"T10", "T106", "t106a", "t50", std::string("Кольцо"_w),
+                                               std::string("кольцо"_w)}));
+    EXPECT_EQ(dialog.FindPrefix(id, "t10"), 0);
+    EXPECT_EQ(dialog.FindPrefix(id, "T106A"), 2);
+    EXPECT_EQ(dialog.FindPrefix(id, "КОЛ"_w), 4);
+    EXPECT_EQ(dialog.FindPrefix(id, "x"), -1);
+    EXPECT_EQ(dialog.FindPrefix(id, ""), 0);
+    dialog.ResetContent(id);
+    EXPECT_EQ(dialog.ItemCount(id), 0);
+  }
+}
+
+TEST_F(DialogTest, ComboSelectionAndEditField) {
+  for (std::string_view item : {"B", "A", "C"}) dialog.AddItem(30, item);
+  EXPECT_EQ(dialog.Selection(30), -1);  // adding items selects nothing
+  EXPECT_EQ(dialog.Text(30), "");
+  dialog.Select(30, 1);
+  EXPECT_EQ(dialog.Text(30), "B");
+  dialog.AddItem(30, "0");  // inserted before the selection, which follows its item
+  EXPECT_EQ(dialog.Selection(30), 2);
+  EXPECT_EQ(dialog.Text(30), "B");
+  dialog.SetText(30, "new");
+  EXPECT_EQ(dialog.Text(30), "new");
+  EXPECT_EQ(dialog.Selection(30), 2);
+  dialog.Select(30, 9);  // outside the list: nothing selected, edit field empty
+  EXPECT_EQ(dialog.Selection(30), -1);
+  EXPECT_EQ(dialog.Text(30), "");
+  EXPECT_TRUE(dialog.notes.empty()) << "the program's own changes notify nothing";
+}
+
+TEST_F(DialogTest, UserChangesToListsNotify) {
+  for (std::string_view item : {"a", "b"}) {
+    dialog.AddItem(30, item);
+    dialog.AddItem(31, item);
+  }
+  auto* combo = Widget<QComboBox>(30);
+  combo->setFocus();
+  QTest::keyClick(combo, Qt::Key_Down);
+  QTest::keyClicks(combo->lineEdit(), "x");
+  auto* list = Widget<QListWidget>(31);
+  const QPoint second = list->visualItemRect(list->item(1)).center();
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, second);
+  QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, second);
+  using N = Dialog::Notification;
+  const std::vector<std::pair<int, N>> expected = {
+      {30, N::SelectionChanged}, {30, N::EditChanged}, {31, N::SelectionChanged}, {31, N::DoubleClicked}};
+  EXPECT_EQ(dialog.notes, expected);
+  EXPECT_EQ(dialog.Text(31), "b");
+}
+
+TEST_F(DialogTest, EnterRunsTheDefaultButtonOrTheFocusedButtonAndEscCancels) {
+  dialog.AddItem(30, "a");
+  QTest::keyClick(Widget<QLineEdit>(11), Qt::Key_Return);
+  QTest::keyClick(Widget<QComboBox>(30), Qt::Key_Enter);
+  QTest::keyClick(Widget<QPushButton>(5), Qt::Key_Return);
+  QTest::keyClick(Widget<QCheckBox>(22), Qt::Key_Return);
+  EXPECT_EQ(dialog.commands, (std::vector<int>{1, 1, 5, 1}));
+  EXPECT_EQ(Widget<QComboBox>(30)->count(), 1) << "Enter adds nothing to an editable combo";
+}
+
+TEST_F(DialogTest, EscAndTheCloseBoxRunTheCancelCommand) {
+  QTest::keyClick(Widget<QLineEdit>(10), Qt::Key_Escape);
+  EXPECT_EQ(dialog.commands, (std::vector<int>{2}));
+  EXPECT_TRUE(dialog.Ended());
+  EXPECT_FALSE(dialog.isVisible());
+
+  Probe other;
+  other.Create();
+  other.show();
+  other.close();
+  EXPECT_EQ(other.commands, (std::vector<int>{2}));
+  EXPECT_EQ(other.EndResult(), Dialog::kCancel);
+}
+
+TEST_F(DialogTest, ButtonsAndSwitchesSendTheirCommandsAndDigitsOnlyRefusesLetters) {
+  QTest::mouseClick(Widget<QPushButton>(5), Qt::LeftButton);
+  QTest::mouseClick(Widget<QCheckBox>(22), Qt::LeftButton);
+  QTest::mouseClick(Widget<QRadioButton>(20), Qt::LeftButton);
+  EXPECT_EQ(dialog.commands, (std::vector<int>{5, 22, 20}));
+  QTest::keyClicks(Widget<QLineEdit>(11), "1a2");
+  EXPECT_EQ(dialog.Text(11), "12");
+}
+
+TEST_F(DialogTest, TabVisitsTheListedControlsInOrder) {
+  dialog.Focus(1);
+  std::vector<QWidget*> visited = {QApplication::focusWidget()};
+  for (int i = 0; i < 8; ++i) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    visited.push_back(QApplication::focusWidget());
+  }
+  std::vector<QWidget*> expected;
+  for (const int id : {1, 2, 10, 11, 30, 31, 5, 22, 1}) expected.push_back(dialog.Control(id));
+  EXPECT_EQ(visited, expected);
+  EXPECT_EQ(dialog.Control(20)->focusPolicy() & Qt::TabFocus, 0) << "radio buttons are not in the tab order";
+}
+
+TEST(ModalDialog, TheResponderDrivesTheDialogInsteadOfTheUser) {
+  testing::EnsureApplication();
+  std::vector<bool> visible;
+  Dialog::SetModalResponder([&](Dialog& d) {
+    visible.push_back(d.isVisible());
+    d.SetText(10, "typed");
+    d.Command(Dialog::kOk);
+  });
+  Probe ok;
+  EXPECT_EQ(ok.RunModal(), Dialog::kOk);
+  EXPECT_EQ(ok.edit, "typed");
+  EXPECT_EQ(visible, (std::vector<bool>{false}));
+
+  Dialog::SetModalResponder([](Dialog&) {});  // leaves the dialog open
+  Probe untouched;
+  EXPECT_EQ(untouched.RunModal(), Dialog::kCancel);
+  Dialog::SetModalResponder({});
+}
+
+TEST(MessageBoxesTest, TheResponderSeesEveryBoxAndAnswersIt) {
+  testing::EnsureApplication();
+  testing::ScriptedBoxes boxes;
+  boxes.answers = {BoxAnswer::Cancel};
+  EXPECT_EQ(MessageBoxes::Show(nullptr, "Внимание!"_w, "Текст"_w, BoxButtons::OkCancel), BoxAnswer::Cancel);
+  EXPECT_EQ(MessageBoxes::Show(nullptr, "A", "B"), BoxAnswer::Ok);
+  ASSERT_EQ(boxes.boxes.size(), 2u);
+  EXPECT_EQ(boxes.boxes[0].caption, std::string("Внимание!"_w));
+  EXPECT_EQ(boxes.boxes[0].text, std::string("Текст"_w));
+  EXPECT_EQ(boxes.boxes[0].buttons, BoxButtons::OkCancel);
+  EXPECT_EQ(boxes.boxes[1].buttons, BoxButtons::Ok);
+}
+
+}  // namespace
+}  // namespace velmora
