@@ -26,7 +26,7 @@ build-test: deps
 
 fuzz: deps
 	CXX=clang++ cmake -S . -B build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORA_FUZZ=ON -DVELMORA_GUI=OFF -DVELMORA_TESTS=OFF
-	cmake --build build/fuzz -j$(JOBS)
+	cmake --build build/fuzz -j$(JOBS) --target fuzzers
 	./scripts/run-fuzzers.sh build/fuzz/fuzz $(CURDIR)/fuzz/corpus 20
 
 # Format, build with ASan/UBSan and -Werror, fuzz briefly, then the whole
