@@ -14,19 +14,20 @@ namespace {
 
 using std::numbers::pi;
 
-constexpr double kMaxDesiredDiameter = 1.5; // mm, the largest standard size
-constexpr double kLargestArea = 1.767146; // mm², of the largest standard size
+constexpr double kMaxDesiredDiameter = 1.5;  // mm, the largest standard size
+constexpr double kLargestArea = 1.767146;    // mm², of the largest standard size
 constexpr double kMaxCount = INT_MAX;
 
 // mm², cross-section of a round wire.
-double CircleArea(double d) { return pi * d * d / 4; }
+double CircleArea(double d) {
+  return pi * d * d / 4;
+}
 
 // With the desired diameter: limits it, rounds it up to a standard size (with a
 // notice when it was not one) and takes as many strands as current density and
 // ripple need.
-WireChoice ChooseDesiredWire(DesignInputs &inputs, const DesignResults &r,
-                             CalcObserver &observer) {
-  double &dprov = inputs.num.dprov; // mm
+WireChoice ChooseDesiredWire(DesignInputs& inputs, const DesignResults& r, CalcObserver& observer) {
+  double& dprov = inputs.num.dprov;  // mm
   if (dprov > kMaxDesiredDiameter) {
     dprov = kMaxDesiredDiameter;
     inputs.dprov = FormatFixed(dprov, 3);
@@ -39,29 +40,29 @@ WireChoice ChooseDesiredWire(DesignInputs &inputs, const DesignResults &r,
     dprov = standard;
     inputs.dprov = FormatFixed(dprov, 3);
   }
-  const double A1 = CircleArea(dprov); // mm², from the diameter, not the table
+  const double A1 = CircleArea(dprov);  // mm², from the diameter, not the table
   choice.Aeff = EffectiveArea(dprov, r.delta);
-  const double Nj = r.Aneed / A1; // strands for the current density
-  const double Nac =
-      (r.Iac / inputs.num.j) / choice.Aeff; // strands for the ripple
+  const double Nj = r.Aneed / A1;                           // strands for the current density
+  const double Nac = (r.Iac / inputs.num.j) / choice.Aeff;  // strands for the ripple
   double Nr = Nj > Nac ? Nj : Nac;
-  if (!(Nr >= 1))
-    Nr = 1;
+  if (!(Nr >= 1)) Nr = 1;
   choice.Ns = StrandsOfDesiredWire(Nr);
   return choice;
 }
 
-} // namespace
+}  // namespace
 
-double SkinDepth(double F) { return 2.0871 / std::sqrt(F); }
+double SkinDepth(double F) {
+  return 2.0871 / std::sqrt(F);
+}
 
 double EffectiveArea(double d, double delta) {
   return 2 * delta >= d ? CircleArea(d) : pi * delta * (d - delta);
 }
 
-void ComputeNeededCopper(double j, DesignResults &r) {
-  r.Iac = r.dImax * 0.5 * std::sqrt(1.0 / 3); // A
-  r.Aneed = (r.Irms + r.Iac) / j;             // mm², the two currents added
+void ComputeNeededCopper(double j, DesignResults& r) {
+  r.Iac = r.dImax * 0.5 * std::sqrt(1.0 / 3);  // A
+  r.Aneed = (r.Irms + r.Iac) / j;              // mm², the two currents added
 }
 
 int StrandsOfDesiredWire(double Nr) {
@@ -69,19 +70,16 @@ int StrandsOfDesiredWire(double Nr) {
   return SaturatingInt(Nr / whole > 1.1 ? whole + 1 : whole);
 }
 
-WireChoice ChooseWireAutomatically(double Aneed, double Iac, double j,
-                                   double delta) {
-  const double required = Iac / j; // mm² of effective copper for the ripple
+WireChoice ChooseWireAutomatically(double Aneed, double Iac, double j, double delta) {
+  const double required = Iac / j;  // mm² of effective copper for the ripple
   double Ns = std::ceil(Aneed > kLargestArea ? Aneed / kLargestArea : 1);
   WireChoice choice;
   for (;;) {
-    if (Ns > kMaxCount)
-      Ns = kMaxCount;
+    if (Ns > kMaxCount) Ns = kMaxCount;
     choice.wire = wire_by_area(Aneed / Ns);
     choice.Aeff = EffectiveArea(WireTable()[choice.wire].bare, delta);
     // A requirement that is not a number ends the search as well.
-    if (!(Ns * choice.Aeff < required) || Ns >= kMaxCount)
-      break;
+    if (!(Ns * choice.Aeff < required) || Ns >= kMaxCount) break;
     // Each round adds at least one strand, so that rounding cannot repeat a
     // round.
     const double next = std::ceil(required / choice.Aeff);
@@ -91,31 +89,29 @@ WireChoice ChooseWireAutomatically(double Aneed, double Iac, double j,
   return choice;
 }
 
-void ChooseWire(DesignInputs &inputs, const CoreGeometry &core,
-                DesignResults &r, CalcObserver &observer) {
-  const WireChoice choice =
-      inputs.use_D != 0
-          ? ChooseDesiredWire(inputs, r, observer)
-          : ChooseWireAutomatically(r.Aneed, r.Iac, inputs.num.j, r.delta);
-  const WireSize &size = WireTable()[choice.wire];
+void ChooseWire(DesignInputs& inputs, const CoreGeometry& core, DesignResults& r, CalcObserver& observer) {
+  const WireChoice choice = inputs.use_D != 0 ? ChooseDesiredWire(inputs, r, observer)
+                                              : ChooseWireAutomatically(r.Aneed, r.Iac, inputs.num.j, r.delta);
+  const WireSize& size = WireTable()[choice.wire];
   r.wire = choice.wire;
   r.Ns = choice.Ns;
   r.Aeff = choice.Aeff;
   r.dw = size.bare;
   r.Astrand = size.area;
-  r.Acu = r.Ns * r.Astrand;          // mm²
-  r.Jmax = (r.Irms + r.Iac) / r.Acu; // A/mm²
+  r.Acu = r.Ns * r.Astrand;           // mm²
+  r.Jmax = (r.Irms + r.Iac) / r.Acu;  // A/mm²
   r.fill = r.N * r.Acu / core.An;
 }
 
-void LayWinding(const CoreGeometry &core, DesignResults &r) {
-  r.pitch = 1.15 * WireTable()[r.wire].insulated; // mm, the room one wire takes
+void LayWinding(const CoreGeometry& core, DesignResults& r) {
+  r.pitch = 1.15 * WireTable()[r.wire].insulated;  // mm, the room one wire takes
   const double p = r.pitch;
   r.layers.clear();
   // The bare stack: the perimeter of the cross-section of all its rings.
-  r.layers.push_back({0, 2 * core.rings * core.H + core.OD - core.ID});
+  const double stackH = core.rings * core.H;  // mm
+  r.layers.push_back({0, 2 * stackH + core.OD - core.ID});
   long long Nfit = 0;
-  double D = core.ID; // mm, free diameter of the hole
+  double D = core.ID;  // mm, free diameter of the hole
   // A hole that holds more wires than an int counts needs no further layers.
   for (int s = 1; p <= D && Nfit < INT_MAX; ++s) {
     const double previous = r.layers.back().turn_len;
@@ -126,7 +122,7 @@ void LayWinding(const CoreGeometry &core, DesignResults &r) {
       // diameter D.
       layer.count = SaturatingInt(pi / std::asin(f));
       layer.turn_len = previous + (s % 2 == 1 ? 4 : 2) * p;
-    } else if (p < D) { // narrower than two pitches: one wire in the middle
+    } else if (p < D) {  // narrower than two pitches: one wire in the middle
       layer.count = 1;
       layer.turn_len = previous + 2 * p;
     }
@@ -138,10 +134,10 @@ void LayWinding(const CoreGeometry &core, DesignResults &r) {
   r.Nfit = Nfit < INT_MAX ? static_cast<int>(Nfit) : INT_MAX;
 }
 
-bool WindingFits(DesignResults &r) {
+bool WindingFits(DesignResults& r) {
   const long long passes = static_cast<long long>(r.N) * r.Ns;
   r.passes = passes < INT_MAX ? static_cast<int>(passes) : INT_MAX;
   return passes <= r.Nfit;
 }
 
-} // namespace velmora
+}  // namespace velmora
