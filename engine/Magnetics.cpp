@@ -31,7 +31,7 @@ void PrepareStack(DesignInputs &inputs, CoreGeometry &core,
                   ControlTexts &texts) {
   if (inputs.num.rings == 0) {
     inputs.num.rings = 1;
-    inputs.rings = "1";
+    inputs.rings = FormatInt(inputs.num.rings);
   }
   core.rings = inputs.num.rings;
   core.AeTotal = core.rings * core.Ae;                   // mm²
