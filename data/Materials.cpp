@@ -97,25 +97,24 @@ constexpr std::array<CoreMaterial, 14> kCatalogue = {{
 }};
 
 // The iron-powder test looks at the name itself, not at the row it finds.
-constexpr std::array<std::string_view, 5> kIronPowderKeys = {"-8", "-18", "-26",
-                                                             "-45", "-52"};
+constexpr std::array<std::string_view, 5> kIronPowderKeys = {"-8", "-18", "-26", "-45", "-52"};
 
-} // namespace
+}  // namespace
 
-std::span<const CoreMaterial> MaterialCatalogue() { return kCatalogue; }
+std::span<const CoreMaterial> MaterialCatalogue() {
+  return kCatalogue;
+}
 
-const CoreMaterial *FindMaterial(std::string_view name) {
-  for (const CoreMaterial &row : kCatalogue)
-    if (name.find(row.matchKey) != std::string_view::npos)
-      return &row;
+const CoreMaterial* FindMaterial(std::string_view name) {
+  for (const CoreMaterial& row : kCatalogue)
+    if (name.find(row.matchKey) != std::string_view::npos) return &row;
   return nullptr;
 }
 
 bool IsIronPowder(std::string_view name) {
   for (std::string_view key : kIronPowderKeys)
-    if (name.find(key) != std::string_view::npos)
-      return true;
+    if (name.find(key) != std::string_view::npos) return true;
   return false;
 }
 
-} // namespace velmora
+}  // namespace velmora

@@ -10,9 +10,8 @@
 
 namespace velmora {
 
-Outcome Calculate(DesignInputs &inputs, CoreGeometry &core,
-                  WorkingMaterial &material, DesignResults &results,
-                  ControlTexts &texts, CalcObserver &observer) {
+Outcome Calculate(DesignInputs& inputs, CoreGeometry& core, WorkingMaterial& material, DesignResults& results,
+                  ControlTexts& texts, CalcObserver& observer) {
   ConvertInputs(inputs);
   core.rings = inputs.num.rings;
   results.delta = SkinDepth(inputs.num.F);
@@ -23,24 +22,21 @@ Outcome Calculate(DesignInputs &inputs, CoreGeometry &core,
   }
 
   switch (SolveOperatingPoint(inputs, results)) {
-  case OperatingPointCheck::OutputTooLow:
-    observer.Stop(StopKind::OutputTooLow, OutputTooLowMessage(),
-                  Refresh::BeforeMessage);
-    return Outcome::Stopped;
-  case OperatingPointCheck::OutputTooHigh:
-    observer.Stop(StopKind::OutputTooHigh, OutputTooHighMessage(),
-                  Refresh::BeforeMessage);
-    return Outcome::Stopped;
-  case OperatingPointCheck::Passed:
-    break;
+    case OperatingPointCheck::OutputTooLow:
+      observer.Stop(StopKind::OutputTooLow, OutputTooLowMessage(), Refresh::BeforeMessage);
+      return Outcome::Stopped;
+    case OperatingPointCheck::OutputTooHigh:
+      observer.Stop(StopKind::OutputTooHigh, OutputTooHighMessage(), Refresh::BeforeMessage);
+      return Outcome::Stopped;
+    case OperatingPointCheck::Passed:
+      break;
   }
 
   PrepareStack(inputs, core, texts);
   LoadMaterial(inputs.mater, material.row);
   IntegrateCurve(material.row, results);
   if (!FindTurns(material.row, core, results)) {
-    observer.Stop(StopKind::FieldTooHigh, FieldTooHighMessage(),
-                  Refresh::AfterMessage);
+    observer.Stop(StopKind::FieldTooHigh, FieldTooHighMessage(), Refresh::AfterMessage);
     return Outcome::Stopped;
   }
 
@@ -61,4 +57,4 @@ Outcome Calculate(DesignInputs &inputs, CoreGeometry &core,
   return Outcome::Completed;
 }
 
-} // namespace velmora
+}  // namespace velmora

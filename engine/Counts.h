@@ -10,13 +10,10 @@ namespace velmora {
 
 // Truncated toward zero; NaN gives 0, values beyond int saturate.
 inline int SaturatingInt(double v) {
-  if (std::isnan(v))
-    return 0;
-  if (v >= static_cast<double>(INT_MAX))
-    return INT_MAX;
-  if (v <= static_cast<double>(INT_MIN))
-    return INT_MIN;
+  if (std::isnan(v)) return 0;
+  if (v >= static_cast<double>(INT_MAX)) return INT_MAX;
+  if (v <= static_cast<double>(INT_MIN)) return INT_MIN;
   return static_cast<int>(v);
 }
 
-} // namespace velmora
+}  // namespace velmora

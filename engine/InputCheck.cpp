@@ -10,15 +10,15 @@
 namespace velmora {
 namespace {
 
-double ConvertText(std::string &text) {
+double ConvertText(std::string& text) {
   ReplaceCommas(text);
   return ParseLeadingDouble(text);
 }
 
-} // namespace
+}  // namespace
 
-void ConvertInputs(DesignInputs &inputs) {
-  auto &num = inputs.num;
+void ConvertInputs(DesignInputs& inputs) {
+  auto& num = inputs.num;
   num.Umin = ConvertText(inputs.Umin);
   num.Umax = ConvertText(inputs.Umax);
   num.U2 = ConvertText(inputs.U2);
@@ -33,8 +33,8 @@ void ConvertInputs(DesignInputs &inputs) {
   num.rings = ParseLeadingInt(inputs.rings);
 }
 
-void LimitRipple(DesignInputs &inputs) {
-  double &Irip = inputs.num.Irip; // %
+void LimitRipple(DesignInputs& inputs) {
+  double& Irip = inputs.num.Irip;  // %
   if (Irip < 1) {
     Irip = 1;
     inputs.Irip = FormatFixed(Irip, 0);
@@ -44,30 +44,19 @@ void LimitRipple(DesignInputs &inputs) {
   }
 }
 
-std::optional<Message> CheckInputs(const DesignInputs::Numbers &num,
-                                   const CoreGeometry &core) {
+std::optional<Message> CheckInputs(const DesignInputs::Numbers& num, const CoreGeometry& core) {
   using enum InputField;
   using Value = std::pair<InputField, double>;
   // Divisors first, in the order the refusals are reported.
-  for (const auto &[field, value] : std::array<Value, 5>{{{F, num.F},
-                                                          {I2, num.I2},
-                                                          {j, num.j},
-                                                          {Umin, num.Umin},
-                                                          {U2, num.U2}}})
-    if (!(value > 0))
-      return MustBePositiveMessage(field);
-  if (!(num.Umax >= num.Umin))
-    return UmaxBelowUminMessage();
-  if (!(core.ID > 0))
-    return MustBePositiveMessage(ID);
-  if (!(core.OD > core.ID))
-    return OuterNotAboveInnerMessage();
-  for (const auto &[field, value] :
-       std::array<Value, 3>{{{H, core.H}, {Ae, core.Ae}, {le, core.le}}})
-    if (!(value > 0))
-      return MustBePositiveMessage(field);
-  if (num.rings < 0)
-    return MustNotBeNegativeMessage(rings);
+  for (const auto& [field, value] :
+       std::array<Value, 5>{{{F, num.F}, {I2, num.I2}, {j, num.j}, {Umin, num.Umin}, {U2, num.U2}}})
+    if (!(value > 0)) return MustBePositiveMessage(field);
+  if (!(num.Umax >= num.Umin)) return UmaxBelowUminMessage();
+  if (!(core.ID > 0)) return MustBePositiveMessage(ID);
+  if (!(core.OD > core.ID)) return OuterNotAboveInnerMessage();
+  for (const auto& [field, value] : std::array<Value, 3>{{{H, core.H}, {Ae, core.Ae}, {le, core.le}}})
+    if (!(value > 0)) return MustBePositiveMessage(field);
+  if (num.rings < 0) return MustNotBeNegativeMessage(rings);
 
   // A text such as 1e999 converts to an infinity.
   const std::array<Value, 16> all = {{
@@ -88,10 +77,9 @@ std::optional<Message> CheckInputs(const DesignInputs::Numbers &num,
       {Ae, core.Ae},
       {le, core.le},
   }};
-  for (const auto &[field, value] : all)
-    if (!std::isfinite(value))
-      return TooLargeMessage(field);
+  for (const auto& [field, value] : all)
+    if (!std::isfinite(value)) return TooLargeMessage(field);
   return std::nullopt;
 }
 
-} // namespace velmora
+}  // namespace velmora

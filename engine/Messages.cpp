@@ -49,12 +49,11 @@ Message FieldRule(InputField field, std::string_view rule) {
   return InputError(std::move(text));
 }
 
-} // namespace
+}  // namespace
 
 std::string_view FieldLabel(InputField field) {
-  for (const auto &[f, label] : kLabels)
-    if (f == field)
-      return label;
+  for (const auto& [f, label] : kLabels)
+    if (f == field) return label;
   return {};
 }
 
@@ -71,8 +70,7 @@ Message TooLargeMessage(InputField field) {
 }
 
 Message UmaxBelowUminMessage() {
-  return InputError(std::string(
-      "Максимальное напряжение питания должно быть не меньше минимального."_w));
+  return InputError(std::string("Максимальное напряжение питания должно быть не меньше минимального."_w));
 }
 
 Message OuterNotAboveInnerMessage() {
@@ -83,30 +81,26 @@ Message OuterNotAboveInnerMessage() {
 }
 
 Message OutputTooLowMessage() {
-  return InputError(std::string(
-      "Выходное напряжение слишком мало по сравнению с максимальным входным напряжением."_w));
+  return InputError(std::string("Выходное напряжение слишком мало по сравнению с максимальным входным напряжением."_w));
 }
 
 Message OutputTooHighMessage() {
-  return InputError(std::string(
-      "Выходное напряжение слишком велико по сравнению с минимальным входным напряжением."_w));
+  return InputError(
+      std::string("Выходное напряжение слишком велико по сравнению с минимальным входным напряжением."_w));
 }
 
 Message FieldTooHighMessage() {
-  return {
-      std::string(kAlert),
-      std::string(
-          "Напряженность магнитного поля получается слишком велика.\nРасчеты "
-          "прерваны.\n"
-          "Выберите сердечник с меньшей проницаемостью\nили выберите сердечник большего размера."_w)};
+  return {std::string(kAlert),
+          std::string("Напряженность магнитного поля получается слишком велика.\nРасчеты "
+                      "прерваны.\n"
+                      "Выберите сердечник с меньшей проницаемостью\nили выберите сердечник большего размера."_w)};
 }
 
 Message NoFitMessage() {
-  return {std::string(kAlert),
-          std::string("Расчеты прерваны.\nНевозможно разместить такое "
-                      "количество провода в окне магнитопровода.\n"
-                      "   1. Выберите сердечник большего размера.\n"
-                      "   2. Увеличьте число магнитопроводов в пакете."_w)};
+  return {std::string(kAlert), std::string("Расчеты прерваны.\nНевозможно разместить такое "
+                                           "количество провода в окне магнитопровода.\n"
+                                           "   1. Выберите сердечник большего размера.\n"
+                                           "   2. Увеличьте число магнитопроводов в пакете."_w)};
 }
 
 Message DiameterReplacedMessage(double desired, double standard) {
@@ -117,4 +111,4 @@ Message DiameterReplacedMessage(double desired, double standard) {
   return {std::string(kAlert), std::move(text)};
 }
 
-} // namespace velmora
+}  // namespace velmora

@@ -8,25 +8,7 @@
 namespace velmora {
 
 // The inputs a message can name, each by its label in the window.
-enum class InputField {
-  Umin,
-  Umax,
-  U2,
-  I2,
-  Irip,
-  F,
-  Rds,
-  Unas,
-  Ud,
-  j,
-  dprov,
-  OD,
-  ID,
-  H,
-  Ae,
-  le,
-  rings
-};
+enum class InputField { Umin, Umax, U2, I2, Irip, F, Rds, Unas, Ud, j, dprov, OD, ID, H, Ae, le, rings };
 
 std::string_view FieldLabel(InputField field);
 
@@ -43,4 +25,4 @@ Message NoFitMessage();
 // The desired wire diameter was replaced by the standard one.
 Message DiameterReplacedMessage(double desired, double standard);
 
-} // namespace velmora
+}  // namespace velmora

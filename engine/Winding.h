@@ -18,33 +18,31 @@ double EffectiveArea(double d, double delta);
 
 // Fills Iac, the RMS of the ripple, and Aneed, the copper the winding needs at
 // j (A/mm²).
-void ComputeNeededCopper(double j, DesignResults &r);
+void ComputeNeededCopper(double j, DesignResults& r);
 
 // Strands for a requirement of Nr >= 1 strands of the desired wire: a
 // fraction up to a tenth of the whole part is dropped.
 int StrandsOfDesiredWire(double Nr);
 
 struct WireChoice {
-  int wire = 0; // row of the wire table
+  int wire = 0;  // row of the wire table
   int Ns = 1;
-  double Aeff = 0; // mm², per strand
+  double Aeff = 0;  // mm², per strand
 };
 
 // The standard size and strands for Aneed (mm²) such that the strands'
 // effective area carries the ripple current Iac (A) at j (A/mm²).
-WireChoice ChooseWireAutomatically(double Aneed, double Iac, double j,
-                                   double delta);
+WireChoice ChooseWireAutomatically(double Aneed, double Iac, double j, double delta);
 
 // Wire choice in either mode, then Acu, Jmax and fill. With the desired
 // diameter in use it may rewrite inputs.dprov and send a notice.
-void ChooseWire(DesignInputs &inputs, const CoreGeometry &core,
-                DesignResults &r, CalcObserver &observer);
+void ChooseWire(DesignInputs& inputs, const CoreGeometry& core, DesignResults& r, CalcObserver& observer);
 
 // Lays wires of row r.wire layer by layer into the hole down to its centre:
 // fills pitch, layers and Nfit.
-void LayWinding(const CoreGeometry &core, DesignResults &r);
+void LayWinding(const CoreGeometry& core, DesignResults& r);
 
 // Sets passes; true when the passes fit through the hole.
-bool WindingFits(DesignResults &r);
+bool WindingFits(DesignResults& r);
 
-} // namespace velmora
+}  // namespace velmora

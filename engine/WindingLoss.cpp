@@ -10,9 +10,9 @@ namespace {
 using std::numbers::pi;
 
 constexpr int kTemperatureRounds = 5;
-constexpr double kRho20 = 0.0175;    // Ω·mm²/m, copper at 20 °C
-constexpr double kAlphaCu = 0.00428; // 1/°C
-constexpr double kAmbient = 25;      // °C
+constexpr double kRho20 = 0.0175;     // Ω·mm²/m, copper at 20 °C
+constexpr double kAlphaCu = 0.00428;  // 1/°C
+constexpr double kAmbient = 25;       // °C
 
 // Where the passes end: M passes in layer s, inside the free diameter D (mm)
 // that the full layers before it leave.
@@ -23,8 +23,8 @@ struct LastLayer {
 };
 
 // mm, the passes filling the layers from the wall inward, each before the next.
-double PassesLength(const DesignResults &r, double ID, LastLayer &last) {
-  const auto &layers = r.layers;
+double PassesLength(const DesignResults& r, double ID, LastLayer& last) {
+  const auto& layers = r.layers;
   last = {1, r.passes, ID};
   double T = 0;
   while (last.s + 1 < layers.size() && last.M > layers[last.s].count) {
@@ -38,15 +38,12 @@ double PassesLength(const DesignResults &r, double ID, LastLayer &last) {
 
 // mm²: the full layers take the ring between ID and D, the last layer its
 // share of the next ring; a lone wire counts as a circle of one pitch.
-double OccupiedArea(const DesignResults &r, double ID, const LastLayer &last) {
+double OccupiedArea(const DesignResults& r, double ID, const LastLayer& last) {
   const double D = last.D;
   const double p = r.pitch;
   if (last.M > 1) {
     const double inner = D - 2 * p;
-    return pi / 4 *
-           (ID * ID - D * D +
-            static_cast<double>(last.M) * (D * D - inner * inner) /
-                r.layers[last.s].count);
+    return pi / 4 * (ID * ID - D * D + static_cast<double>(last.M) * (D * D - inner * inner) / r.layers[last.s].count);
   }
   return pi / 4 * (ID * ID - D * D + p * p);
 }
@@ -68,8 +65,7 @@ double CoolingSurface(double ODw, double Hw) {
 
 // Ω, all strands in parallel, the copper at the ambient plus dT.
 double WindingResistance(double dT, double wireLength, double Astrand, int Ns) {
-  return kRho20 * (1 + kAlphaCu * (dT + kAmbient - 20)) * wireLength / Astrand /
-         Ns;
+  return kRho20 * (1 + kAlphaCu * (dT + kAmbient - 20)) * wireLength / Astrand / Ns;
 }
 
 // °C, from the loss density in mW/cm².
@@ -77,25 +73,25 @@ double TemperatureRise(double Ptot, double Sw) {
   return std::pow(1000 * Ptot / Sw, 0.833);
 }
 
-} // namespace
+}  // namespace
 
-void ComputeWindingLoss(const CoreGeometry &core, DesignResults &r) {
+void ComputeWindingLoss(const CoreGeometry& core, DesignResults& r) {
   LastLayer last;
-  r.wireLength = PassesLength(r, core.ID, last) / r.Ns / 1000; // m, one strand
+  r.wireLength = PassesLength(r, core.ID, last) / r.Ns / 1000;  // m, one strand
   r.Aocc = OccupiedArea(r, core.ID, last);
   r.ODw = WoundOuterDiameter(core.OD, r.Aocc);
   r.Hw = WoundHeight(core.rings * core.H, core.OD, r.Aocc);
   r.Sw = CoolingSurface(r.ODw, r.Hw);
-  r.Pcore = r.Pv * core.Ve / 1000; // W
+  r.Pcore = r.Pv * core.Ve / 1000;  // W
 
   // The resistance grows with the temperature it causes: a fixed five rounds.
   r.dT = 0;
   for (int i = 0; i < kTemperatureRounds; ++i) {
     r.Rw = WindingResistance(r.dT, r.wireLength, r.Astrand, r.Ns);
-    r.Pw = r.Rw * r.Irms * r.Irms; // W, DC resistance
+    r.Pw = r.Rw * r.Irms * r.Irms;  // W, DC resistance
     r.Ptot = r.Pcore + r.Pw;
     r.dT = TemperatureRise(r.Ptot, r.Sw);
   }
 }
 
-} // namespace velmora
+}  // namespace velmora
