@@ -95,7 +95,7 @@ TEST(WireChoice, AutomaticStrandsCarryTheRippleInTheSkinDepth) {
     double F, Iac;
     int wire, Ns;
   };
-  // Irms 10 A, j 5 A/mm²: Aneed 3.2 mm² (Iac included below only for the ripple test).
+  // Irms 10 A, Iac 6 A, j 5 A/mm²: Aneed 3.2 mm²; without ripple the first choice stands.
   const Case cases[] = {{100, 6, 55, 2}, {400, 6, 48, 4}, {400, 0, 55, 2}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.F << " kHz, Iac " << c.Iac);
