@@ -6,7 +6,6 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -19,6 +18,7 @@
 #include <QVBoxLayout>
 #include <utility>
 
+#include "GroupFrame.h"
 #include "Icons.h"
 #include "QtText.h"
 #include "TextCompare.h"
@@ -221,9 +221,7 @@ QWidget* Dialog::MakeControl(const ControlTemplate& c) {
       return check;
     }
     case ControlKind::Group: {
-      auto* group = new QGroupBox(text, client_);
-      group->setAlignment(HorizontalAlignment(c));
-      return group;
+      return new GroupFrame(text, HorizontalAlignment(c), client_);
     }
     case ControlKind::Combo: {
       auto* combo = new QComboBox(client_);
@@ -377,7 +375,7 @@ std::string Dialog::Text(int id) const {
         return FromQString(multi->toPlainText().replace(u'\n', QStringLiteral("\r\n")));
       return FromQString(static_cast<QLineEdit*>(w)->text());
     case ControlKind::Group:
-      return FromQString(static_cast<QGroupBox*>(w)->title());
+      return FromQString(static_cast<GroupFrame*>(w)->Title());
     case ControlKind::Combo:
       return FromQString(static_cast<QComboBox*>(w)->currentText());
     case ControlKind::List: {
@@ -409,7 +407,7 @@ void Dialog::SetText(int id, std::string_view cp1251) {
         static_cast<QLineEdit*>(w)->setText(ToQString(cp1251));
       break;
     case ControlKind::Group:
-      static_cast<QGroupBox*>(w)->setTitle(ToQString(cp1251));
+      static_cast<GroupFrame*>(w)->SetTitle(ToQString(cp1251));
       break;
     case ControlKind::Combo:
       if (auto* combo = static_cast<QComboBox*>(w); combo->isEditable()) combo->setEditText(ToQString(cp1251));

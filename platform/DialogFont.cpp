@@ -1,28 +1,35 @@
 #include "DialogFont.h"
 
-#include <QFontMetricsF>
+#include <QFontDatabase>
+#include <QFontMetrics>
 #include <QStringList>
-#include <cmath>
 
 namespace velmora {
 
 QFont DialogFont(const std::string& family, int points) {
   QFont font;
-  if (family == "MS Shell Dlg") {
-    font.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
-    font.setPointSizeF(points);
-  } else {
+  font.setStyleHint(QFont::SansSerif);
+  if (family != "MS Shell Dlg") {
     font.setFamily(QString::fromStdString(family));
     font.setPointSize(points);
+    return font;
   }
-  font.setStyleHint(QFont::SansSerif);
+  // Liberation Sans at 13 pixels for 8 points: its average width then rounds
+  // up to 8 pixels, which leaves room for the Cyrillic labels, whose letters
+  // are wide in this font. DejaVu Sans (always installed) is the fallback.
+  static const bool liberation = QFontDatabase::families().contains(QStringLiteral("Liberation Sans"));
+  font.setFamily(liberation ? QStringLiteral("Liberation Sans") : QStringLiteral("DejaVu Sans"));
+  font.setPixelSize(points * (liberation ? 13 : 11) / 8);
   return font;
 }
 
 DialogUnits::DialogUnits(const QFont& font) {
-  const QFontMetricsF metrics(font);
-  average_ = metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) / 52.0;
-  height_ = static_cast<int>(std::ceil(metrics.height()));
+  const QFontMetrics metrics(font);
+  // Rounded to whole pixels the way dialogs always have: (width / 26 + 1) / 2.
+  const int alphabet =
+      metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+  average_ = (alphabet / 26 + 1) / 2;
+  height_ = metrics.height();
 }
 
 int DialogUnits::X(int dlu) const {

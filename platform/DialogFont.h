@@ -13,8 +13,8 @@ namespace velmora {
 QFont DialogFont(const std::string& family, int points);
 
 // Dialog units of a font: horizontally a quarter of the average character
-// width (the width of "A".."Z" "a".."z" over 52), vertically an eighth of the
-// character height.
+// width (the width of "A".."Z" "a".."z" over 52, rounded to whole pixels),
+// vertically an eighth of the character height.
 class DialogUnits {
  public:
   explicit DialogUnits(const QFont& font);

@@ -1,0 +1,162 @@
+// The group "Магнитопровод": core and material selection, add mode, and
+// adding cores to and deleting them from the database.
+
+#include <array>
+
+#include "Files.h"
+#include "MessageBoxes.h"
+#include "NumberText.h"
+#include "VelmoraDlg.h"
+#include "WindowIds.h"
+
+namespace velmora {
+
+namespace {
+
+constexpr std::string_view kAttention = "Внимание!"_w;
+
+// The five fields the database fills, with their keys, in lookup order.
+struct CoreField {
+  int id;
+  std::string_view key;
+  double CoreGeometry::*value;
+};
+constexpr std::array<CoreField, 5> kCoreFields = {{
+    {ctl::kOD, "OD", &CoreGeometry::OD},
+    {ctl::kID, "ID", &CoreGeometry::ID},
+    {ctl::kH, "H", &CoreGeometry::H},
+    {ctl::kAe, "Ae", &CoreGeometry::Ae},
+    {ctl::kLe, "le", &CoreGeometry::le},
+}};
+
+constexpr std::array<int, 7> kAllCoreFields = {ctl::kOD, ctl::kID, ctl::kH, ctl::kAe, ctl::kAn, ctl::kLe, ctl::kVe};
+
+std::string_view RefusalText(CoreDatabase::Refusal refusal) {
+  switch (refusal) {
+    case CoreDatabase::Refusal::NameBrackets:
+      return " Название сердечника не может содержать квадратные скобки \"[\" и \"]\""_w;
+    case CoreDatabase::Refusal::ValueBrackets:
+      return " Размеры и данные сердечника не могут содержать квадратную скобку \"[\""_w;
+    case CoreDatabase::Refusal::LineBreak:
+      return " Название, размеры и данные сердечника не могут содержать переводы строки"_w;
+    case CoreDatabase::Refusal::None:
+      break;
+  }
+  return {};
+}
+
+}  // namespace
+
+void CVelmoraDlg::FillCoreList() {
+  UpdateData(true);
+  ResetContent(wnd::kCoreList);
+  for (const std::string& name : database_.EntryNames()) {
+    inputs_.core = name;
+    AddItem(wnd::kCoreList, name);
+  }
+}
+
+void CVelmoraDlg::SelectCoreByName() {
+  const int found = FindPrefix(wnd::kCoreList, coreToSelect_);
+  coreIndex_ = found >= 0 ? found : 6;  // the seventh core when no name begins with it
+  Select(wnd::kCoreList, coreIndex_);
+  OnCoreSelected();
+  UpdateData(false);
+}
+
+void CVelmoraDlg::DisableCoreFields() {
+  for (int id : kAllCoreFields) Enable(id, false);
+}
+
+void CVelmoraDlg::LoadCoreData() {
+  for (const CoreField& f : kCoreFields) texts_[f.id] = database_.Value(inputs_.core, f.key);
+  for (const CoreField& f : kCoreFields) {
+    ReplaceCommas(texts_[f.id]);
+    geometry_.*f.value = ParseLeadingDouble(texts_[f.id]);
+  }
+}
+
+void CVelmoraDlg::OnCoreSelected() {
+  if (addMode_ != 0) return;
+  UpdateData(true);
+  coreIndex_ = Selection(wnd::kCoreList);
+  if (coreIndex_ < 0) return;
+  inputs_.core = ItemText(wnd::kCoreList, coreIndex_);
+  LoadCoreData();
+  UpdateData(false);
+  Calculate();
+}
+
+void CVelmoraDlg::OnCoreListEdited() {
+  if (addMode_ != 0) return;  // the typed text names the core to add
+  Select(wnd::kCoreList, coreIndex_);
+  UpdateData(false);
+}
+
+void CVelmoraDlg::OnMaterialSelected() {
+  UpdateData(true);
+  const int index = Selection(wnd::kMaterialList);
+  if (index >= 0) inputs_.mater = ItemText(wnd::kMaterialList, index);
+  Calculate();
+}
+
+void CVelmoraDlg::OnAddModeSwitched() {
+  UpdateData(true);
+  if (addMode_ != 0) {
+    for (int id : kAllCoreFields) Enable(id, id != ctl::kAn && id != ctl::kVe);
+    for (int id : kAllCoreFields) texts_[id].clear();
+    Select(wnd::kCoreList, -1);  // the remembered index stays, to come back to
+  } else {
+    DisableCoreFields();
+    Select(wnd::kCoreList, coreIndex_);
+    OnCoreSelected();
+  }
+  UpdateData(false);
+  update();
+}
+
+void CVelmoraDlg::OnAddCore() {
+  if (addMode_ == 0) return;
+  UpdateData(true);
+  const std::string name = Text(wnd::kCoreList);
+  if (name.empty()) {
+    MessageBoxes::Show(this, kAttention, " Вы забыли перед добавлением ввести название сердечника"_w);
+    return;
+  }
+  for (const CoreField& f : kCoreFields) {
+    if (texts_[f.id].empty()) {
+      MessageBoxes::Show(this, kAttention, " Вы забыли перед добавлением ввести все размеры и данные"_w);
+      return;
+    }
+  }
+  const std::string &od = texts_[ctl::kOD], &id = texts_[ctl::kID], &h = texts_[ctl::kH], &ae = texts_[ctl::kAe],
+                    &le = texts_[ctl::kLe];
+  if (const auto refusal = CoreDatabase::CheckEntry(name, od, id, h, ae, le); refusal != CoreDatabase::Refusal::None) {
+    MessageBoxes::Show(this, kAttention, RefusalText(refusal));
+    return;
+  }
+  coreToSelect_ = name;
+  // A failed save is reported; the text in memory holds the new core, so the
+  // list below shows it and the window stays consistent with it.
+  if (const auto error = database_.AddEntry(name, od, id, h, ae, le)) ShowWriteFailure(CoreDatabase::kFileName, *error);
+  DisableCoreFields();
+  FillCoreList();
+  coreIndex_ = FindPrefix(wnd::kCoreList, name);
+  Select(wnd::kCoreList, coreIndex_);
+  addMode_ = 0;
+  UpdateData(false);
+  OnCoreSelected();
+}
+
+void CVelmoraDlg::OnDeleteCore() {
+  if (MessageBoxes::Show(this, kAttention, "Вы уверены в удалении этого сердечника из базы?"_w, BoxButtons::OkCancel) !=
+      BoxAnswer::Ok)
+    return;
+  coreIndex_ = Selection(wnd::kCoreList);
+  if (coreIndex_ < 0) return;
+  inputs_.core = ItemText(wnd::kCoreList, coreIndex_);
+  if (const auto error = database_.RemoveEntry(inputs_.core)) ShowWriteFailure(CoreDatabase::kFileName, *error);
+  FillCoreList();
+}
+
+}  // namespace velmora

@@ -1,0 +1,25 @@
+#include "VelmoraApp.h"
+
+#include <QApplication>
+#include <QStyleFactory>
+
+#include "DialogFont.h"
+#include "Icons.h"
+#include "VelmoraDlg.h"
+
+namespace velmora {
+
+CVelmoraApp theApp;
+
+int CVelmoraApp::Run(int argc, char** argv) {
+  QApplication application(argc, argv);
+  // One look wherever the program runs, whatever desktop theme is installed.
+  QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+  QApplication::setFont(DialogFont("MS Shell Dlg", 8));
+  QApplication::setWindowIcon(IconResource(128));
+  CVelmoraDlg window;
+  window.RunModal();
+  return 0;  // whatever the window returned
+}
+
+}  // namespace velmora

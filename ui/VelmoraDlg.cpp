@@ -1,0 +1,102 @@
+#include "VelmoraDlg.h"
+
+#include "DesignFile.h"
+#include "Materials.h"
+#include "MessageBoxes.h"
+#include "ToolTips.h"
+#include "WindowIds.h"
+
+namespace velmora {
+
+CVelmoraDlg::CVelmoraDlg(QWidget* parent) : Dialog(kTemplateId, parent) {}
+
+CVelmoraDlg::~CVelmoraDlg() = default;
+
+void CVelmoraDlg::OnInitDialog() {
+  Dialog::OnInitDialog();  // the controls show the starting values; the icon comes with the template
+  FillMaterialList();
+  SetUpToolTips();
+  ReadDesignFile(kSettingsFileName);  // without the file the starting values stay
+  ShowLoadedDesign();
+  if (!database_.Load())
+    MessageBoxes::Show(this, "Внимание!"_w, "В папке с программой отсутствует файл базы данных сердечников!"_w);
+  FillCoreList();
+  SelectCoreByName();
+  DisableCoreFields();
+  Focus(Template().tabOrder.front());
+}
+
+// The window's command table.
+void CVelmoraDlg::OnCommand(int id) {
+  switch (id) {
+    case wnd::kCalculate:
+    case wnd::kUseD:
+      OnCalculateCommand();
+      break;
+    case wnd::kExit:
+      OnExitCommand();
+      break;
+    case wnd::kSave:
+      OnSaveCommand();
+      break;
+    case wnd::kLoad:
+      OnLoadCommand();
+      break;
+    case wnd::kAddCore:
+      OnAddCore();
+      break;
+    case wnd::kDeleteCore:
+      OnDeleteCore();
+      break;
+    case wnd::kAddMode:
+      OnAddModeSwitched();
+      break;
+    case wnd::kHelp:
+      OnHelpCommand();
+      break;
+    case wnd::kAbout:
+      OnAboutCommand();
+      break;
+    default:
+      break;  // radio buttons: their values count when a command reads the window
+  }
+}
+
+void CVelmoraDlg::OnNotify(int id, Notification notification) {
+  if (id == wnd::kCoreList && notification == Notification::SelectionChanged) OnCoreSelected();
+  if (id == wnd::kCoreList && notification == Notification::EditChanged) OnCoreListEdited();
+  if (id == wnd::kMaterialList && notification == Notification::SelectionChanged) OnMaterialSelected();
+}
+
+void CVelmoraDlg::Exchange(bool save) {
+  Transfer(*this, *this, Bindings(), save);
+}
+
+void CVelmoraDlg::FillMaterialList() {
+  for (const CoreMaterial& m : MaterialCatalogue()) AddItem(wnd::kMaterialList, m.displayName);
+}
+
+void CVelmoraDlg::SelectStoredMaterial() {
+  // An empty name selects nothing rather than the first entry, so the list
+  // never shows a material the calculation does not use.
+  const int index = inputs_.mater.empty() ? -1 : FindPrefix(wnd::kMaterialList, inputs_.mater);
+  Select(wnd::kMaterialList, index);
+}
+
+void CVelmoraDlg::EnableSwitchDropField() {
+  Enable(wnd::kUnas, inputs_.rds != 1);
+  Enable(wnd::kRds, inputs_.rds == 1);
+}
+
+void CVelmoraDlg::ShowLoadedDesign() {
+  SelectStoredMaterial();
+  EnableSwitchDropField();
+  UpdateData(false);
+}
+
+void CVelmoraDlg::ApplyLoadedDesign() {
+  ShowLoadedDesign();
+  SelectCoreByName();
+}
+
+}  // namespace velmora

@@ -1,0 +1,102 @@
+#pragma once
+// The main window: every input, result and core field, and the commands.
+// Each group of commands lives in its own file.
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "Binding.h"
+#include "Calculation.h"
+#include "ControlIds.h"
+#include "CoreDatabase.h"
+#include "CoreGeometry.h"
+#include "DesignInputs.h"
+#include "DesignResults.h"
+#include "Dialog.h"
+#include "FileStore.h"
+#include "Presentation.h"
+
+namespace velmora {
+
+class ToolTips;
+
+class CVelmoraDlg : public Dialog {
+ public:
+  static constexpr int kTemplateId = 102;
+
+  explicit CVelmoraDlg(QWidget* parent = nullptr);
+  ~CVelmoraDlg() override;
+
+  // Operations the commands share.
+  void Calculate();
+  // A1-A3: material selection, the switch-drop field to enable, refresh.
+  void ShowLoadedDesign();
+  // A1-A4.
+  void ApplyLoadedDesign();
+  void FillCoreList();
+  void SelectCoreByName();
+  void DisableCoreFields();
+  // Design files by bare Windows-1251 name. Reading stores the "core" value
+  // as the core name to select and leaves the current core name alone.
+  bool ReadDesignFile(std::string_view name);
+  std::optional<WriteError> WriteDesignFile(std::string_view name) const;
+  // "Не удалось записать файл ..." for a file the window failed to write.
+  void ShowWriteFailure(std::string_view name, const WriteError& error);
+
+  // Commands.
+  void OnCalculateCommand();
+  void OnExitCommand();
+  void OnSaveCommand();
+  void OnLoadCommand();
+  void OnHelpCommand();
+  void OnAboutCommand();
+  void OnCoreSelected();
+  void OnCoreListEdited();
+  void OnMaterialSelected();
+  void OnAddModeSwitched();
+  void OnAddCore();
+  void OnDeleteCore();
+
+  // The window's state, for the commands of other files and for tests.
+  DesignInputs& Inputs() { return inputs_; }
+  const ControlTexts& Texts() const { return texts_; }
+  const CoreGeometry& Geometry() const { return geometry_; }
+  const DesignResults& Results() const { return results_; }
+  const std::string& CoreToSelect() const { return coreToSelect_; }
+  int RememberedCoreIndex() const { return coreIndex_; }
+  int AddMode() const { return addMode_; }
+  const CoreDatabase& Database() const { return database_; }
+  ToolTips* Tips() const { return tips_; }
+
+  // The binding of every control the two whole-window transfers exchange.
+  static std::span<const Binding<CVelmoraDlg>> Bindings();
+
+ protected:
+  void OnInitDialog() override;
+  void OnCommand(int id) override;
+  void OnNotify(int id, Notification notification) override;
+  void Exchange(bool save) override;
+
+ private:
+  void FillMaterialList();
+  void SetUpToolTips();
+  void SelectStoredMaterial();
+  void EnableSwitchDropField();
+  void LoadCoreData();
+
+  DesignInputs inputs_;
+  ControlTexts texts_;  // results, unit labels and core fields by control number
+  int addMode_ = 0;
+  std::string coreToSelect_ = "T106";
+  int coreIndex_ = -1;
+  CoreDatabase database_;
+  CoreGeometry geometry_;
+  DesignResults results_;
+  WorkingMaterial material_;
+  PresentationState presentation_;
+  ToolTips* tips_ = nullptr;
+};
+
+}  // namespace velmora
