@@ -9,6 +9,7 @@
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -68,6 +69,7 @@ class ScriptedBoxes {
   ScriptedBoxes() {
     MessageBoxes::SetResponder([this](const BoxRequest& request) {
       boxes.push_back(request);
+      if (onBox) onBox(request);
       if (answers.empty()) return BoxAnswer::Ok;
       const BoxAnswer answer = answers.front();
       answers.pop_front();
@@ -80,6 +82,7 @@ class ScriptedBoxes {
 
   std::vector<BoxRequest> boxes;
   std::deque<BoxAnswer> answers;
+  std::function<void(const BoxRequest&)> onBox;  // runs while the box is "open"
 };
 
 }  // namespace velmora::testing
