@@ -1,18 +1,72 @@
 #include "Cli.h"
 
+#include <algorithm>
+#include <filesystem>
 #include <ostream>
 
+#include "Encoding.h"
+#include "FileStore.h"
 #include "JsonReport.h"
 #include "Options.h"
+#include "Plot.h"
 #include "Session.h"
+#include "Sweep.h"
+#include "SweepReport.h"
 #include "TextReport.h"
 
 namespace velmora::cli {
+
+namespace {
+
+int RunSweepCommand(const Options& options, std::ostream& out, std::ostream& err) {
+  const auto fail = [&](const std::string& problem) {
+    err << "velmora-calc: " << problem << '\n';
+    return kExitUsage;
+  };
+  SweepPlan plan;
+  auto design = ReadDesign(options);
+  if (const auto* problem = std::get_if<std::string>(&design)) return fail(*problem);
+  plan.design = std::move(std::get<DesignInputs>(design));
+
+  std::vector<std::string> parts;
+  for (const auto& text : options.materials) {
+    auto part = Cp1251FromUtf8(text);
+    if (!part) return fail("--materials: \"" + text + "\" holds a character that Windows-1251 cannot show");
+    parts.push_back(std::move(*part));
+  }
+  plan.materials = SweepMaterials(parts);
+  if (plan.materials.empty()) return fail("--materials: no material name contains any of the texts");
+
+  auto db = ReadDatabase(options);
+  if (const auto* problem = std::get_if<std::string>(&db)) return fail(*problem);
+  plan.cores = SweepCores(std::get<CoreDatabase>(db));
+  if (plan.cores.empty()) return fail("the core database \"" + options.db + "\" holds no cores");
+  plan.maxRings = options.maxRings;
+
+  SweepOutcome outcome = RunSweep(plan);
+  std::vector<SweepRow> ranked = outcome.completed;
+  RankRows(ranked, options.sort);
+  const std::size_t shown = options.top == 0 ? ranked.size() : std::min<std::size_t>(options.top, ranked.size());
+  const std::span<const SweepRow> rows(ranked.data(), shown);
+  if (options.json) {
+    out << WriteJson(SweepJson(plan, outcome, rows, options.sort));
+  } else if (options.csv) {
+    out << SweepCsv(plan, rows);
+    err << SweepSummary(plan, outcome, shown, options.sort);  // keeps the CSV a plain table
+  } else {
+    out << SweepTable(plan, outcome, rows, options.sort);
+  }
+  out.flush();
+  return outcome.completed.empty() ? kExitStopped : kExitCompleted;
+}
+
+}  // namespace
 
 int RunCalc(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   auto parsed = ParseOptions(args, out, err);
   if (const int* exit = std::get_if<int>(&parsed)) return *exit;
   const auto& options = std::get<Options>(parsed);
+  if (options.sweep) return RunSweepCommand(options, out, err);
 
   auto prepared = PrepareRun(options);
   if (const auto* problem = std::get_if<std::string>(&prepared)) {
@@ -21,6 +75,18 @@ int RunCalc(const std::vector<std::string>& args, std::ostream& out, std::ostrea
   }
   auto& run = std::get<DesignRun>(prepared);
   const Outcome outcome = Execute(run);
+  // The plot is written before the report, so that a plot that cannot be
+  // written leaves stdout empty as every other failure does.
+  if (options.plot) {
+    if (CanPlot(run)) {
+      if (const auto failure = WriteWholeFile(std::filesystem::path(*options.plot), DesignPlot(run))) {
+        err << "velmora-calc: cannot write the plot \"" << *options.plot << "\": " << failure->reason << '\n';
+        return kExitUsage;
+      }
+    } else {
+      err << "velmora-calc: no plot: the calculation stopped before the turns were found\n";
+    }
+  }
   out << (options.json ? WriteJson(JsonReport(run)) : TextReport(run));
   out.flush();
   return outcome == Outcome::Completed ? kExitCompleted : kExitStopped;

@@ -40,22 +40,6 @@ Stage LastStage(const DesignRun& run) {
   return Stage::Start;
 }
 
-const char* StopName(StopKind kind) {
-  switch (kind) {
-    case StopKind::Validation:
-      return "validation";
-    case StopKind::OutputTooLow:
-      return "output_too_low";
-    case StopKind::OutputTooHigh:
-      return "output_too_high";
-    case StopKind::FieldTooHigh:
-      return "field_too_high";
-    case StopKind::NoFit:
-      return "no_fit";
-  }
-  return "";
-}
-
 ordered_json MessageJson(const Message& m) {
   return {{"caption", Utf8FromCp1251(m.caption)}, {"message", Utf8FromCp1251(m.text)}};
 }
@@ -222,11 +206,27 @@ void Write(const ordered_json& value, int indent, bool oneLine, std::string& out
 
 }  // namespace
 
+const char* StopKindName(StopKind kind) {
+  switch (kind) {
+    case StopKind::Validation:
+      return "validation";
+    case StopKind::OutputTooLow:
+      return "output_too_low";
+    case StopKind::OutputTooHigh:
+      return "output_too_high";
+    case StopKind::FieldTooHigh:
+      return "field_too_high";
+    case StopKind::NoFit:
+      return "no_fit";
+  }
+  return "";
+}
+
 ordered_json JsonReport(const DesignRun& run) {
   ordered_json out;
   out["status"] = run.stop ? "stopped" : "ok";
   if (run.stop) {
-    ordered_json stop = {{"kind", StopName(run.stop->kind)}};
+    ordered_json stop = {{"kind", StopKindName(run.stop->kind)}};
     stop.update(MessageJson(run.stop->message));
     out["stop"] = stop;
   } else {

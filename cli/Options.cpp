@@ -2,34 +2,83 @@
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
+#include <map>
 #include <ostream>
 
 namespace velmora::cli {
+
+namespace {
+
+bool AllDigits(const std::string& text) {
+  return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// "a,,b," gives {"a", "b"}: empty parts would match every material.
+std::vector<std::string> SplitList(const std::string& text) {
+  std::vector<std::string> parts;
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    const std::size_t comma = std::min(text.find(',', start), text.size());
+    if (comma > start) parts.push_back(text.substr(start, comma - start));
+    start = comma + 1;
+  }
+  return parts;
+}
+
+}  // namespace
 
 std::variant<Options, int> ParseOptions(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   Options options;
   std::string core;
   std::string design;
-  CLI::App app{"Calculates one choke design as the Velmora window does and prints its results.", "velmora-calc"};
+  std::string plot;
+  std::string materials;
+  CLI::App app{
+      "Calculates one choke design as the Velmora window does and prints its results, or with --sweep ranks "
+      "every core, material and stack of the database for the design.",
+      "velmora-calc"};
   app.add_option("--db", options.db, "ring-core database")->type_name("FILE")->capture_default_str();
   auto* coreOption =
       app.add_option("--core", core,
                      "core to use instead of the design's: the first name beginning with it, ignoring case")
           ->type_name("NAME");
-  app.add_option("--rings", options.rings, "number of rings in the stack")
-      ->type_name("N")
-      ->capture_default_str()
-      ->check(
-          [](const std::string& text) {
-            const bool digits =
-                !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-            return digits ? std::string() : std::string("digits only");
-          },
-          "");
-  app.add_flag("--json", options.json, "print one JSON object instead of the labelled results");
+  auto* ringsOption = app.add_option("--rings", options.rings, "number of rings in the stack")
+                          ->type_name("N")
+                          ->capture_default_str()
+                          ->check([](const std::string& text) { return AllDigits(text) ? "" : "digits only"; }, "");
+  auto* jsonOption = app.add_flag("--json", options.json, "print one JSON object instead of the labelled results");
+  auto* plotOption =
+      app.add_option("--plot", plot, "also write the design's inductance and permeability curves as an SVG file")
+          ->type_name("FILE.svg");
+
+  auto* sweepOption =
+      app.add_flag("--sweep", options.sweep, "calculate every core x material x stack and rank the completed designs");
+  auto* materialsOption =
+      app.add_option("--materials", materials,
+                     "sweep only the materials whose names contain one of these comma-separated texts")
+          ->type_name("TEXTS");
+  auto* maxRingsOption = app.add_option("--max-rings", options.maxRings, "sweep stacks of 1 to N rings")
+                             ->type_name("N")
+                             ->capture_default_str()
+                             ->check(CLI::Range(1, 100));
+  const std::map<std::string, SweepSort> sorts = {
+      {"Ptot", SweepSort::Ptot}, {"dT", SweepSort::dT}, {"volume", SweepSort::volume}, {"N", SweepSort::N}};
+  auto* sortOption = app.add_option("--sort", options.sort, "rank by total loss, temperature rise, volume or turns")
+                         ->type_name("Ptot|dT|volume|N")
+                         ->transform(CLI::CheckedTransformer(sorts));
+  auto* topOption = app.add_option("--top", options.top, "print the first N designs (0: all)")
+                        ->type_name("N")
+                        ->capture_default_str()
+                        ->check(CLI::NonNegativeNumber);
+  auto* csvOption = app.add_flag("--csv", options.csv, "print the ranking as CSV");
   auto* designOption =
       app.add_option("DESIGN", design, "design file (.sav or Velmora.ini); default: the built-in starting values")
           ->type_name("FILE");
+
+  // One design, or all of them.
+  sweepOption->excludes(coreOption)->excludes(ringsOption)->excludes(plotOption);
+  for (auto* option : {materialsOption, maxRingsOption, sortOption, topOption, csvOption}) option->needs(sweepOption);
+  csvOption->excludes(jsonOption);
 
   // CLI11 takes the arguments last first.
   std::vector<std::string> reversed(args.rbegin(), args.rend());
@@ -40,6 +89,14 @@ std::variant<Options, int> ParseOptions(const std::vector<std::string>& args, st
   }
   if (coreOption->count() > 0) options.core = core;
   if (designOption->count() > 0) options.design = design;
+  if (plotOption->count() > 0) options.plot = plot;
+  if (materialsOption->count() > 0) {
+    options.materials = SplitList(materials);
+    if (options.materials.empty()) {
+      err << "--materials: no material text given\n";
+      return kExitUsage;
+    }
+  }
   return options;
 }
 

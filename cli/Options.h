@@ -9,6 +9,9 @@
 
 namespace velmora::cli {
 
+// The order of a core search: every key ranks the smallest first.
+enum class SweepSort { Ptot, dT, volume, N };
+
 // Texts are UTF-8 as they come from the command line.
 struct Options {
   std::string db = "BaseRingCores.txt";
@@ -16,6 +19,15 @@ struct Options {
   std::string rings = "1";          // digits only, like the window's field
   bool json = false;
   std::optional<std::string> design;
+  std::optional<std::string> plot;  // SVG file of the calculated design
+
+  // --sweep: every core × material × stack instead of one design.
+  bool sweep = false;
+  std::vector<std::string> materials;  // parts of display names; empty: all
+  int maxRings = 3;
+  SweepSort sort = SweepSort::Ptot;
+  int top = 20;  // 0: every completed design
+  bool csv = false;
 };
 
 inline constexpr int kExitCompleted = 0;

@@ -40,11 +40,28 @@ void LoadCore(const CoreDatabase& db, const std::string& name, DesignRun& run) {
   for (auto& [id, text] : data.fieldTexts) run.texts[id] = std::move(text);
 }
 
+std::variant<DesignInputs, std::string> ReadDesign(const Options& options) {
+  DesignInputs inputs = StartingDesign();
+  if (options.design && !ReadDesignFile(std::filesystem::path(*options.design), inputs))
+    return "cannot read the design file " + Quoted(*options.design);
+  return inputs;
+}
+
+std::variant<CoreDatabase, std::string> ReadDatabase(const Options& options) {
+  // Read directly rather than through CoreDatabase::Load, which wants write
+  // access: the tool only reads the database.
+  CoreDatabase db{std::filesystem::path(options.db)};
+  const auto bytes = ReadWholeFile(db.File());
+  if (!bytes) return "cannot read the core database " + Quoted(options.db);
+  db.SetText(std::string(TextUpToNul(*bytes)));
+  return db;
+}
+
 std::variant<DesignRun, std::string> PrepareRun(const Options& options) {
   DesignRun run;
-  run.inputs = StartingDesign();
-  if (options.design && !ReadDesignFile(std::filesystem::path(*options.design), run.inputs))
-    return "cannot read the design file " + Quoted(*options.design);
+  auto design = ReadDesign(options);
+  if (const auto* problem = std::get_if<std::string>(&design)) return *problem;
+  run.inputs = std::move(std::get<DesignInputs>(design));
   if (options.core) {
     auto name = Cp1251FromUtf8(*options.core);
     if (!name) return "--core: the name holds a character that Windows-1251 cannot show";
@@ -52,12 +69,9 @@ std::variant<DesignRun, std::string> PrepareRun(const Options& options) {
   }
   run.inputs.rings = options.rings;
 
-  // Read directly rather than through CoreDatabase::Load, which wants write
-  // access: the tool only reads the database.
-  CoreDatabase db{std::filesystem::path(options.db)};
-  const auto bytes = ReadWholeFile(db.File());
-  if (!bytes) return "cannot read the core database " + Quoted(options.db);
-  db.SetText(std::string(TextUpToNul(*bytes)));
+  auto read = ReadDatabase(options);
+  if (const auto* problem = std::get_if<std::string>(&read)) return *problem;
+  const auto& db = std::get<CoreDatabase>(read);
 
   const auto sorted = SortedCoreNames(db);
   const auto chosen = ChooseCore(sorted, run.inputs.core);

@@ -34,6 +34,13 @@ struct DesignRun {
 // The window's starting design: its built-in values and the core "T106".
 DesignInputs StartingDesign();
 
+// The design file if any, else the starting design; --core and --rings are
+// not applied. On failure: the reason for stderr (UTF-8).
+std::variant<DesignInputs, std::string> ReadDesign(const Options& options);
+
+// The database of --db, read-only. On failure: the reason for stderr (UTF-8).
+std::variant<CoreDatabase, std::string> ReadDatabase(const Options& options);
+
 // Reads the database (read-only), the design file if any, applies --core and
 // --rings and chooses the core. On failure: the reason for stderr (UTF-8).
 std::variant<DesignRun, std::string> PrepareRun(const Options& options);

@@ -1,0 +1,163 @@
+#include "Sweep.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <numbers>
+#include <thread>
+#include <unordered_set>
+
+#include "CoreChoice.h"
+#include "NumberText.h"
+#include "TextCompare.h"
+
+namespace velmora::cli {
+
+namespace {
+
+// Records only how a run stopped; a sweep shows no messages.
+class StopRecorder : public CalcObserver {
+ public:
+  void Notice(const Message&) override {}
+  void Stop(StopKind kind, const Message&, Refresh) override { kind_ = kind; }
+  StopKind kind() const { return kind_; }
+
+ private:
+  StopKind kind_ = StopKind::Validation;
+};
+
+struct Slot {
+  bool completed = false;
+  StopKind stop = StopKind::Validation;
+  SweepRow row;
+};
+
+bool ContainsIgnoringCase(std::string_view text, std::string_view part) {
+  if (part.size() > text.size()) return false;
+  for (std::size_t at = 0; at + part.size() <= text.size(); ++at)
+    if (StartsWithIgnoringCase(text.substr(at), part)) return true;
+  return false;
+}
+
+// Design i of the plan: cores outermost, stacks innermost.
+Slot CalculateDesign(const SweepPlan& plan, std::size_t i) {
+  const auto rings = static_cast<std::size_t>(plan.maxRings);
+  const std::size_t core = i / (plan.materials.size() * rings);
+  const std::size_t material = i / rings % plan.materials.size();
+  const int stack = static_cast<int>(i % rings) + 1;
+
+  DesignInputs inputs = plan.design;
+  inputs.core = plan.cores[core].name;
+  inputs.mater = plan.materials[material]->displayName;
+  inputs.rings = FormatInt(stack);
+  CoreGeometry geometry = plan.cores[core].geometry;
+  WorkingMaterial working;
+  DesignResults r;
+  ControlTexts texts;
+  StopRecorder recorder;
+
+  Slot slot;
+  if (Calculate(inputs, geometry, working, r, texts, recorder) == Outcome::Stopped) {
+    slot.stop = recorder.kind();
+    return slot;
+  }
+  slot.completed = true;
+  slot.row = {core,
+              material,
+              stack,
+              r.N,
+              r.L,
+              r.L0,
+              r.Bpk,
+              r.Bac,
+              r.Ns,
+              r.dw,
+              r.fill,
+              r.Jmax,
+              r.Pcore,
+              r.Pw,
+              r.Ptot,
+              r.dT,
+              r.ODw,
+              r.Hw,
+              std::numbers::pi / 4 * r.ODw * r.ODw * r.Hw / 1000};  // mm³ to cm³
+  return slot;
+}
+
+}  // namespace
+
+std::vector<SweepCore> SweepCores(const CoreDatabase& db) {
+  std::vector<SweepCore> cores;
+  // A repeated name loads its first entry, as in the window: one design is enough.
+  std::unordered_set<std::string> seen;
+  for (auto& name : SortedCoreNames(db)) {
+    if (!seen.insert(name).second) continue;
+    const auto geometry = ReadCoreData(db, name).geometry;
+    cores.push_back({std::move(name), geometry});
+  }
+  return cores;
+}
+
+std::vector<const CoreMaterial*> SweepMaterials(const std::vector<std::string>& parts) {
+  std::vector<const CoreMaterial*> chosen;
+  for (const auto& row : MaterialCatalogue())
+    if (parts.empty() || std::any_of(parts.begin(), parts.end(), [&](const std::string& part) {
+          return ContainsIgnoringCase(row.displayName, part);
+        }))
+      chosen.push_back(&row);
+  return chosen;
+}
+
+SweepOutcome RunSweep(const SweepPlan& plan, unsigned threads) {
+  const std::size_t designs = plan.Designs();
+  std::vector<Slot> slots(designs);
+
+  // Designs are handed out in small batches so that a thread that drew fast
+  // stops does not sit idle at the end.
+  constexpr std::size_t kBatch = 16;
+  std::atomic<std::size_t> next{0};
+  const auto work = [&] {
+    for (std::size_t start; (start = next.fetch_add(kBatch)) < designs;)
+      for (std::size_t i = start; i < std::min(start + kBatch, designs); ++i) slots[i] = CalculateDesign(plan, i);
+  };
+  if (threads == 0) threads = std::max(1u, std::thread::hardware_concurrency());
+  const std::size_t helpers = std::min<std::size_t>(threads - 1, designs / (4 * kBatch));
+  std::vector<std::jthread> pool;
+  pool.reserve(helpers);
+  for (std::size_t t = 0; t < helpers; ++t) pool.emplace_back(work);
+  work();
+  pool.clear();  // joins
+
+  SweepOutcome outcome;
+  for (const auto& slot : slots) {
+    if (slot.completed)
+      outcome.completed.push_back(slot.row);
+    else
+      ++outcome.stopped[static_cast<std::size_t>(slot.stop)];
+  }
+  return outcome;
+}
+
+double SortValue(const SweepRow& row, SweepSort sort) {
+  switch (sort) {
+    case SweepSort::Ptot:
+      return row.Ptot;
+    case SweepSort::dT:
+      return row.dT;
+    case SweepSort::volume:
+      return row.volume;
+    case SweepSort::N:
+      return row.N;
+  }
+  return row.Ptot;
+}
+
+void RankRows(std::vector<SweepRow>& rows, SweepSort sort) {
+  std::stable_sort(rows.begin(), rows.end(), [sort](const SweepRow& a, const SweepRow& b) {
+    const double x = SortValue(a, sort), y = SortValue(b, sort);
+    if (std::isnan(x) || std::isnan(y)) return !std::isnan(x) && std::isnan(y);
+    return x < y;
+  });
+}
+
+}  // namespace velmora::cli
