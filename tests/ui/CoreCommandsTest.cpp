@@ -1,0 +1,182 @@
+#include "Presentation.h"
+#include "WindowFixture.h"
+
+namespace velmora::testing {
+namespace {
+
+using CoreCommandsTest = WindowTest;
+
+const int kAddable[] = {ctl::kOD, ctl::kID, ctl::kH, ctl::kAe, ctl::kLe};
+
+TEST_F(CoreCommandsTest, ACoreWrittenWithCommasShowsPointsAndIsCalculated) {
+  Open();
+  Pick(wnd::kCoreList, 2);
+  EXPECT_EQ(Text(wnd::kCoreList), "T130");
+  EXPECT_EQ(window->Inputs().core, "T130");
+  EXPECT_EQ(window->RememberedCoreIndex(), 2);
+  const char* shown[] = {"33.0", "19.8", "11.1", "71.7", "79.4"};
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(Text(kAddable[i]), shown[i]) << kAddable[i];
+  EXPECT_EQ(window->Geometry().ID, 19.8);
+  EXPECT_EQ(Text(ctl::kAn), "307.9");  // π × 19.8² / 4, from this calculation
+  EXPECT_TRUE(boxes.boxes.empty());
+  EXPECT_FALSE(Text(ctl::kLreq).empty());
+}
+
+TEST_F(CoreCommandsTest, TypingIntoTheCoreListSnapsBackAndRestoresTheOtherFields) {
+  Open();
+  Retype(wnd::kF, "77");  // not read into the window yet
+  Type(Widget<QComboBox>(wnd::kCoreList)->lineEdit(), "x");
+  EXPECT_EQ(Text(wnd::kCoreList), "T106");
+  EXPECT_EQ(Text(wnd::kF), "100");
+}
+
+TEST_F(CoreCommandsTest, OnlyASelectionInTheMaterialListCountsAndItRecalculates) {
+  Open();
+  const std::string turns = Text(ctl::kN);
+  Type(Widget<QComboBox>(wnd::kMaterialList)->lineEdit(), "xyz");
+  Click(wnd::kCalculate);
+  EXPECT_EQ(window->Inputs().mater, std::string("-26 желтый-белый MicroMetals"_w));
+  Pick(wnd::kMaterialList, 9);
+  EXPECT_EQ(window->Inputs().mater, std::string("90u Kool Mu Magnetics"_w));
+  EXPECT_NE(Text(ctl::kN), turns);
+  EXPECT_TRUE(boxes.boxes.empty());
+}
+
+TEST_F(CoreCommandsTest, AddModeOpensTheRingFieldsAndLeavingItReloadsTheCore) {
+  Open();
+  const std::string lreq = Text(ctl::kLreq);
+  Click(wnd::kAddMode);
+  EXPECT_EQ(window->AddMode(), 1);
+  for (int id : kAddable) EXPECT_TRUE(window->IsEnabled(id)) << id;
+  for (int id : {ctl::kAn, ctl::kVe}) EXPECT_FALSE(window->IsEnabled(id)) << id;
+  for (int id : {ctl::kOD, ctl::kID, ctl::kH, ctl::kAe, ctl::kAn, ctl::kLe, ctl::kVe}) EXPECT_EQ(Text(id), "") << id;
+  EXPECT_EQ(Text(wnd::kCoreList), "");
+  EXPECT_EQ(window->Selection(wnd::kCoreList), -1);
+  EXPECT_EQ(window->RememberedCoreIndex(), 0);
+  EXPECT_EQ(Text(ctl::kLreq), lreq) << "results stay";
+  Type(Widget<QComboBox>(wnd::kCoreList)->lineEdit(), "New");
+  EXPECT_EQ(Text(wnd::kCoreList), "New") << "in add mode the typed name stays";
+
+  Click(wnd::kAddMode);
+  EXPECT_EQ(window->AddMode(), 0);
+  EXPECT_EQ(Text(wnd::kCoreList), "T106");
+  EXPECT_EQ(Text(ctl::kOD), "26.9");
+  EXPECT_EQ(Text(ctl::kAn), "165.1");
+  for (int id : kAddable) EXPECT_FALSE(window->IsEnabled(id)) << id;
+  EXPECT_EQ(Text(ctl::kLreq), lreq);
+}
+
+TEST_F(CoreCommandsTest, AddingRefusesAMissingNameMissingDataAndBrackets) {
+  struct Case {
+    const char* name;
+    const char* typedName;
+    std::vector<const char*> fields;  // OD, ID, H, Ae, le
+    std::string message;
+  };
+  const Case cases[] = {
+      {"no name",
+       "",
+       {"1", "1", "1", "1", "1"},
+       std::string(" Вы забыли перед добавлением ввести название сердечника"_w)},
+      {"a field empty",
+       "R1",
+       {"1", "1", "", "1", "1"},
+       std::string(" Вы забыли перед добавлением ввести все размеры и данные"_w)},
+      {"bracket in the name",
+       "R[1]",
+       {"1", "1", "1", "1", "1"},
+       std::string(" Название сердечника не может содержать квадратные скобки \"[\" и \"]\""_w)},
+      {"bracket in a value",
+       "R1",
+       {"1", "1", "1", "[1", "1"},
+       std::string(" Размеры и данные сердечника не могут содержать квадратную скобку \"[\""_w)},
+  };
+  Open();
+  Click(wnd::kAddMode);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    boxes.boxes.clear();
+    auto* edit = Widget<QComboBox>(wnd::kCoreList)->lineEdit();
+    edit->clear();
+    Type(edit, QString::fromLatin1(c.typedName));
+    for (int i = 0; i < 5; ++i) Retype(kAddable[i], QString::fromLatin1(c.fields[static_cast<std::size_t>(i)]));
+    Click(wnd::kAddCore);
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(boxes.boxes[0].caption, std::string("Внимание!"_w));
+    EXPECT_EQ(boxes.boxes[0].text, c.message);
+    EXPECT_EQ(window->AddMode(), 1);
+    EXPECT_EQ(Text(wnd::kCoreList), c.typedName);
+    EXPECT_EQ(Text(ctl::kAe), c.fields[3]);
+    EXPECT_EQ(ReadFile("BaseRingCores.txt"), CoreDatabaseFixture());
+  }
+}
+
+TEST_F(CoreCommandsTest, AddingStoresTheCoreAsTypedAndSelectsIt) {
+  Open();
+  Click(wnd::kAddMode);
+  Type(Widget<QComboBox>(wnd::kCoreList)->lineEdit(), QString::fromUtf8("Новое кольцо"));
+  const char* typed[] = {"39,9", "24.1", "14.5", "112.2", "96.4"};
+  for (int i = 0; i < 5; ++i) Retype(kAddable[i], QString::fromLatin1(typed[i]));
+  Click(wnd::kAddCore);
+  EXPECT_TRUE(boxes.boxes.empty());
+  EXPECT_EQ(
+      ReadFile("BaseRingCores.txt"),
+      CoreDatabaseFixture() +
+          std::string("[Новое кольцо]\r\nOD = 39,9\r\nID = 24.1\r\nH = 14.5\r\nAe = 112.2\r\nle = 96.4\r\n\r\n"_w));
+  EXPECT_EQ(window->ItemCount(wnd::kCoreList), 9);
+  EXPECT_EQ(window->Selection(wnd::kCoreList), 8) << "sorted after К20х12х6";
+  EXPECT_EQ(Text(wnd::kCoreList), std::string("Новое кольцо"_w));
+  EXPECT_EQ(window->AddMode(), 0);
+  EXPECT_FALSE(Widget<QCheckBox>(wnd::kAddMode)->isChecked());
+  EXPECT_EQ(Text(ctl::kOD), "39.9") << "reloaded from the database";
+  for (int id : kAddable) EXPECT_FALSE(window->IsEnabled(id)) << id;
+  EXPECT_FALSE(Text(ctl::kLreq).empty());
+}
+
+TEST_F(CoreCommandsTest, AFailedSaveIsReportedAndTheListFollowsTheTextInMemory) {
+  Open();
+  std::filesystem::remove("BaseRingCores.txt");
+  std::filesystem::create_directory("BaseRingCores.txt");
+  Click(wnd::kAddMode);
+  Type(Widget<QComboBox>(wnd::kCoreList)->lineEdit(), "A1");
+  const char* typed[] = {"39.9", "24.1", "14.5", "112.2", "96.4"};
+  for (int i = 0; i < 5; ++i) Retype(kAddable[i], QString::fromLatin1(typed[i]));
+  Click(wnd::kAddCore);
+  ASSERT_EQ(boxes.boxes.size(), 1u);
+  EXPECT_TRUE(boxes.boxes[0].text.starts_with(std::string("Не удалось записать файл \"BaseRingCores.txt\": "_w)))
+      << boxes.boxes[0].text;
+  EXPECT_EQ(window->ItemText(wnd::kCoreList, 0), "A1");
+  EXPECT_EQ(Text(wnd::kCoreList), "A1");
+  EXPECT_EQ(window->AddMode(), 0);
+}
+
+TEST_F(CoreCommandsTest, DeletingAsksFirstAndKeepsTheFieldsAndResults) {
+  Open();
+  const std::string lreq = Text(ctl::kLreq);
+  boxes.answers = {BoxAnswer::Cancel};
+  Click(wnd::kDeleteCore);
+  ASSERT_EQ(boxes.boxes.size(), 1u);
+  EXPECT_EQ(boxes.boxes[0].caption, std::string("Внимание!"_w));
+  EXPECT_EQ(boxes.boxes[0].text, std::string("Вы уверены в удалении этого сердечника из базы?"_w));
+  EXPECT_EQ(boxes.boxes[0].buttons, BoxButtons::OkCancel);
+  EXPECT_EQ(window->ItemCount(wnd::kCoreList), 8);
+  EXPECT_EQ(Text(wnd::kCoreList), "T106");
+
+  Click(wnd::kDeleteCore);  // OK
+  EXPECT_EQ(boxes.boxes.size(), 2u);
+  EXPECT_EQ(window->ItemCount(wnd::kCoreList), 7);
+  EXPECT_EQ(window->FindPrefix(wnd::kCoreList, "T106"), -1);
+  EXPECT_EQ(window->Selection(wnd::kCoreList), -1);
+  EXPECT_EQ(Text(ctl::kOD), "26.9");
+  EXPECT_EQ(Text(ctl::kLreq), lreq);
+  const std::string file = ReadFile("BaseRingCores.txt");
+  EXPECT_EQ(file.find("T106"), std::string::npos);
+  EXPECT_EQ(file.size(), CoreDatabaseFixture().size() - 64) << "exactly the one entry cut";
+
+  Click(wnd::kDeleteCore);  // nothing selected: asks, then stops
+  EXPECT_EQ(boxes.boxes.size(), 3u);
+  EXPECT_EQ(window->ItemCount(wnd::kCoreList), 7);
+}
+
+}  // namespace
+}  // namespace velmora::testing
