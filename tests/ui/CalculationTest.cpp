@@ -1,6 +1,7 @@
 #include <QLabel>
 
 #include "Encoding.h"
+#include "NumberText.h"
 #include "Presentation.h"
 #include "ToolTips.h"
 #include "WindowFixture.h"
@@ -130,7 +131,7 @@ TEST_F(CalculationTest, InductanceAndResistanceUnitsFollowTheValues) {
       const std::string text = Text(value);
       ASSERT_GT(text.size(), 4u) << value;
       EXPECT_EQ(text[text.size() - 4], '.') << text;
-      EXPECT_LT(std::stod(text), 1000.0001) << text;
+      EXPECT_LT(ParseLeadingDouble(text), 1000.0001) << text;
     }
   }
 }
@@ -174,7 +175,7 @@ TEST_F(CalculationTest, SwitchingTheDropModeKeepsTheFieldsEnablingAndUsesTheShow
   Click(wnd::kCalculate);
   EXPECT_EQ(window->Inputs().rds, 0);
   EXPECT_EQ(Text(wnd::kUnas), drop) << "Uнас. mode does not rewrite the drop";
-  EXPECT_EQ(window->Inputs().num.Unas, std::stod(drop));
+  EXPECT_EQ(window->Inputs().num.Unas, ParseLeadingDouble(drop));
 }
 
 }  // namespace
