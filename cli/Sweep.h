@@ -37,6 +37,8 @@ struct SweepRow {
   int Ns = 0;
   double dw = 0, fill = 0, Jmax = 0, Pcore = 0, Pw = 0, Ptot = 0, dT = 0, ODw = 0, Hw = 0;
   double volume = 0;  // the wound ring's outer cylinder
+
+  bool operator==(const SweepRow&) const = default;
 };
 
 inline constexpr std::size_t kStopKinds = 5;

@@ -5,14 +5,12 @@
 #include <clocale>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <locale>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "Cli.h"
+#include "CliTestSupport.h"
 #include "Cp1251.h"
 #include "DesignFile.h"
 #include "Encoding.h"
@@ -21,60 +19,29 @@
 namespace velmora {
 namespace {
 
-namespace fs = std::filesystem;
-using json = nlohmann::ordered_json;  // keeps the order of the keys as printed
+using namespace testing_cli;
 
 // Eight rings in a scrambled order; sorted ignoring case the seventh is
 // "t80". T106 writes its outer diameter with a comma.
 std::string Database() {
-  struct Entry {
-    std::string_view name, od, id, h, ae, le;
-  };
-  const Entry entries[] = {
-      {"T130", "33.0", "19.8", "11.1", "71.7", "79.4"},   {"t80", "20.2", "12.6", "6.3", "23.5", "49.7"},
-      {"T106", "26,9", "14.5", "11.1", "66.7", "61.1"},   {"Кольцо 40"_w, "40", "24", "16", "125", "96"},
-      {"T50", "12.7", "7.7", "4.8", "11.8", "30.7"},      {"T157", "39.9", "24.1", "14.5", "112.2", "96.4"},
-      {"T184", "46.7", "24.1", "18.0", "196.1", "103.5"}, {"T200", "50.8", "31.8", "14.0", "130.6", "125.1"},
-  };
-  std::string text;
-  for (const auto& e : entries) {
-    text.append("[").append(e.name).append("]\r\n");
-    text.append("OD = ").append(e.od).append("\r\nID = ").append(e.id).append("\r\nH = ").append(e.h);
-    text.append("\r\nAe = ").append(e.ae).append("\r\nle = ").append(e.le).append("\r\n\r\n");
-  }
-  return text;
+  return DatabaseText({
+      {"T130", "33.0", "19.8", "11.1", "71.7", "79.4"},
+      {"t80", "20.2", "12.6", "6.3", "23.5", "49.7"},
+      {"T106", "26,9", "14.5", "11.1", "66.7", "61.1"},
+      {"Кольцо 40"_w, "40", "24", "16", "125", "96"},
+      {"T50", "12.7", "7.7", "4.8", "11.8", "30.7"},
+      {"T157", "39.9", "24.1", "14.5", "112.2", "96.4"},
+      {"T184", "46.7", "24.1", "18.0", "196.1", "103.5"},
+      {"T200", "50.8", "31.8", "14.0", "130.6", "125.1"},
+  });
 }
-
-void WriteFile(const fs::path& file, std::string_view bytes) {
-  std::ofstream(file, std::ios::binary) << bytes;
-}
-
-struct Result {
-  int code;
-  std::string out, err;
-};
 
 // Each test runs in a fresh folder holding the database under its default name.
-class CalcTool : public testing::Test {
+class CalcTool : public InFreshFolder {
  protected:
   void SetUp() override {
-    previous_ = fs::current_path();
-    folder_ = fs::temp_directory_path() / ("velmora-calc-" + std::to_string(::getpid()) + "-" +
-                                           testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(folder_);
-    fs::create_directories(folder_);
-    fs::current_path(folder_);
+    InFreshFolder::SetUp();
     WriteFile("BaseRingCores.txt", Database());
-  }
-  void TearDown() override {
-    fs::current_path(previous_);
-    fs::remove_all(folder_);
-  }
-
-  static Result Calc(const std::vector<std::string>& args) {
-    std::ostringstream out, err;
-    const int code = cli::RunCalc(args, out, err);
-    return {code, out.str(), err.str()};
   }
 
   static json Json(std::vector<std::string> args, int expectedCode = 0) {
@@ -84,18 +51,6 @@ class CalcTool : public testing::Test {
     EXPECT_EQ(r.err, "");
     return json::parse(r.out);
   }
-
-  // A design file with the window's starting values changed by `edit`.
-  template <class Edit>
-  static std::string Design(const std::string& name, Edit edit) {
-    DesignInputs inputs;
-    inputs.core = "T106";
-    edit(inputs);
-    WriteFile(name, ComposeDesignFile(inputs));
-    return name;
-  }
-
-  fs::path previous_, folder_;
 };
 
 TEST_F(CalcTool, ReportsTheStartingDesignAsJson) {

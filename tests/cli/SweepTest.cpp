@@ -1,0 +1,291 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <map>
+#include <numbers>
+#include <set>
+
+#include "CliTestSupport.h"
+#include "CoreDatabase.h"
+#include "Cp1251.h"
+#include "Encoding.h"
+#include "Materials.h"
+#include "NumberText.h"
+#include "Sweep.h"
+
+namespace velmora {
+namespace {
+
+using namespace testing_cli;
+
+// T50 cannot hold the starting design's winding on one ring, "Без пути" has
+// no path length, and the К ring's name holds commas.
+std::string SmallDatabase() {
+  return DatabaseText({
+      {"T50", "12.7", "7.7", "4.8", "11.8", "30.7"},
+      {"К26,9х14,7х11,2"_w, "26.9", "14.7", "11.2", "67.3", "60.6"},
+      {"T106", "26,9", "14.5", "11.1", "66.7", "61.1"},
+      {"Без пути"_w, "20", "10", "5", "20", "0"},
+  });
+}
+
+// The window's list order of SmallDatabase(): ignoring case, by code point.
+const std::vector<std::string> kListOrder = {"T106", "T50", "Без пути", "К26,9х14,7х11,2"};
+
+std::vector<std::string> Catalogue() {
+  std::vector<std::string> names;
+  for (const auto& m : MaterialCatalogue()) names.push_back(Utf8FromCp1251(m.displayName));
+  return names;
+}
+
+std::size_t IndexOf(const std::vector<std::string>& list, const std::string& item) {
+  return static_cast<std::size_t>(std::find(list.begin(), list.end(), item) - list.begin());
+}
+
+class Sweep : public InFreshFolder {
+ protected:
+  void SetUp() override {
+    InFreshFolder::SetUp();
+    WriteFile("BaseRingCores.txt", SmallDatabase());
+  }
+
+  static json SweepJson(std::vector<std::string> args, int expectedCode = 0) {
+    args.insert(args.begin(), {"--sweep", "--json"});
+    const auto r = Calc(args);
+    EXPECT_EQ(r.code, expectedCode) << r.err;
+    return json::parse(r.out);
+  }
+};
+
+TEST_F(Sweep, CalculatesEveryDesignAsASingleRunDoes) {
+  const json sweep = SweepJson({"--max-rings", "2", "--top", "0"});
+  EXPECT_EQ(sweep["designs"], 4 * 14 * 2);
+
+  std::map<std::string, int> stops;
+  std::size_t completed = 0;
+  for (const auto& core : kListOrder) {
+    for (const auto& material : MaterialCatalogue()) {
+      const auto file = Design("m.sav", [&](DesignInputs& in) { in.mater = material.displayName; });
+      for (const std::string rings : {"1", "2"}) {
+        const std::string name = Utf8FromCp1251(material.displayName);
+        SCOPED_TRACE(core + " / " + name + " / " + rings);
+        const json single = json::parse(Calc({file, "--core", core, "--rings", rings, "--json"}).out);
+        ASSERT_EQ(single["core"]["name"], core);
+        const auto& rows = sweep["rows"];
+        const auto row = std::find_if(rows.begin(), rows.end(), [&](const json& r) {
+          return r["core"] == core && r["material"] == name && r["rings"] == std::stoi(rings);
+        });
+        if (single["status"] == "stopped") {
+          ++stops[single["stop"]["kind"].get<std::string>()];
+          EXPECT_EQ(row, rows.end());  // stopped designs are never ranked
+          continue;
+        }
+        ++completed;
+        ASSERT_NE(row, rows.end());
+        const auto& s = single["results"];
+        for (const char* key :
+             {"N", "L", "L0", "Bpk", "Bac", "Ns", "dw", "fill", "Jmax", "Pcore", "Pw", "Ptot", "dT", "ODw", "Hw"}) {
+          SCOPED_TRACE(key);
+          EXPECT_EQ((*row)[key], s[key]);
+        }
+        const double ODw = s["ODw"], Hw = s["Hw"];
+        EXPECT_DOUBLE_EQ((*row)["volume"].get<double>(), std::numbers::pi / 4 * ODw * ODw * Hw / 1000);
+      }
+    }
+  }
+  EXPECT_EQ(sweep["completed"], completed);
+  EXPECT_EQ(sweep["rows"].size(), completed);
+  for (const auto& [kind, count] : sweep["stopped"].items()) {
+    SCOPED_TRACE(kind);
+    EXPECT_EQ(count, stops[kind]);
+  }
+  // The fixture shows the kinds it is meant to show.
+  EXPECT_GT(stops["no_fit"], 0);
+  EXPECT_GT(stops["field_too_high"], 0);
+  EXPECT_EQ(stops["validation"], 14 * 2);  // every design on the ring without a path
+}
+
+TEST_F(Sweep, RanksByEachKeyWithTiesInListOrder) {
+  const auto materials = Catalogue();
+  for (const char* key : {"Ptot", "dT", "volume", "N"}) {
+    SCOPED_TRACE(key);
+    const json all = SweepJson({"--sort", key, "--top", "0"});
+    EXPECT_EQ(all["sort"], key);
+    const auto& rows = all["rows"];
+    ASSERT_GT(rows.size(), 20u);
+    for (std::size_t i = 1; i < rows.size(); ++i) {
+      const auto& a = rows[i - 1];
+      const auto& b = rows[i];
+      const double x = a[key], y = b[key];
+      ASSERT_LE(x, y) << i;
+      if (x == y) {
+        const auto order = [&](const json& r) {
+          return std::tuple(IndexOf(kListOrder, r["core"]), IndexOf(materials, r["material"]), r["rings"].get<int>());
+        };
+        EXPECT_LT(order(a), order(b)) << i;
+      }
+    }
+    // --top shows the head of the same ranking; 20 by default.
+    const json top = SweepJson({"--sort", key, "--top", "7"});
+    EXPECT_EQ(top["rows"], json(std::vector<json>(rows.begin(), rows.begin() + 7)));
+    EXPECT_EQ(SweepJson({"--sort", key})["rows"].size(), 20u);
+  }
+}
+
+TEST_F(Sweep, FiltersMaterialsByPartsOfTheirNames) {
+  struct Case {
+    const char* materials;
+    std::vector<std::string> chosen;
+  };
+  const Case cases[] = {
+      {"-26,60u,МП",
+       {"-26 желтый-белый MicroMetals", "60u Kool Mu Magnetics", "МП60 Россия", "МП100 Россия", "МП140 Россия"}},
+      {"мп1,,", {"МП100 Россия", "МП140 Россия"}},  // ignoring case; empty parts count for nothing
+      {"-8", {"-8 желтый-красный MicroMetals"}},    // not "-18"
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.materials);
+    const json j = SweepJson({"--materials", c.materials, "--top", "0"});
+    EXPECT_EQ(j["materials"], json(c.chosen));
+    EXPECT_EQ(j["designs"], 4 * c.chosen.size() * 3);
+    for (const auto& row : j["rows"]) EXPECT_NE(IndexOf(c.chosen, row["material"]), c.chosen.size());
+  }
+}
+
+// Splits RFC 4180 CSV (quoted fields may hold commas and doubled quotes).
+std::vector<std::vector<std::string>> ParseCsv(const std::string& text) {
+  std::vector<std::vector<std::string>> rows(1, std::vector<std::string>(1));
+  bool quoted = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (quoted) {
+      if (c == '"' && i + 1 < text.size() && text[i + 1] == '"') {
+        rows.back().back() += '"';
+        ++i;
+      } else if (c == '"') {
+        quoted = false;
+      } else {
+        rows.back().back() += c;
+      }
+    } else if (c == '"') {
+      quoted = true;
+    } else if (c == ',') {
+      rows.back().emplace_back();
+    } else if (c == '\n') {
+      rows.emplace_back(1);
+    } else {
+      rows.back().back() += c;
+    }
+  }
+  if (rows.back() == std::vector<std::string>(1)) rows.pop_back();
+  return rows;
+}
+
+TEST_F(Sweep, PrintsTheSameRankingAsCsvAndAsATable) {
+  const json j = SweepJson({"--top", "6"});
+  const auto& rows = j["rows"];
+  ASSERT_EQ(rows.size(), 6u);
+
+  const auto csv = Calc({"--sweep", "--csv", "--top", "6"});
+  EXPECT_EQ(csv.code, 0);
+  EXPECT_NE(csv.err.find("Остановлено"), std::string::npos);  // the summary stays out of the CSV
+  const auto table = ParseCsv(csv.out);
+  ASSERT_EQ(table.size(), 7u);
+  std::vector<std::string> header;
+  for (const auto& [key, value] : rows[0].items()) header.push_back(key);
+  EXPECT_EQ(table[0], header);
+  bool sawQuotedName = false;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    ASSERT_EQ(table[i + 1].size(), header.size());
+    for (std::size_t c = 0; c < header.size(); ++c) {
+      SCOPED_TRACE(header[c]);
+      const auto& expected = rows[i][header[c]];
+      const std::string& cell = table[i + 1][c];
+      if (expected.is_string()) {
+        EXPECT_EQ(cell, expected);
+        sawQuotedName |= cell.find(',') != std::string::npos;
+      } else {
+        double value = 0;
+        const auto [end, ec] = std::from_chars(cell.data(), cell.data() + cell.size(), value);
+        EXPECT_TRUE(ec == std::errc() && end == cell.data() + cell.size()) << cell;
+        EXPECT_EQ(value, expected.get<double>());  // read back exactly
+      }
+    }
+  }
+  EXPECT_TRUE(sawQuotedName);
+
+  // The table: two heading lines, the rows in the same order, then the counts.
+  const auto text = Calc({"--sweep", "--top", "6"});
+  EXPECT_EQ(text.code, 0);
+  std::vector<std::string> lines;
+  for (std::size_t at = 0, next; (next = text.out.find('\n', at)) != std::string::npos; at = next + 1)
+    lines.push_back(text.out.substr(at, next - at));
+  ASSERT_GT(lines.size(), 8u);
+  EXPECT_EQ(lines[0].rfind("Сердечник", 0), 0u);
+  EXPECT_NE(lines[1].find("мкГн"), std::string::npos);
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    SCOPED_TRACE(i);
+    const auto& r = rows[i];
+    EXPECT_EQ(lines[i + 2].rfind(r["core"].get<std::string>(), 0), 0u);
+    EXPECT_NE(
+        lines[i + 2].find("  " + FormatInt(r["Ns"].get<int>()) + "×" + FormatFixed(r["dw"].get<double>(), 2) + "  "),
+        std::string::npos);
+  }
+  for (const auto& [kind, count] : j["stopped"].items()) {
+    if (count == 0) continue;
+    SCOPED_TRACE(kind);
+    EXPECT_NE(text.out.find(": " + FormatInt(count.get<long long>()) + "\n"), std::string::npos);
+  }
+}
+
+TEST_F(Sweep, ExitsWithOneWhenNoDesignCompletes) {
+  const auto file = Design("low.sav", [](DesignInputs& in) { in.Umax = "30"; });
+  const json j = SweepJson({file}, 1);
+  EXPECT_EQ(j["completed"], 0);
+  EXPECT_EQ(j["rows"], json::array());
+  // The ring without a path is refused before the operating point is tried.
+  EXPECT_EQ(j["stopped"]["output_too_low"], 3 * 14 * 3);
+  EXPECT_EQ(j["stopped"]["validation"], 14 * 3);
+}
+
+TEST_F(Sweep, RefusesOptionsThatBelongToOneDesign) {
+  const std::vector<std::string> cases[] = {
+      {"--sweep", "--core", "T106"},
+      {"--sweep", "--rings", "2"},
+      {"--sweep", "--plot", "a.svg"},
+      {"--csv"},
+      {"--top", "3"},
+      {"--sweep", "--csv", "--json"},
+      {"--sweep", "--max-rings", "0"},
+      {"--sweep", "--sort", "L"},
+      {"--sweep", "--top", "-1"},
+      {"--sweep", "--materials", "Феррит"},
+      {"--sweep", "--materials", ","},
+      {"--sweep", "--db", "missing.txt"},
+  };
+  for (const auto& args : cases) {
+    SCOPED_TRACE(args.back());
+    const auto r = Calc(args);
+    EXPECT_EQ(r.code, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err, "");
+  }
+}
+
+TEST(SweepRun, GivesTheSameOutcomeOnAnyNumberOfThreads) {
+  CoreDatabase db;
+  db.SetText(SmallDatabase());
+  cli::SweepPlan plan;
+  plan.cores = cli::SweepCores(db);
+  plan.materials = cli::SweepMaterials({});
+  plan.maxRings = 5;  // enough designs for three threads
+  const auto one = cli::RunSweep(plan, 1);
+  const auto three = cli::RunSweep(plan, 3);
+  EXPECT_EQ(three.completed, one.completed);
+  EXPECT_EQ(three.stopped, one.stopped);
+}
+
+}  // namespace
+}  // namespace velmora
