@@ -11,12 +11,16 @@ namespace velmora {
 
 CVelmoraApp theApp;
 
-int CVelmoraApp::Run(int argc, char** argv) {
-  QApplication application(argc, argv);
+void CVelmoraApp::SetUpLook() {
   // One look wherever the program runs, whatever desktop theme is installed.
   QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
   QApplication::setFont(DialogFont("MS Shell Dlg", 8));
   QApplication::setWindowIcon(IconResource(128));
+}
+
+int CVelmoraApp::Run(int argc, char** argv) {
+  QApplication application(argc, argv);
+  SetUpLook();
   CVelmoraDlg window;
   window.RunModal();
   return 0;  // whatever the window returned

@@ -6,6 +6,9 @@ namespace velmora {
 class CVelmoraApp {
  public:
   int Run(int argc, char** argv);
+
+  // The look every window of the program shares; needs the QApplication.
+  static void SetUpLook();
 };
 
 extern CVelmoraApp theApp;
