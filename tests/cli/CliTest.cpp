@@ -258,7 +258,8 @@ TEST_F(CalcTool, WritesTheSameUnderACommaDecimalLocale) {
     in.use_D = 1;
     in.dprov = "1.07";
   });
-  const std::vector<std::string> runs[] = {{}, {"--json"}, {notice}, {notice, "--json"}};
+  const std::vector<std::string> runs[] = {{},          {"--json"},          {notice}, {notice, "--json"},
+                                           {"--sweep"}, {"--sweep", "--csv"}};
   std::vector<std::string> plain;
   for (const auto& args : runs) plain.push_back(Calc(args).out);
 
