@@ -61,11 +61,14 @@ std::variant<Options, int> ParseOptions(const std::vector<std::string>& args, st
                              ->type_name("N")
                              ->capture_default_str()
                              ->check(CLI::Range(1, 100));
-  const std::map<std::string, SweepSort> sorts = {
+  static const std::map<std::string, SweepSort> kSorts = {
       {"Ptot", SweepSort::Ptot}, {"dT", SweepSort::dT}, {"volume", SweepSort::volume}, {"N", SweepSort::N}};
-  auto* sortOption = app.add_option("--sort", options.sort, "rank by total loss, temperature rise, volume or turns")
-                         ->type_name("Ptot|dT|volume|N")
-                         ->transform(CLI::CheckedTransformer(sorts));
+  std::string sort = "Ptot";
+  auto* sortOption =
+      app.add_option("--sort", sort, "rank by total loss, temperature rise, wound volume or turns, smallest first")
+          ->type_name("Ptot|dT|volume|N")
+          ->capture_default_str()
+          ->check([](const std::string& text) { return kSorts.contains(text) ? "" : "Ptot, dT, volume or N"; }, "");
   auto* topOption = app.add_option("--top", options.top, "print the first N designs (0: all)")
                         ->type_name("N")
                         ->capture_default_str()
@@ -90,6 +93,7 @@ std::variant<Options, int> ParseOptions(const std::vector<std::string>& args, st
   if (coreOption->count() > 0) options.core = core;
   if (designOption->count() > 0) options.design = design;
   if (plotOption->count() > 0) options.plot = plot;
+  options.sort = kSorts.at(sort);
   if (materialsOption->count() > 0) {
     options.materials = SplitList(materials);
     if (options.materials.empty()) {
