@@ -44,7 +44,7 @@ int RunSweepCommand(const Options& options, std::ostream& out, std::ostream& err
   plan.maxRings = options.maxRings;
 
   SweepOutcome outcome = RunSweep(plan);
-  std::vector<SweepRow> ranked = outcome.completed;
+  auto& ranked = outcome.completed;  // ranked in place: the reports need only its size
   RankRows(ranked, options.sort);
   const std::size_t shown = options.top == 0 ? ranked.size() : std::min<std::size_t>(options.top, ranked.size());
   const std::span<const SweepRow> rows(ranked.data(), shown);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <numbers>
 #include <thread>
+#include <tuple>
 #include <unordered_set>
 
 #include "CoreChoice.h"
@@ -26,11 +27,9 @@ class StopRecorder : public CalcObserver {
   StopKind kind_ = StopKind::Validation;
 };
 
-struct Slot {
-  bool completed = false;
-  StopKind stop = StopKind::Validation;
-  SweepRow row;
-};
+// What RunSweep keeps of design i besides its row: that it completed, or how
+// it stopped.
+constexpr signed char kCompleted = -1;
 
 bool ContainsIgnoringCase(std::string_view text, std::string_view part) {
   if (part.size() > text.size()) return false;
@@ -40,7 +39,7 @@ bool ContainsIgnoringCase(std::string_view text, std::string_view part) {
 }
 
 // Design i of the plan: cores outermost, stacks innermost.
-Slot CalculateDesign(const SweepPlan& plan, std::size_t i) {
+signed char CalculateDesign(const SweepPlan& plan, std::size_t i, SweepRow& row) {
   const auto rings = static_cast<std::size_t>(plan.maxRings);
   const std::size_t core = i / (plan.materials.size() * rings);
   const std::size_t material = i / rings % plan.materials.size();
@@ -56,32 +55,28 @@ Slot CalculateDesign(const SweepPlan& plan, std::size_t i) {
   ControlTexts texts;
   StopRecorder recorder;
 
-  Slot slot;
-  if (Calculate(inputs, geometry, working, r, texts, recorder) == Outcome::Stopped) {
-    slot.stop = recorder.kind();
-    return slot;
-  }
-  slot.completed = true;
-  slot.row = {core,
-              material,
-              stack,
-              r.N,
-              r.L,
-              r.L0,
-              r.Bpk,
-              r.Bac,
-              r.Ns,
-              r.dw,
-              r.fill,
-              r.Jmax,
-              r.Pcore,
-              r.Pw,
-              r.Ptot,
-              r.dT,
-              r.ODw,
-              r.Hw,
-              std::numbers::pi / 4 * r.ODw * r.ODw * r.Hw / 1000};  // mm³ to cm³
-  return slot;
+  if (Calculate(inputs, geometry, working, r, texts, recorder) == Outcome::Stopped)
+    return static_cast<signed char>(recorder.kind());
+  row = {core,
+         material,
+         stack,
+         r.N,
+         r.L,
+         r.L0,
+         r.Bpk,
+         r.Bac,
+         r.Ns,
+         r.dw,
+         r.fill,
+         r.Jmax,
+         r.Pcore,
+         r.Pw,
+         r.Ptot,
+         r.dT,
+         r.ODw,
+         r.Hw,
+         std::numbers::pi / 4 * r.ODw * r.ODw * r.Hw / 1000};  // mm³ to cm³
+  return kCompleted;
 }
 
 }  // namespace
@@ -110,7 +105,10 @@ std::vector<const CoreMaterial*> SweepMaterials(const std::vector<std::string>& 
 
 SweepOutcome RunSweep(const SweepPlan& plan, unsigned threads) {
   const std::size_t designs = plan.Designs();
-  std::vector<Slot> slots(designs);
+  // One row per design, compacted in place afterwards: fresh pages are dear
+  // next to a calculation of a few microseconds.
+  std::vector<SweepRow> rows(designs);
+  std::vector<signed char> ends(designs);
 
   // Designs are handed out in small batches so that a thread that drew fast
   // stops does not sit idle at the end.
@@ -118,7 +116,8 @@ SweepOutcome RunSweep(const SweepPlan& plan, unsigned threads) {
   std::atomic<std::size_t> next{0};
   const auto work = [&] {
     for (std::size_t start; (start = next.fetch_add(kBatch)) < designs;)
-      for (std::size_t i = start; i < std::min(start + kBatch, designs); ++i) slots[i] = CalculateDesign(plan, i);
+      for (std::size_t i = start; i < std::min(start + kBatch, designs); ++i)
+        ends[i] = CalculateDesign(plan, i, rows[i]);
   };
   if (threads == 0) threads = std::max(1u, std::thread::hardware_concurrency());
   const std::size_t helpers = std::min<std::size_t>(threads - 1, designs / (4 * kBatch));
@@ -129,12 +128,15 @@ SweepOutcome RunSweep(const SweepPlan& plan, unsigned threads) {
   pool.clear();  // joins
 
   SweepOutcome outcome;
-  for (const auto& slot : slots) {
-    if (slot.completed)
-      outcome.completed.push_back(slot.row);
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < designs; ++i) {
+    if (ends[i] == kCompleted)
+      rows[kept++] = rows[i];
     else
-      ++outcome.stopped[static_cast<std::size_t>(slot.stop)];
+      ++outcome.stopped[static_cast<std::size_t>(ends[i])];
   }
+  rows.resize(kept);
+  outcome.completed = std::move(rows);
   return outcome;
 }
 
@@ -153,10 +155,13 @@ double SortValue(const SweepRow& row, SweepSort sort) {
 }
 
 void RankRows(std::vector<SweepRow>& rows, SweepSort sort) {
-  std::stable_sort(rows.begin(), rows.end(), [sort](const SweepRow& a, const SweepRow& b) {
+  // A total order, so that std::sort needs no buffer and the result is still
+  // the same on every run.
+  std::sort(rows.begin(), rows.end(), [sort](const SweepRow& a, const SweepRow& b) {
     const double x = SortValue(a, sort), y = SortValue(b, sort);
-    if (std::isnan(x) || std::isnan(y)) return !std::isnan(x) && std::isnan(y);
-    return x < y;
+    if (std::isnan(x) != std::isnan(y)) return std::isnan(y);
+    if (x != y && !std::isnan(x)) return x < y;
+    return std::tie(a.core, a.material, a.rings) < std::tie(b.core, b.material, b.rings);
   });
 }
 

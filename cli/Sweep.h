@@ -60,7 +60,7 @@ std::vector<const CoreMaterial*> SweepMaterials(const std::vector<std::string>& 
 // hardware thread). The outcome does not depend on the number of threads.
 SweepOutcome RunSweep(const SweepPlan& plan, unsigned threads = 0);
 
-// Smallest key first; NaN last; ties keep the plan's order (core, material,
+// Smallest key first, NaN last; equal keys in the plan's order (core, material,
 // rings).
 void RankRows(std::vector<SweepRow>& rows, SweepSort sort);
 
