@@ -7,7 +7,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   nlohmann-json3-dev libcli11-dev
   clang libclang-rt-14-dev clang-format
-  locales xvfb xauth fonts-dejavu-core
+  locales xvfb xauth fonts-dejavu-core fonts-liberation
 )
 missing=()
 for p in "${packages[@]}"; do
