@@ -23,6 +23,7 @@ int RunSweepCommand(const Options& options, std::ostream& out, std::ostream& err
     err << "velmora-calc: " << problem << '\n';
     return kExitUsage;
   };
+  SweepThreads threads;  // getting under way while the files are read
   SweepPlan plan;
   auto design = ReadDesign(options);
   if (const auto* problem = std::get_if<std::string>(&design)) return fail(*problem);
@@ -43,7 +44,7 @@ int RunSweepCommand(const Options& options, std::ostream& out, std::ostream& err
   if (plan.cores.empty()) return fail("the core database \"" + options.db + "\" holds no cores");
   plan.maxRings = options.maxRings;
 
-  SweepOutcome outcome = RunSweep(plan);
+  SweepOutcome outcome = threads.Run(plan);
   auto& ranked = outcome.completed;  // ranked in place: the reports need only its size
   RankRows(ranked, options.sort);
   const std::size_t shown = options.top == 0 ? ranked.size() : std::min<std::size_t>(options.top, ranked.size());

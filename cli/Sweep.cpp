@@ -103,29 +103,61 @@ std::vector<const CoreMaterial*> SweepMaterials(const std::vector<std::string>& 
   return chosen;
 }
 
-SweepOutcome RunSweep(const SweepPlan& plan, unsigned threads) {
+struct SweepThreads::Job {
+  const SweepPlan& plan;
+  std::vector<SweepRow>& rows;  // one per design
+  std::vector<signed char>& ends;
+  std::atomic<std::size_t> next{0};
+
+  // Designs are handed out in small batches so that a thread that drew fast
+  // stops does not sit idle at the end.
+  void Work() {
+    constexpr std::size_t kBatch = 16;
+    const std::size_t designs = rows.size();
+    for (std::size_t start; (start = next.fetch_add(kBatch)) < designs;)
+      for (std::size_t i = start; i < std::min(start + kBatch, designs); ++i)
+        ends[i] = CalculateDesign(plan, i, rows[i]);
+  }
+};
+
+SweepThreads::SweepThreads(unsigned threads) {
+  if (threads == 0) threads = std::max(1u, std::thread::hardware_concurrency());
+  helpers_.reserve(threads - 1);
+  for (unsigned t = 1; t < threads; ++t) helpers_.emplace_back([this] { Help(); });
+}
+
+SweepThreads::~SweepThreads() {
+  {
+    std::lock_guard lock(mutex_);
+    closed_ = true;
+  }
+  wake_.notify_all();
+  helpers_.clear();  // joins
+}
+
+void SweepThreads::Help() {
+  std::unique_lock lock(mutex_);
+  wake_.wait(lock, [this] { return job_ != nullptr || closed_; });
+  Job* job = job_;
+  lock.unlock();
+  if (job) job->Work();
+}
+
+SweepOutcome SweepThreads::Run(const SweepPlan& plan) {
   const std::size_t designs = plan.Designs();
   // One row per design, compacted in place afterwards: fresh pages are dear
   // next to a calculation of a few microseconds.
   std::vector<SweepRow> rows(designs);
   std::vector<signed char> ends(designs);
-
-  // Designs are handed out in small batches so that a thread that drew fast
-  // stops does not sit idle at the end.
-  constexpr std::size_t kBatch = 16;
-  std::atomic<std::size_t> next{0};
-  const auto work = [&] {
-    for (std::size_t start; (start = next.fetch_add(kBatch)) < designs;)
-      for (std::size_t i = start; i < std::min(start + kBatch, designs); ++i)
-        ends[i] = CalculateDesign(plan, i, rows[i]);
-  };
-  if (threads == 0) threads = std::max(1u, std::thread::hardware_concurrency());
-  const std::size_t helpers = std::min<std::size_t>(threads - 1, designs / (4 * kBatch));
-  std::vector<std::jthread> pool;
-  pool.reserve(helpers);
-  for (std::size_t t = 0; t < helpers; ++t) pool.emplace_back(work);
-  work();
-  pool.clear();  // joins
+  Job job{plan, rows, ends};
+  {
+    std::lock_guard lock(mutex_);
+    job_ = &job;
+  }
+  wake_.notify_all();
+  job.Work();
+  helpers_.clear();  // joins: every design is done
+  job_ = nullptr;
 
   SweepOutcome outcome;
   std::size_t kept = 0;
@@ -138,6 +170,10 @@ SweepOutcome RunSweep(const SweepPlan& plan, unsigned threads) {
   rows.resize(kept);
   outcome.completed = std::move(rows);
   return outcome;
+}
+
+SweepOutcome RunSweep(const SweepPlan& plan, unsigned threads) {
+  return SweepThreads(threads).Run(plan);
 }
 
 double SortValue(const SweepRow& row, SweepSort sort) {

@@ -3,8 +3,11 @@
 // stack of rings, each from fresh inputs, spread over the machine's cores.
 
 #include <array>
+#include <condition_variable>
 #include <cstddef>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Calculation.h"
@@ -56,8 +59,33 @@ std::vector<SweepCore> SweepCores(const CoreDatabase& db);
 // ignoring case); every row when `parts` is empty.
 std::vector<const CoreMaterial*> SweepMaterials(const std::vector<std::string>& parts);
 
-// Calculates every design of the plan on up to `threads` threads (0: one per
-// hardware thread). The outcome does not depend on the number of threads.
+// Threads for one sweep, started before its plan is known: a new thread can
+// take milliseconds to get going, which reading the design and the database
+// then hides.
+class SweepThreads {
+ public:
+  // `threads` in all, the caller's included (0: one per hardware thread).
+  explicit SweepThreads(unsigned threads = 0);
+  ~SweepThreads();
+  SweepThreads(const SweepThreads&) = delete;
+  SweepThreads& operator=(const SweepThreads&) = delete;
+
+  // Calculates every design of the plan; once per object. The outcome does
+  // not depend on the number of threads.
+  SweepOutcome Run(const SweepPlan& plan);
+
+ private:
+  struct Job;
+  void Help();
+
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  Job* job_ = nullptr;
+  bool closed_ = false;
+  std::vector<std::jthread> helpers_;
+};
+
+// SweepThreads(threads).Run(plan).
 SweepOutcome RunSweep(const SweepPlan& plan, unsigned threads = 0);
 
 // Smallest key first, NaN last; equal keys in the plan's order (core, material,
