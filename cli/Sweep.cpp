@@ -27,8 +27,7 @@ class StopRecorder : public CalcObserver {
   StopKind kind_ = StopKind::Validation;
 };
 
-// What RunSweep keeps of design i besides its row: that it completed, or how
-// it stopped.
+// How a design ended: this, or the StopKind of its stop.
 constexpr signed char kCompleted = -1;
 
 bool ContainsIgnoringCase(std::string_view text, std::string_view part) {
