@@ -62,6 +62,11 @@ QString ToMultiLine(std::string_view cp1251) {
   return ToQString(cp1251).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
 }
 
+int SelectedRow(const QListWidget* list) {
+  const QList<QListWidgetItem*> selected = list->selectedItems();
+  return selected.isEmpty() ? -1 : list->row(selected.front());
+}
+
 }  // namespace
 
 void Dialog::SetModalResponder(ModalResponder responder) {
@@ -246,7 +251,9 @@ QWidget* Dialog::MakeControl(const ControlTemplate& c) {
       auto* list = new QListWidget(client_);
       list->setVerticalScrollBarPolicy(c.Has(style::kVScroll) ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAsNeeded);
       list->setSelectionMode(QAbstractItemView::SingleSelection);
-      connect(list, &QListWidget::currentRowChanged, this, [this, id] {
+      // The selection, not the current row: focus reaching the list by Tab
+      // makes the first row current without selecting it.
+      connect(list, &QListWidget::itemSelectionChanged, this, [this, id] {
         if (quiet_ == 0) OnNotify(id, Notification::SelectionChanged);
       });
       connect(list, &QListWidget::itemDoubleClicked, this, [this, id] { OnNotify(id, Notification::DoubleClicked); });
@@ -379,8 +386,9 @@ std::string Dialog::Text(int id) const {
     case ControlKind::Combo:
       return FromQString(static_cast<QComboBox*>(w)->currentText());
     case ControlKind::List: {
-      const QListWidgetItem* item = static_cast<QListWidget*>(w)->currentItem();
-      return item != nullptr ? item->data(kItemBytes).toByteArray().toStdString() : std::string();
+      const auto* list = static_cast<QListWidget*>(w);
+      const int row = SelectedRow(list);
+      return row >= 0 ? list->item(row)->data(kItemBytes).toByteArray().toStdString() : std::string();
     }
     case ControlKind::Icon:
       return {};
@@ -523,7 +531,7 @@ int Dialog::FindPrefix(int id, std::string_view prefix) const {
 
 int Dialog::Selection(int id) const {
   if (auto* combo = qobject_cast<QComboBox*>(Control(id))) return combo->currentIndex();
-  if (auto* list = qobject_cast<QListWidget*>(Control(id))) return list->currentRow();
+  if (auto* list = qobject_cast<QListWidget*>(Control(id))) return SelectedRow(list);
   return -1;
 }
 

@@ -80,6 +80,7 @@ class Dialog : public QDialog {
   std::string ItemText(int id, int index) const;
   // The first item beginning with `prefix` ignoring case, -1 when none does.
   int FindPrefix(int id, std::string_view prefix) const;
+  // The selected item; in a list box the focused row counts only when selected.
   int Selection(int id) const;
   // An index outside the list selects nothing and empties a combo's edit field.
   void Select(int id, int index);
