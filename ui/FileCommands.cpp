@@ -1,11 +1,46 @@
 // "Сохранить" and "Загрузить": design files chosen in the dialogs 132 and 131.
 
+#include "DesignFile.h"
+#include "OpenFileDlg.h"
+#include "SaveFileDlg.h"
 #include "VelmoraDlg.h"
+#include "WindowIds.h"
 
 namespace velmora {
 
-void CVelmoraDlg::OnSaveCommand() {}
+std::string CVelmoraDlg::ComposeDesignFileName() const {
+  return velmora::ComposeDesignFileName(inputs_.core, inputs_.mater, inputs_.F, inputs_.Umin, inputs_.U2, inputs_.I2);
+}
 
-void CVelmoraDlg::OnLoadCommand() {}
+void CVelmoraDlg::OnSaveCommand() {
+  // A stopped calculation does not stop the save: the file keeps the inputs
+  // with the commas the calculation turned into points.
+  OnCalculateCommand();
+  UpdateData(true);
+  CSaveFileDlg dialog(this);
+  dialog.fileName = ComposeDesignFileName();
+  if (dialog.RunModal() != kOk) {
+    Focus(wnd::kCalculate);
+    return;
+  }
+  std::string name = dialog.fileName;
+  if (name.find(".sav") == std::string::npos) name += ".sav";
+  if (const auto error = WriteDesignFile(name)) {
+    ShowWriteFailure(name, *error);
+    return;
+  }
+  Focus(wnd::kCalculate);
+}
+
+void CVelmoraDlg::OnLoadCommand() {
+  COpenFileDlg dialog(this);
+  if (dialog.RunModal() != kOk) {
+    Focus(wnd::kCalculate);
+    return;
+  }
+  if (!ReadDesignFile(dialog.fileName)) return;  // gone since it was listed: nothing changes
+  ApplyLoadedDesign();
+  Focus(wnd::kCalculate);
+}
 
 }  // namespace velmora

@@ -42,6 +42,8 @@ class CVelmoraDlg : public Dialog {
   // as the core name to select and leaves the current core name alone.
   bool ReadDesignFile(std::string_view name);
   std::optional<WriteError> WriteDesignFile(std::string_view name) const;
+  // The name proposed for saving the current design, Windows-1251.
+  std::string ComposeDesignFileName() const;
   // "Не удалось записать файл ..." for a file the window failed to write.
   void ShowWriteFailure(std::string_view name, const WriteError& error);
 
