@@ -1,5 +1,6 @@
 #include "Magnetics.h"
 
+#include <array>
 #include <cmath>
 #include <numbers>
 
@@ -23,6 +24,40 @@ int LastGridIndex(const CoreMaterial& m) {
   int k = 1;
   while (k < kLastGridIndex && m.rolloff[k + 1] != 0) ++k;
   return k;
+}
+
+// Where each curve point H = 100·g A/m lies on the roll-off grid: the segment
+// k and log2 of H over the segment's start, worked out exactly as
+// RolloffFactor does. The curve is integrated in every calculation and these
+// positions never change, so they are computed once.
+struct GridPosition {
+  int k = 0;
+  double octave = 0;
+};
+
+const std::array<GridPosition, 257>& CurvePositions() {
+  static const std::array<GridPosition, 257> positions = [] {
+    std::array<GridPosition, 257> p{};
+    for (int g = 1; g < static_cast<int>(p.size()); ++g) {
+      const double ratio = g;  // H / 100 A/m
+      const double octaves = std::log2(ratio);
+      if (octaves >= kLastGridIndex - 1) {
+        p[g] = {kLastGridIndex, 0};
+        continue;
+      }
+      const int k = static_cast<int>(octaves) + 1;
+      p[g] = {k, std::log2(ratio / std::ldexp(1.0, k - 1))};
+    }
+    return p;
+  }();
+  return positions;
+}
+
+// RolloffFactor(m, 100·g) without the logarithms.
+double GridRolloffFactor(const CoreMaterial& m, int g) {
+  const GridPosition& p = CurvePositions()[g];
+  if (p.octave == 0) return m.rolloff[p.k];  // on a grid point
+  return m.rolloff[p.k] - p.octave * (m.rolloff[p.k] - m.rolloff[p.k + 1]);
 }
 
 }  // namespace
@@ -73,11 +108,11 @@ double RolloffFactor(const CoreMaterial& m, double H) {
 void IntegrateCurve(const CoreMaterial& m, DesignResults& r) {
   const int end = CurveEndPoint(m);
   r.Bcurve[0] = 0;
+  double muPrev = m.mu_i * RolloffFactor(m, 0);  // at H - 100 A/m
   for (int g = 1; g <= end; ++g) {
-    const double H = kGridStep * g;                                              // A/m
-    const double mu = m.mu_i * RolloffFactor(m, H);                              // at H
-    const double muPrev = m.mu_i * RolloffFactor(m, H - kGridStep);              // at H - 100 A/m
+    const double mu = m.mu_i * GridRolloffFactor(m, g);                          // at H = 100·g A/m
     r.Bcurve[g] = r.Bcurve[g - 1] + (kMu0 * mu + kMu0 * muPrev) * 0.5 * 0.0001;  // T, trapezoid rule
+    muPrev = mu;
   }
   r.Bend = r.Bcurve[end];
 }

@@ -69,6 +69,23 @@ TEST(Magnetics, CurveRunsToTheMaterialsEndAndLeavesLaterPointsAlone) {
   }
 }
 
+// The curve is integrated from precomputed grid positions; every point must
+// equal the trapezoid sum of RolloffFactor itself, to the last bit.
+TEST(Magnetics, CurveEqualsTheTrapezoidSumOfTheRolloffFactor) {
+  for (const CoreMaterial& m : MaterialCatalogue()) {
+    SCOPED_TRACE(m.mu_i);
+    DesignResults r;
+    IntegrateCurve(m, r);
+    double B = 0;
+    for (int g = 1; g <= CurveEndPoint(m); ++g) {
+      const double H = 100.0 * g;
+      const double mu = m.mu_i * RolloffFactor(m, H), muPrev = m.mu_i * RolloffFactor(m, H - 100);
+      B += (kMu0 * mu + kMu0 * muPrev) * 0.5 * 0.0001;
+      ASSERT_EQ(r.Bcurve[g], B) << "at point " << g;
+    }
+  }
+}
+
 TEST(Magnetics, WithoutBiasTheTurnsReachLreqAtTheInitialPermeability) {
   CoreGeometry core = test::T106();
   core.AeTotal = core.Ae;
