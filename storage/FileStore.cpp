@@ -100,7 +100,12 @@ std::string_view TextUpToNul(std::string_view bytes) {
 std::optional<WriteError> WriteWholeFile(const std::filesystem::path& file, std::string_view bytes) {
   const std::filesystem::path target = ResolvedTarget(file);
   const std::filesystem::path folder = target.parent_path();
-  std::string pattern = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
+  // A hidden temporary beside the target; built with += since g++ 12 warns
+  // falsely (-Wrestrict) about "." + name.
+  std::string temporary = ".";
+  temporary += target.filename().string();
+  temporary += ".XXXXXX";
+  std::string pattern = (folder / temporary).string();
   const auto fail = [&](int error) { return WriteError{file, Reason(error)}; };
 
   Descriptor fd(::mkostemp(pattern.data(), O_CLOEXEC));
