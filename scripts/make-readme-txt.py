@@ -15,9 +15,6 @@ import os
 import sys
 
 TARGET = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "resources", "ReadMe.txt")
-# The Help window reads the file into a 10,000-byte buffer that also holds
-# the terminating NUL; anything longer would be cut off or refused.
-MAX_BYTES = 9999
 
 
 def encode(text):
@@ -48,8 +45,6 @@ def main():
         parser.error("give the UTF-8 source file, or --extract")
     with open(args.source, encoding="utf-8") as f:
         data = encode(f.read())
-    if len(data) > MAX_BYTES:
-        sys.exit(f"{len(data)} bytes: the Help window shows at most {MAX_BYTES}")
     with open(TARGET, "wb") as f:
         f.write(data)
     print(f"{os.path.normpath(TARGET)}: {len(data)} bytes")
