@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "NumberText.h"
 #include "TextCompare.h"
 
 namespace velmora::cli {
@@ -21,26 +20,6 @@ std::optional<std::size_t> ChooseCore(const std::vector<std::string>& sorted, st
   constexpr std::size_t kFallback = 6;
   if (kFallback < sorted.size()) return kFallback;
   return std::nullopt;
-}
-
-CoreData ReadCoreData(const CoreDatabase& db, std::string_view name) {
-  CoreData data;
-  struct Field {
-    const char* key;
-    int control;
-    double CoreGeometry::*value;
-  };
-  static constexpr Field kFields[] = {
-      {"OD", ctl::kOD, &CoreGeometry::OD}, {"ID", ctl::kID, &CoreGeometry::ID}, {"H", ctl::kH, &CoreGeometry::H},
-      {"Ae", ctl::kAe, &CoreGeometry::Ae}, {"le", ctl::kLe, &CoreGeometry::le},
-  };
-  for (const auto& f : kFields) {
-    std::string text = db.Value(name, f.key);
-    ReplaceCommas(text);
-    data.geometry.*f.value = ParseLeadingDouble(text);
-    data.fieldTexts[f.control] = std::move(text);
-  }
-  return data;
 }
 
 }  // namespace velmora::cli

@@ -7,9 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "ControlIds.h"
 #include "CoreDatabase.h"
-#include "CoreGeometry.h"
 
 namespace velmora::cli {
 
@@ -20,13 +18,5 @@ std::vector<std::string> SortedCoreNames(const CoreDatabase& db);
 // The first name that begins with `wanted` ignoring case; without one, the
 // seventh name; nullopt when the list is too short for that.
 std::optional<std::size_t> ChooseCore(const std::vector<std::string>& sorted, std::string_view wanted);
-
-// The ring data of a core as the window loads them: each value's commas
-// become points in its field text, which is then read as a number.
-struct CoreData {
-  CoreGeometry geometry;
-  ControlTexts fieldTexts;  // OD, ID, H, Ae, le fields
-};
-CoreData ReadCoreData(const CoreDatabase& db, std::string_view name);
 
 }  // namespace velmora::cli

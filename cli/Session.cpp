@@ -5,7 +5,6 @@
 #include "CoreChoice.h"
 #include "DesignFile.h"
 #include "Encoding.h"
-#include "FileStore.h"
 
 namespace velmora::cli {
 
@@ -34,10 +33,8 @@ DesignInputs StartingDesign() {
 }
 
 void LoadCore(const CoreDatabase& db, const std::string& name, DesignRun& run) {
-  auto data = ReadCoreData(db, name);
   run.inputs.core = name;
-  run.core = data.geometry;
-  for (auto& [id, text] : data.fieldTexts) run.texts[id] = std::move(text);
+  db.ReadRing(name, run.texts, run.core);
 }
 
 std::variant<DesignInputs, std::string> ReadDesign(const Options& options) {
@@ -48,12 +45,9 @@ std::variant<DesignInputs, std::string> ReadDesign(const Options& options) {
 }
 
 std::variant<CoreDatabase, std::string> ReadDatabase(const Options& options) {
-  // Read directly rather than through CoreDatabase::Load, which wants write
-  // access: the tool only reads the database.
+  // Load would want write access; the tool only reads the database.
   CoreDatabase db{std::filesystem::path(options.db)};
-  const auto bytes = ReadWholeFile(db.File());
-  if (!bytes) return "cannot read the core database " + Quoted(options.db);
-  db.SetText(std::string(TextUpToNul(*bytes)));
+  if (!db.Read()) return "cannot read the core database " + Quoted(options.db);
   return db;
 }
 

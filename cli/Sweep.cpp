@@ -86,7 +86,9 @@ std::vector<SweepCore> SweepCores(const CoreDatabase& db) {
   std::unordered_set<std::string> seen;
   for (auto& name : SortedCoreNames(db)) {
     if (!seen.insert(name).second) continue;
-    const auto geometry = ReadCoreData(db, name).geometry;
+    CoreGeometry geometry;
+    ControlTexts texts;
+    db.ReadRing(name, texts, geometry);
     cores.push_back({std::move(name), geometry});
   }
   return cores;

@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "KeyValue.h"
+#include "NumberText.h"
 
 namespace velmora {
 namespace {
@@ -42,12 +43,32 @@ std::string Header(std::string_view name) {
 CoreDatabase::CoreDatabase(std::filesystem::path file) : file_(std::move(file)) {}
 
 bool CoreDatabase::Load() {
-  if (!IsWritableFile(file_)) return false;
+  return IsWritableFile(file_) && Read();
+}
+
+bool CoreDatabase::Read() {
   auto bytes = ReadWholeFile(file_);
   if (!bytes) return false;
   bytes->resize(TextUpToNul(*bytes).size());
   text_ = std::move(*bytes);
   return true;
+}
+
+void CoreDatabase::ReadRing(std::string_view name, ControlTexts& texts, CoreGeometry& ring) const {
+  struct Field {
+    int id;
+    std::string_view key;
+    double CoreGeometry::*value;
+  };
+  static constexpr Field kFields[] = {
+      {ctl::kOD, "OD", &CoreGeometry::OD}, {ctl::kID, "ID", &CoreGeometry::ID}, {ctl::kH, "H", &CoreGeometry::H},
+      {ctl::kAe, "Ae", &CoreGeometry::Ae}, {ctl::kLe, "le", &CoreGeometry::le},
+  };
+  for (const Field& f : kFields) {
+    std::string& text = texts[f.id] = Value(name, f.key);
+    ReplaceCommas(text);
+    ring.*f.value = ParseLeadingDouble(text);
+  }
 }
 
 std::vector<std::string> CoreDatabase::EntryNames() const {

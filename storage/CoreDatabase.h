@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "ControlIds.h"
+#include "CoreGeometry.h"
 #include "FileStore.h"
 
 namespace velmora {
@@ -24,12 +26,20 @@ class CoreDatabase {
   // permission bit counts as read-only even for root, who could write it.
   bool Load();
 
+  // As Load, for readers that never save: read access is enough.
+  bool Read();
+
   // Names between "[" and "]" in text order, duplicates included. A "[" with
   // no "]" after it lists an empty name and ends the listing.
   std::vector<std::string> EntryNames() const;
 
   // GetKeyValue(text, name, key): the value in the entry "[name]" only.
   std::string Value(std::string_view name, std::string_view key) const;
+
+  // The ring data of entry `name` as the window loads them: each value's
+  // commas become points in its field text (ctl::kOD, kID, kH, kAe, kLe),
+  // which is then read as a number into OD..le of `ring`.
+  void ReadRing(std::string_view name, ControlTexts& texts, CoreGeometry& ring) const;
 
   // Why AddEntry refuses a name or value (it would break the file's structure):
   // a "[" or "]" in the name, or in a value; a CR or LF anywhere (LineBreak

@@ -5,7 +5,6 @@
 
 #include "Files.h"
 #include "MessageBoxes.h"
-#include "NumberText.h"
 #include "VelmoraDlg.h"
 #include "WindowIds.h"
 
@@ -15,20 +14,8 @@ namespace {
 
 constexpr std::string_view kAttention = "Внимание!"_w;
 
-// The five fields the database fills, with their keys, in lookup order.
-struct CoreField {
-  int id;
-  std::string_view key;
-  double CoreGeometry::*value;
-};
-constexpr std::array<CoreField, 5> kCoreFields = {{
-    {ctl::kOD, "OD", &CoreGeometry::OD},
-    {ctl::kID, "ID", &CoreGeometry::ID},
-    {ctl::kH, "H", &CoreGeometry::H},
-    {ctl::kAe, "Ae", &CoreGeometry::Ae},
-    {ctl::kLe, "le", &CoreGeometry::le},
-}};
-
+// The five fields the database fills.
+constexpr std::array<int, 5> kRingFields = {ctl::kOD, ctl::kID, ctl::kH, ctl::kAe, ctl::kLe};
 constexpr std::array<int, 7> kAllCoreFields = {ctl::kOD, ctl::kID, ctl::kH, ctl::kAe, ctl::kAn, ctl::kLe, ctl::kVe};
 
 std::string_view RefusalText(CoreDatabase::Refusal refusal) {
@@ -69,11 +56,7 @@ void CVelmoraDlg::DisableCoreFields() {
 }
 
 void CVelmoraDlg::LoadCoreData() {
-  for (const CoreField& f : kCoreFields) texts_[f.id] = database_.Value(inputs_.core, f.key);
-  for (const CoreField& f : kCoreFields) {
-    ReplaceCommas(texts_[f.id]);
-    geometry_.*f.value = ParseLeadingDouble(texts_[f.id]);
-  }
+  database_.ReadRing(inputs_.core, texts_, geometry_);
 }
 
 void CVelmoraDlg::OnCoreSelected() {
@@ -123,8 +106,8 @@ void CVelmoraDlg::OnAddCore() {
     MessageBoxes::Show(this, kAttention, " Вы забыли перед добавлением ввести название сердечника"_w);
     return;
   }
-  for (const CoreField& f : kCoreFields) {
-    if (texts_[f.id].empty()) {
+  for (const int id : kRingFields) {
+    if (texts_[id].empty()) {
       MessageBoxes::Show(this, kAttention, " Вы забыли перед добавлением ввести все размеры и данные"_w);
       return;
     }

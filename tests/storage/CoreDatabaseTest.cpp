@@ -50,6 +50,23 @@ TEST(CoreDatabaseLookup, ReadsTheValuesOfTheNamedEntry) {
   EXPECT_EQ(db.Value("T50", "Bs"), "");
 }
 
+TEST(CoreDatabaseLookup, ReadsARingAsTheWindowShowsAndUsesIt) {
+  CoreDatabase db;
+  db.SetText(CoreDatabase::ComposeEntry("K", "26,9", "14.5mm", "", "66.7", "x"));
+  ControlTexts texts;
+  CoreGeometry ring;
+  ring.rings = 3;
+  db.ReadRing("K", texts, ring);
+  EXPECT_EQ(texts, (ControlTexts{
+                       {ctl::kOD, "26.9"}, {ctl::kID, "14.5mm"}, {ctl::kH, ""}, {ctl::kAe, "66.7"}, {ctl::kLe, "x"}}));
+  EXPECT_EQ(ring.OD, 26.9);
+  EXPECT_EQ(ring.ID, 14.5);
+  EXPECT_EQ(ring.H, 0);
+  EXPECT_EQ(ring.Ae, 66.7);
+  EXPECT_EQ(ring.le, 0);
+  EXPECT_EQ(ring.rings, 3);  // only the five ring values change
+}
+
 class CoreDatabaseFile : public testing::InTempFolder {
  protected:
   CoreDatabase db_;  // the bare name in the current folder
@@ -172,6 +189,13 @@ TEST_F(CoreDatabaseFile, LoadTreatsAnUnwritableFileAsMissing) {
     EXPECT_FALSE(db_.Load());
     EXPECT_EQ(db_.Text(), "kept");
   }
+  // A reader that never saves needs read access only.
+  std::filesystem::remove_all(file_);
+  WriteBytes(file_, "[A]\r\n");
+  ::chmod(file_.c_str(), 0444);
+  EXPECT_FALSE(db_.Load());
+  EXPECT_TRUE(db_.Read());
+  EXPECT_EQ(db_.Text(), "[A]\r\n");
 }
 
 TEST_F(CoreDatabaseFile, ADatabaseOfMoreThan100000BytesLoadsAndSavesWhole) {
