@@ -35,15 +35,13 @@ std::span<const WireSize, 57> WireTable() {
 int wire_by_diameter(double d) {
   // A value up to 0.001 mm above a standard size is taken as that size.
   const double wanted = d - 0.001;
-  if (wanted < kWires[0].bare) return 0;
-  for (int row = 1; row <= kLastRow; ++row)
+  for (int row = 0; row <= kLastRow; ++row)
     if (kWires[row].bare > wanted) return row;
   return kLastRow;  // only for d above 1.501, which the caller never passes
 }
 
 int wire_by_area(double a) {
-  if (kWires[0].area > a) return 0;
-  for (int row = 1; row <= kLastRow; ++row)
+  for (int row = 0; row <= kLastRow; ++row)
     if (kWires[row].area > a) return row;
   return kLastRow;
 }
