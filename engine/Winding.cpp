@@ -14,9 +14,12 @@ namespace {
 
 using std::numbers::pi;
 
-constexpr double kMaxDesiredDiameter = 1.5;  // mm, the largest standard size
-constexpr double kLargestArea = 1.767146;    // mm², of the largest standard size
 constexpr double kMaxCount = INT_MAX;
+
+// The largest standard size.
+const WireSize& LargestWire() {
+  return WireTable().back();
+}
 
 // mm², cross-section of a round wire.
 double CircleArea(double d) {
@@ -28,8 +31,8 @@ double CircleArea(double d) {
 // ripple need.
 WireChoice ChooseDesiredWire(DesignInputs& inputs, const DesignResults& r, CalcObserver& observer) {
   double& dprov = inputs.num.dprov;  // mm
-  if (dprov > kMaxDesiredDiameter) {
-    dprov = kMaxDesiredDiameter;
+  if (dprov > LargestWire().bare) {
+    dprov = LargestWire().bare;
     inputs.dprov = FormatFixed(dprov, 3);
   }
   WireChoice choice;
@@ -71,8 +74,9 @@ int StrandsOfDesiredWire(double Nr) {
 }
 
 WireChoice ChooseWireAutomatically(double Aneed, double Iac, double j, double delta) {
-  const double required = Iac / j;  // mm² of effective copper for the ripple
-  double Ns = std::ceil(Aneed > kLargestArea ? Aneed / kLargestArea : 1);
+  const double required = Iac / j;            // mm² of effective copper for the ripple
+  const double largest = LargestWire().area;  // mm²
+  double Ns = std::ceil(Aneed > largest ? Aneed / largest : 1);
   WireChoice choice;
   for (;;) {
     if (Ns > kMaxCount) Ns = kMaxCount;
