@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "Encoding.h"
+#include "Magnetics.h"
 #include "NumberText.h"
 
 namespace velmora::cli {
@@ -44,14 +45,6 @@ ordered_json MessageJson(const Message& m) {
   return {{"caption", Utf8FromCp1251(m.caption)}, {"message", Utf8FromCp1251(m.text)}};
 }
 
-// Bcurve is filled from H = 0 up to the grid point of the material's last
-// non-zero roll-off value (c_k lies at 100·2^(k-1) A/m).
-std::size_t CurvePoints(const CoreMaterial& material) {
-  std::size_t last = 0;
-  while (last + 1 < material.rolloff.size() && material.rolloff[last + 1] != 0) ++last;
-  return last == 0 ? 1 : (std::size_t{1} << (last - 1)) + 1;
-}
-
 ordered_json Results(const DesignRun& run) {
   const auto& r = run.results;
   const auto& g = run.core;
@@ -78,7 +71,8 @@ ordered_json Results(const DesignRun& run) {
   put(S::Stack, "An", g.An);
   put(S::Stack, "Ve", g.Ve);
   put(S::Stack, "Bend", r.Bend);
-  const std::size_t points = CurvePoints(run.material.row);
+  // The engine fills Bcurve from H = 0 up to the curve's end point.
+  const auto points = static_cast<std::size_t>(CurveEndPoint(run.material.row)) + 1;
   put(S::Stack, "Bcurve", std::vector<double>(r.Bcurve.begin(), r.Bcurve.begin() + points));
   put(S::Magnetics, "N", r.N);
   for (const auto& [name, value] :
