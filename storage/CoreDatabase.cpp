@@ -31,13 +31,6 @@ bool HasLineBreak(std::string_view text) {
   return text.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos;
 }
 
-std::string Header(std::string_view name) {
-  std::string header;
-  header.reserve(name.size() + 2);
-  header.append("[").append(name).append("]");
-  return header;
-}
-
 }  // namespace
 
 CoreDatabase::CoreDatabase(std::filesystem::path file) : file_(std::move(file)) {}
@@ -105,7 +98,7 @@ CoreDatabase::Refusal CoreDatabase::CheckEntry(std::string_view name, std::strin
 
 std::string CoreDatabase::ComposeEntry(std::string_view name, std::string_view od, std::string_view id,
                                        std::string_view h, std::string_view ae, std::string_view le) {
-  std::string entry = Header(name);
+  std::string entry = SectionHeader(name);
   entry.append("\r\nOD = ").append(od);
   entry.append("\r\nID = ").append(id);
   entry.append("\r\nH = ").append(h);
@@ -124,7 +117,7 @@ std::optional<WriteError> CoreDatabase::AddEntry(std::string_view name, std::str
 }
 
 bool CoreDatabase::CutEntry(std::string_view name) {
-  const std::string header = Header(name);
+  const std::string header = SectionHeader(name);
   const std::size_t start = text_.find(header);
   if (start == std::string::npos) return false;
   const std::size_t end = text_.find('[', start + header.size());

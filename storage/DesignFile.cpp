@@ -41,7 +41,7 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 14> kMateria
 std::string ComposeDesignFile(const DesignInputs& inputs) {
   std::string out;
   out.reserve(256);
-  out.append("[").append(kSection).append("]\r\n");
+  out.append(SectionHeader(kSection)).append("\r\n");
   AppendLine(out, "core", inputs.core);
   AppendLine(out, "mater", inputs.mater);
   AppendLine(out, "chopper", FormatInt(inputs.chopper));

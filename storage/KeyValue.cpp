@@ -52,11 +52,16 @@ std::optional<std::string_view> ValueOnLine(std::string_view line, std::string_v
 
 }  // namespace
 
+std::string SectionHeader(std::string_view name) {
+  std::string header;
+  header.reserve(name.size() + 2);
+  header.append("[").append(name).append("]");
+  return header;
+}
+
 std::string GetKeyValue(std::string_view text, std::string_view section, std::string_view key, SectionEnd end) {
   if (key.empty()) return {};
-  std::string header;
-  header.reserve(section.size() + 2);
-  header.append("[").append(section).append("]");
+  const std::string header = SectionHeader(section);
   const std::size_t found = text.find(header);
   if (found == std::string_view::npos) return {};
   const std::size_t bodyStart = found + header.size();

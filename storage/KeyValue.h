@@ -15,6 +15,9 @@ enum class SectionEnd {
   HeaderLine,
 };
 
+// "[name]": how a section or a database entry is headed in the text.
+std::string SectionHeader(std::string_view name);
+
 // The value of `key` in the section or entry "[section]" of `text`.
 // The section is found by its whole bracketed name (first occurrence) and runs
 // to its end (see SectionEnd). Inside it, the key counts only as a whole word
