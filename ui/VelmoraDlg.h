@@ -31,9 +31,10 @@ class CVelmoraDlg : public Dialog {
 
   // Operations the commands share.
   void Calculate();
-  // A1-A3: material selection, the switch-drop field to enable, refresh.
+  // Selects the stored material, enables the field the switch-drop mode uses
+  // and refreshes the window.
   void ShowLoadedDesign();
-  // A1-A4.
+  // All of that, then selects the stored core and calculates it.
   void ApplyLoadedDesign();
   void FillCoreList();
   void SelectCoreByName();
