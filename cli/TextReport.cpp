@@ -7,6 +7,8 @@ namespace velmora::cli {
 
 namespace {
 
+using namespace ctl;
+
 // Everything is composed in Windows-1251, where a character is a byte, so
 // padding lines up; the whole report is converted at the end.
 constexpr std::size_t kLabelWidth = 50;
@@ -99,13 +101,13 @@ class Report {
       std::string_view unit;
     };
     const Row rows[] = {
-        {"Наружный диаметр, мм"_w, 1120, ""},
-        {"Внутрнний диамтр, мм"_w, 1021, ""},
-        {"Высота кольца, мм"_w, 1022, ""},
-        {"Длина средней линии"_w, 1045, "le, мм"_w},
-        {"Площадь сечения магнитопровода"_w, 1030, "Ae, мм2"_w},
-        {"Площадь окна магнитопровода"_w, 1031, "An, мм2"_w},
-        {"Объем"_w, 1046, "Ve, см3"_w},
+        {"Наружный диаметр, мм"_w, kOD, ""},
+        {"Внутрнний диамтр, мм"_w, kID, ""},
+        {"Высота кольца, мм"_w, kH, ""},
+        {"Длина средней линии"_w, kLe, "le, мм"_w},
+        {"Площадь сечения магнитопровода"_w, kAe, "Ae, мм2"_w},
+        {"Площадь окна магнитопровода"_w, kAn, "An, мм2"_w},
+        {"Объем"_w, kVe, "Ve, см3"_w},
     };
     for (const auto& r : rows) Line(r.label, PadRight(Text(r.id), kValueWidth) + " " + std::string(r.unit));
     out_ += '\n';
@@ -122,25 +124,25 @@ class Report {
   void Results() {
     const std::size_t start = out_.size();
     const bool completed = !run_.stop;
-    Result("Индуктивность дросселя, не менее"_w, 1032, Text(1100));
-    Result("Индуктивность дросселя"_w, 1037, Text(1104));
+    Result("Индуктивность дросселя, не менее"_w, kLreq, Text(kLreqUnit));
+    Result("Индуктивность дросселя"_w, kL, Text(kLUnit));
     // The window shows these two tooltips when the pointer rests on the rows.
     if (completed) out_ += Indented(run_.presentation.tip1037, "      ") + "\n";
-    Result("Индуктивность дросселя без тока"_w, 1053, Text(1106));
-    Result("Число витков дросселя"_w, 1038, "");
-    Result("Диаметр провода дросселя"_w, 1054, "");
-    Result("Число жил в обмотке"_w, 1035, "");
-    Result("Коэффициент заполнения окна"_w, 1001, "");
-    Result("Плотность тока, максимальная"_w, 1008, "А/мм2"_w);
-    Result("Примерная длина провода"_w, 1110, "м"_w);
-    Result("Примерное сопротивление провода"_w, 1111, Text(1017));
-    Result("Амплитуда индукции"_w, 1043, "Т"_w);
+    Result("Индуктивность дросселя без тока"_w, kL0, Text(kL0Unit));
+    Result("Число витков дросселя"_w, kN, "");
+    Result("Диаметр провода дросселя"_w, kDw, "");
+    Result("Число жил в обмотке"_w, kNs, "");
+    Result("Коэффициент заполнения окна"_w, kFill, "");
+    Result("Плотность тока, максимальная"_w, kJmax, "А/мм2"_w);
+    Result("Примерная длина провода"_w, kWireLength, "м"_w);
+    Result("Примерное сопротивление провода"_w, kRw, Text(kRwUnit));
+    Result("Амплитуда индукции"_w, kBpk, "Т"_w);
     if (completed) out_ += Indented(run_.presentation.tip1043, "      ") + "\n";
-    Result("Мощность потерь в магнитопроводе"_w, 1105, "Вт"_w);
-    Result("Мощность потерь в обмотке"_w, 1107, "Вт"_w);
-    Result("Полная мощность потерь"_w, 1108, "Вт"_w);
-    Result("Ожидаемая температура перегрева"_w, 1109, "град."_w);
-    Result("Настройка ограничения тока не более"_w, 1010, "A");
+    Result("Мощность потерь в магнитопроводе"_w, kPcore, "Вт"_w);
+    Result("Мощность потерь в обмотке"_w, kPw, "Вт"_w);
+    Result("Полная мощность потерь"_w, kPtot, "Вт"_w);
+    Result("Ожидаемая температура перегрева"_w, kDT, "град."_w);
+    Result("Настройка ограничения тока не более"_w, kIlimit, "A");
 
     struct Pair {
       std::string_view label;
@@ -149,12 +151,12 @@ class Report {
     };
     // "A" is Latin in the window except for the capacitor current's "А".
     const Pair pairs[] = {
-        {"Ток потребления"_w, 1131, 1155, "A"},
-        {"Амплитуда тока дросселя (транзистора)"_w, 1132, 1156, "A"},
-        {"Размах пульсации тока в дросселе"_w, 1148, 1152, "%"},
-        {"КПД без учета потерь в обмотке"_w, 1039, 1040, "%"},
-        {"Коэф. заполнения импульса"_w, 1034, 1036, ""},
-        {"Действующий ток (RMS) в выходной емкости (макс.)"_w, 0, 1141, "А"_w},
+        {"Ток потребления"_w, kIinUmin, kIinUmax, "A"},
+        {"Амплитуда тока дросселя (транзистора)"_w, kIpkUmin, kIpkUmax, "A"},
+        {"Размах пульсации тока в дросселе"_w, kRippleUmin, kRippleUmax, "%"},
+        {"КПД без учета потерь в обмотке"_w, kEffUmin, kEffUmax, "%"},
+        {"Коэф. заполнения импульса"_w, kDUmin, kDUmax, ""},
+        {"Действующий ток (RMS) в выходной емкости (макс.)"_w, 0, kIcap, "А"_w},
     };
     bool header = false;
     for (const auto& p : pairs) {
