@@ -45,6 +45,11 @@ inline CoreGeometry T106() {
   return core;
 }
 
+// Catalogue row by its number in the material list, counted from 1.
+inline const CoreMaterial& Row(int number) {
+  return MaterialCatalogue()[number - 1];
+}
+
 // The window's starting values on a T106 ring; change what a test needs, then Run().
 struct Calc {
   Calc() = default;

@@ -10,10 +10,7 @@ namespace velmora {
 namespace {
 
 using test::Printed;
-
-const CoreMaterial& Row(int number) {
-  return MaterialCatalogue()[number - 1];
-}
+using test::Row;
 
 TEST(CoreLoss, SpecificLossOfBothFamilies) {
   struct Case {

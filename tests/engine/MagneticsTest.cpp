@@ -10,10 +10,7 @@ namespace {
 
 using test::Calc;
 using test::Printed;
-
-const CoreMaterial& Row(int number) {
-  return MaterialCatalogue()[number - 1];
-}
+using test::Row;
 
 TEST(Magnetics, RolloffFactorInterpolatesLinearlyThenInTheLogarithm) {
   struct Case {
