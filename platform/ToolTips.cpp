@@ -1,7 +1,6 @@
 #include "ToolTips.h"
 
 #include <QApplication>
-#include <QCursor>
 #include <QEvent>
 #include <QFontMetrics>
 #include <QLabel>
@@ -96,17 +95,11 @@ bool ToolTips::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::KeyPress:
     case QEvent::Wheel:
       Hide();
-      pending_ = -1;
-      showTimer_.stop();
       break;
     case QEvent::Leave:
     case QEvent::Hide:
     case QEvent::WindowDeactivate:
-      if (watched == window_->window()) {
-        Hide();
-        pending_ = -1;
-        showTimer_.stop();
-      }
+      if (watched == window_->window()) Hide();
       break;
     default:
       break;
@@ -121,8 +114,6 @@ void ToolTips::MouseAt(const QPoint& windowPos) {
   popped_ = -1;
   if (tool < 0) {
     Hide();
-    pending_ = -1;
-    showTimer_.stop();
     return;
   }
   if (tool == pending_ && showTimer_.isActive()) return;
@@ -171,6 +162,8 @@ void ToolTips::ShowTip() {
 
 void ToolTips::Hide() {
   shown_ = -1;
+  pending_ = -1;
+  showTimer_.stop();
   hideTimer_.stop();
   if (tip_ != nullptr) tip_->hide();
 }

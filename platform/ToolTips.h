@@ -56,6 +56,7 @@ class ToolTips : public QObject {
   int ToolAt(const QPoint& windowPos) const;
   void MouseAt(const QPoint& windowPos);
   void ShowTip();
+  // Hides the tip and drops the one waiting to show.
   void Hide();
 
   QWidget* window_;
