@@ -62,6 +62,11 @@ QString ToMultiLine(std::string_view cp1251) {
   return ToQString(cp1251).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
 }
 
+// Labels, frames and icons only show something; every other control takes input.
+bool TakesInput(ControlKind kind) {
+  return kind != ControlKind::Label && kind != ControlKind::Group && kind != ControlKind::Icon;
+}
+
 int SelectedRow(const QListWidget* list) {
   const QList<QListWidgetItem*> selected = list->selectedItems();
   return selected.isEmpty() ? -1 : list->row(selected.front());
@@ -282,14 +287,10 @@ void Dialog::SetUpTabOrder() {
   if (order.empty()) {
     // Without a tab line, every control that takes input, in template order.
     for (const ControlTemplate& c : template_.controls)
-      if (c.id != kNoId && c.kind != ControlKind::Label && c.kind != ControlKind::Group && c.kind != ControlKind::Icon)
-        order.push_back(c.id);
+      if (c.id != kNoId && TakesInput(c.kind)) order.push_back(c.id);
   }
-  for (const auto& [id, widget] : controls_) {
-    const ControlKind kind = KindOf(id);
-    if (kind != ControlKind::Label && kind != ControlKind::Group && kind != ControlKind::Icon)
-      widget->setFocusPolicy(Qt::ClickFocus);
-  }
+  for (const auto& [id, widget] : controls_)
+    if (TakesInput(KindOf(id))) widget->setFocusPolicy(Qt::ClickFocus);
   QWidget* previous = nullptr;
   for (int id : order) {
     QWidget* widget = controls_.at(id);
@@ -385,11 +386,8 @@ std::string Dialog::Text(int id) const {
       return FromQString(static_cast<GroupFrame*>(w)->Title());
     case ControlKind::Combo:
       return FromQString(static_cast<QComboBox*>(w)->currentText());
-    case ControlKind::List: {
-      const auto* list = static_cast<QListWidget*>(w);
-      const int row = SelectedRow(list);
-      return row >= 0 ? list->item(row)->data(kItemBytes).toByteArray().toStdString() : std::string();
-    }
+    case ControlKind::List:
+      return ItemText(id, Selection(id));  // empty without a selection
     case ControlKind::Icon:
       return {};
   }
