@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "Cli.h"
+#include "CoreDatabase.h"
 #include "DesignFile.h"
 
 namespace velmora::testing_cli {
@@ -40,17 +41,13 @@ inline Result Calc(const std::vector<std::string>& args) {
   return {code, out.str(), err.str()};
 }
 
-// "[name]\r\nOD = ...": one database entry per row of texts (Windows-1251).
+// One database entry per row of texts (Windows-1251), as the window adds them.
 struct RingEntry {
   std::string_view name, od, id, h, ae, le;
 };
 inline std::string DatabaseText(std::initializer_list<RingEntry> entries) {
   std::string text;
-  for (const auto& e : entries) {
-    text.append("[").append(e.name).append("]\r\n");
-    text.append("OD = ").append(e.od).append("\r\nID = ").append(e.id).append("\r\nH = ").append(e.h);
-    text.append("\r\nAe = ").append(e.ae).append("\r\nle = ").append(e.le).append("\r\n\r\n");
-  }
+  for (const auto& e : entries) text += CoreDatabase::ComposeEntry(e.name, e.od, e.id, e.h, e.ae, e.le);
   return text;
 }
 
