@@ -11,18 +11,10 @@
 namespace {
 
 using velmora::CoreDatabase;
+using velmora::fuzz::AsStored;
 
 constexpr const char* kKeys[] = {"OD", "ID", "H", "Ae", "le"};
 constexpr std::size_t kMaxNames = 32;  // keeps each run quick on long inputs
-
-// What the lookup gives for a value written as typed.
-std::string AsRead(const std::string& typed) {
-  std::size_t stop = 0;
-  while (stop < typed.size() && static_cast<unsigned char>(typed[stop]) > 0x0D) ++stop;
-  const std::string cut = typed.substr(0, stop);
-  const std::size_t first = cut.find_first_not_of(' ');
-  return first == std::string::npos ? "" : cut.substr(first, cut.find_last_not_of(' ') - first + 1);
-}
 
 void CheckRemoval(const CoreDatabase& db, const std::string& name) {
   const std::string& text = db.Text();
@@ -55,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (std::size_t i = 0; i < names.size() && i < kMaxNames; ++i) {
     for (const char* key : kKeys) {
       const std::string value = db.Value(names[i], key);
-      FUZZ_CHECK(value == AsRead(value));
+      FUZZ_CHECK(value == AsStored(value));
     }
     CheckRemoval(db, names[i]);
   }
@@ -67,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       db.Text().find("[Fz 1]") == std::string::npos) {
     CoreDatabase added = db;
     added.SetText(db.Text() + CoreDatabase::ComposeEntry(kName, od, "2", "3", "4", "5"));
-    FUZZ_CHECK(added.Value(kName, "OD") == AsRead(od));
+    FUZZ_CHECK(added.Value(kName, "OD") == AsStored(od));
     FUZZ_CHECK(added.Value(kName, "le") == "5");
     CheckRemoval(added, kName);
   }

@@ -26,15 +26,6 @@ void CheckRoundTrip(const DesignInputs& inputs) {
   FUZZ_CHECK(velmora::ComposeDesignFile(read) == composed);
 }
 
-// A text as the file can hold it: up to the first control byte, no outer spaces.
-std::string Holdable(std::string text) {
-  std::size_t stop = 0;
-  while (stop < text.size() && static_cast<unsigned char>(text[stop]) > 0x0D) ++stop;
-  text.resize(stop);
-  const std::size_t first = text.find_first_not_of(' ');
-  return first == std::string::npos ? "" : text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -50,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   DesignInputs made;
   for (auto* field : {&made.core, &made.mater, &made.F, &made.j, &made.Rds, &made.Unas, &made.Umin, &made.Umax,
                       &made.U2, &made.I2, &made.Irip, &made.Ud, &made.dprov})
-    *field = Holdable(input.ConsumeRandomLengthString(32));
+    *field = velmora::fuzz::AsStored(input.ConsumeRandomLengthString(32));  // as the file can hold it
   made.chopper = input.ConsumeIntegral<int>();
   made.rds = input.ConsumeIntegral<int>();
   made.use_D = input.ConsumeIntegral<int>();

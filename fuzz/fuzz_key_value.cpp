@@ -7,15 +7,6 @@
 #include "FuzzCheck.h"
 #include "KeyValue.h"
 
-namespace {
-
-bool IsValueShaped(const std::string& value) {
-  for (const char c : value) FUZZ_CHECK(static_cast<unsigned char>(c) > 0x0D);
-  return value.empty() || (value.front() != ' ' && value.back() != ' ');
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using velmora::GetKeyValue;
   using velmora::SectionEnd;
@@ -27,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   for (const auto end : {SectionEnd::AnyBracket, SectionEnd::HeaderLine}) {
     const std::string value = GetKeyValue(text, section, key, end);
-    FUZZ_CHECK(IsValueShaped(value));
+    FUZZ_CHECK(value == velmora::fuzz::AsStored(value));
     if (!value.empty()) {
       FUZZ_CHECK(text.find(header) != std::string::npos);
       FUZZ_CHECK(text.find(value) != std::string::npos);
