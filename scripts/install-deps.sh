@@ -9,18 +9,17 @@ packages=(
   clang libclang-rt-14-dev clang-format
   locales xvfb xauth fonts-dejavu-core fonts-liberation
 )
+sudo=""; [ "$(id -u)" -ne 0 ] && sudo="sudo"
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
 done
 if ((${#missing[@]})); then
   echo "Installing: ${missing[*]}"
-  sudo=""; [ "$(id -u)" -ne 0 ] && sudo="sudo"
   $sudo apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 # The tests run once under a comma-decimal locale.
 if ! locale -a 2>/dev/null | grep -qi '^ru_RU\.utf-\?8$'; then
-  sudo=""; [ "$(id -u)" -ne 0 ] && sudo="sudo"
   $sudo localedef -i ru_RU -f UTF-8 ru_RU.UTF-8
 fi
