@@ -32,11 +32,6 @@ DesignInputs StartingDesign() {
   return inputs;
 }
 
-void LoadCore(const CoreDatabase& db, const std::string& name, DesignRun& run) {
-  run.inputs.core = name;
-  db.ReadRing(name, run.texts, run.core);
-}
-
 std::variant<DesignInputs, std::string> ReadDesign(const Options& options) {
   DesignInputs inputs = StartingDesign();
   if (options.design && !ReadDesignFile(std::filesystem::path(*options.design), inputs))
@@ -76,7 +71,9 @@ std::variant<DesignRun, std::string> PrepareRun(const Options& options) {
   // The result texts start empty and the resistance unit has no text yet.
   for (const int id : BlankedControls()) run.texts[id];
   run.texts[ctl::kRwUnit];
-  LoadCore(db, sorted[*chosen], run);
+  // As choosing the core in the window's list.
+  run.inputs.core = sorted[*chosen];
+  db.ReadRing(run.inputs.core, run.texts, run.core);
   return run;
 }
 

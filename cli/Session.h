@@ -45,9 +45,6 @@ std::variant<CoreDatabase, std::string> ReadDatabase(const Options& options);
 // --rings and chooses the core. On failure: the reason for stderr (UTF-8).
 std::variant<DesignRun, std::string> PrepareRun(const Options& options);
 
-// Loads the named core of `db` into `run`, as choosing it in the window does.
-void LoadCore(const CoreDatabase& db, const std::string& name, DesignRun& run);
-
 // Runs the calculation with its presentation and records the messages.
 Outcome Execute(DesignRun& run);
 
