@@ -78,6 +78,20 @@ signed char CalculateDesign(const SweepPlan& plan, std::size_t i, SweepRow& row)
   return kCompleted;
 }
 
+double SortValue(const SweepRow& row, SweepSort sort) {
+  switch (sort) {
+    case SweepSort::Ptot:
+      return row.Ptot;
+    case SweepSort::dT:
+      return row.dT;
+    case SweepSort::volume:
+      return row.volume;
+    case SweepSort::N:
+      return row.N;
+  }
+  return row.Ptot;
+}
+
 }  // namespace
 
 std::vector<SweepCore> SweepCores(const CoreDatabase& db) {
@@ -175,20 +189,6 @@ SweepOutcome SweepThreads::Run(const SweepPlan& plan) {
 
 SweepOutcome RunSweep(const SweepPlan& plan, unsigned threads) {
   return SweepThreads(threads).Run(plan);
-}
-
-double SortValue(const SweepRow& row, SweepSort sort) {
-  switch (sort) {
-    case SweepSort::Ptot:
-      return row.Ptot;
-    case SweepSort::dT:
-      return row.dT;
-    case SweepSort::volume:
-      return row.volume;
-    case SweepSort::N:
-      return row.N;
-  }
-  return row.Ptot;
 }
 
 void RankRows(std::vector<SweepRow>& rows, SweepSort sort) {

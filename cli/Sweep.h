@@ -92,6 +92,4 @@ SweepOutcome RunSweep(const SweepPlan& plan, unsigned threads = 0);
 // rings).
 void RankRows(std::vector<SweepRow>& rows, SweepSort sort);
 
-double SortValue(const SweepRow& row, SweepSort sort);
-
 }  // namespace velmora::cli
