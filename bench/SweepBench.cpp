@@ -21,8 +21,7 @@ namespace {
 cli::SweepPlan ShippedPlan() {
   CoreDatabase db;
   db.SetText(ReadWholeFile(VELMORA_SHIPPED_DB).value_or(""));
-  cli::SweepPlan plan;
-  plan.design.core = "T106";
+  cli::SweepPlan plan;  // the starting design; each design names its own core
   plan.cores = cli::SweepCores(db);
   plan.materials = cli::SweepMaterials({});
   plan.maxRings = 3;
