@@ -79,9 +79,7 @@ std::variant<DesignRun, std::string> PrepareRun(const Options& options) {
 
 Outcome Execute(DesignRun& run) {
   Recorder recorder(run);
-  const Outcome outcome =
-      RunCalculation(run.inputs, run.core, run.material, run.results, run.texts, run.presentation, recorder);
-  return outcome;
+  return RunCalculation(run.inputs, run.core, run.material, run.results, run.texts, run.presentation, recorder);
 }
 
 }  // namespace velmora::cli
