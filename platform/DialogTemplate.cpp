@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <optional>
 #include <utility>
 
 namespace velmora {
@@ -136,16 +137,16 @@ void Check(const DialogTemplate& t) {
   std::sort(ids.begin(), ids.end());
   if (std::adjacent_find(ids.begin(), ids.end()) != ids.end())
     throw TemplateError("dialog template " + std::to_string(t.id) + ": a control number is used twice");
-  auto known = [&](int id, ControlKind kind) {
+  auto isRadio = [&](int id) {
     const ControlTemplate* c = t.Find(id);
-    return c != nullptr && (kind == ControlKind::Label || c->kind == kind);
+    return c != nullptr && c->kind == ControlKind::Radio;
   };
   for (int id : t.tabOrder)
-    if (!known(id, ControlKind::Label))
+    if (t.Find(id) == nullptr)
       throw TemplateError("dialog template " + std::to_string(t.id) + ": tab order names unknown control " +
                           std::to_string(id));
   for (const auto& [first, second] : t.radioPairs)
-    if (!known(first, ControlKind::Radio) || !known(second, ControlKind::Radio))
+    if (!isRadio(first) || !isRadio(second))
       throw TemplateError("dialog template " + std::to_string(t.id) + ": a radio pair names no radio button");
 }
 
