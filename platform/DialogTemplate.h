@@ -4,7 +4,6 @@
 // Templates are small UTF-8 text files (resources/dialogs/*.dlg); see
 // ParseDialogTemplate for the format.
 
-#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
