@@ -18,7 +18,6 @@ namespace velmora::testing {
 // "id 'text' needs WxH in WxH" for every control whose text is cut.
 inline std::vector<std::string> ClippedTexts(const Dialog& dialog) {
   std::vector<std::string> clipped;
-  const Dialog& d = dialog;
   auto check = [&](const QWidget* w, const QString& text, int available, int height, bool wrap) {
     const QFontMetrics metrics = w->fontMetrics();
     const int flags = Qt::AlignLeft | Qt::AlignTop | (wrap ? Qt::TextWordWrap : 0);
@@ -28,7 +27,7 @@ inline std::vector<std::string> ClippedTexts(const Dialog& dialog) {
                         std::to_string(needed.height()) + " in " + std::to_string(available) + "x" +
                         std::to_string(height));
   };
-  for (const QWidget* w : d.Client()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+  for (const QWidget* w : dialog.Client()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
     const QStyle* style = w->style();
     if (const auto* label = qobject_cast<const QLabel*>(w); label != nullptr && !label->text().isEmpty()) {
       check(w, label->text(), label->contentsRect().width(), label->contentsRect().height(), true);

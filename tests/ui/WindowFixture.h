@@ -58,8 +58,6 @@ class WindowTest : public ::testing::Test {
     return static_cast<W*>(window->Control(id));
   }
   std::string Text(int id) const { return window->Text(id); }
-  // The text of a control as UTF-8, for readable expectations.
-  std::string Utf8(int id) const { return Widget<QWidget>(id)->property("text").toString().toStdString(); }
 
   void Click(int id) { QTest::mouseClick(Widget<QWidget>(id), Qt::LeftButton); }
 
