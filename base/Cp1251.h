@@ -2,7 +2,7 @@
 // Windows-1251, the code page of every text the program keeps and every file it
 // writes. The table is the one mapping of the code page in the program: the
 // literal operator below uses it at compile time, the runtime conversions of
-// platform/encoding use it at the program's edges.
+// Encoding.h use it at the program's edges.
 
 #include <algorithm>
 #include <array>

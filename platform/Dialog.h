@@ -3,21 +3,34 @@
 // texts go in and out as Windows-1251, and commands and notifications arrive
 // through virtual functions. Enter runs the default button (or the focused
 // push button), Esc and the close box run the cancel command 2.
+//
+// Controls by number and the two whole-window transfers (Exchange) are a
+// deliberate design: a window's layout stays data, and every command reads
+// the whole window, works on plain values and shows them all again.
+//
+// One file per job: Dialog.cpp the modal lifecycle, DialogBuild.cpp building
+// from the template, DialogKeys.cpp Enter, Esc and the close box, and
+// DialogControls.cpp the access by number, through one adapter per control
+// kind (ControlAdapters.h).
 
 #include <QDialog>
 #include <QFont>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "DialogFont.h"
 #include "DialogTemplate.h"
 
+class QAbstractButton;
 class QButtonGroup;
 class QMenuBar;
 
 namespace velmora {
+
+class ControlAdapter;
 
 class Dialog : public QDialog {
  public:
@@ -103,19 +116,25 @@ class Dialog : public QDialog {
   void reject() override;
 
  private:
+  // Building from the template (DialogBuild.cpp).
   void Build();
-  QWidget* MakeControl(const ControlTemplate& c);
-  void Watch(QWidget* widget, int id);
+  std::unique_ptr<ControlAdapter> MakeControl(const ControlTemplate& c);
+  void JoinRadioPair(int id, QAbstractButton* radio);
   void SetUpTabOrder();
+  // Enter, Esc and the close box (DialogKeys.cpp).
+  void Watch(QWidget* widget, int id);
   int DefaultCommand() const;
   void HandleKey(QKeyEvent* event, QObject* target);
+  // The adapter of a control; throws std::out_of_range for a number the
+  // window lacks (DialogControls.cpp).
+  ControlAdapter& Adapter(int id) const;
 
   DialogTemplate template_;
   QFont font_;
   DialogUnits units_;
   QMenuBar* menuBar_ = nullptr;
   QWidget* client_ = nullptr;
-  std::map<int, QWidget*> controls_;
+  std::map<int, std::unique_ptr<ControlAdapter>> controls_;
   std::map<int, QButtonGroup*> pairs_;  // by first button
   bool created_ = false;
   bool ended_ = false;

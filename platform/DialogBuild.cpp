@@ -1,0 +1,237 @@
+// Building a dialog from its template: the window, its menu, every control
+// at its place in dialog units with its adapter, the radio pairs and the
+// keyboard order.
+
+#include <QAbstractItemView>
+#include <QAction>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpressionValidator>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <utility>
+
+#include "ControlAdapters.h"
+#include "Dialog.h"
+#include "GroupFrame.h"
+#include "Icons.h"
+#include "SingleLineValidator.h"
+
+namespace velmora {
+
+namespace {
+
+Qt::Alignment HorizontalAlignment(const ControlTemplate& c) {
+  if (c.Has(style::kCenter)) return Qt::AlignHCenter;
+  if (c.Has(style::kRight)) return Qt::AlignRight;
+  return Qt::AlignLeft;
+}
+
+// Breaks a caption into lines at spaces so that each fits `width`, for
+// buttons and check boxes whose text may wrap.
+QString WrapText(const QString& text, const QFontMetrics& metrics, int width) {
+  if (metrics.horizontalAdvance(text) <= width) return text;
+  QString out, line;
+  for (const QString& word : text.split(u' ')) {
+    const QString candidate = line.isEmpty() ? word : line + u' ' + word;
+    if (!line.isEmpty() && metrics.horizontalAdvance(candidate) > width) {
+      out += line + u'\n';
+      line = word;
+    } else {
+      line = candidate;
+    }
+  }
+  return out + line;
+}
+
+// Labels, frames and icons only show something; every other control takes input.
+bool TakesInput(ControlKind kind) {
+  return kind != ControlKind::Label && kind != ControlKind::Group && kind != ControlKind::Icon;
+}
+
+}  // namespace
+
+void Dialog::Build() {
+  setFont(font_);
+  setWindowTitle(QString::fromStdString(template_.caption));
+  Qt::WindowFlags flags = (parentWidget() == nullptr ? Qt::Window : Qt::Dialog) | Qt::CustomizeWindowHint |
+                          Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+  if (template_.minimizeBox) flags |= Qt::WindowMinimizeButtonHint;
+  setWindowFlags(flags);
+  if (template_.iconId != 0) setWindowIcon(IconResource(template_.iconId));
+
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  if (!template_.menu.empty()) {
+    menuBar_ = new QMenuBar(this);
+    for (const MenuItem& item : template_.menu) {
+      if (item.command == 0) {
+        menuBar_->addSeparator();
+        continue;
+      }
+      QAction* action = menuBar_->addAction(QString::fromStdString(item.text));
+      const int command = item.command;
+      connect(action, &QAction::triggered, this, [this, command] { OnCommand(command); });
+    }
+    layout->setMenuBar(menuBar_);
+  }
+  client_ = new QWidget(this);
+  client_->setFixedSize(units_.X(template_.width), units_.Y(template_.height));
+  layout->addWidget(client_);
+  layout->setSizeConstraint(QLayout::SetFixedSize);
+
+  for (const ControlTemplate& c : template_.controls) {
+    std::unique_ptr<ControlAdapter> control = MakeControl(c);
+    QWidget* widget = control->Widget();
+    widget->setGeometry(units_.Rect(c.x, c.y, c.width, c.height));
+    widget->setFocusPolicy(Qt::NoFocus);
+    if (c.kind == ControlKind::Group) widget->lower();  // a frame behind the controls it surrounds
+    if (c.id != kNoId) controls_[c.id] = std::move(control);
+  }
+  SetUpTabOrder();
+}
+
+std::unique_ptr<ControlAdapter> Dialog::MakeControl(const ControlTemplate& c) {
+  const QString text = QString::fromStdString(c.text);
+  const int id = c.id;
+  const int width = units_.X(c.x + c.width) - units_.X(c.x);
+  switch (c.kind) {
+    case ControlKind::Label: {
+      auto* label = new QLabel(text, client_);
+      label->setTextFormat(Qt::PlainText);
+      label->setWordWrap(true);
+      label->setAlignment(HorizontalAlignment(c) | Qt::AlignTop);
+      return std::make_unique<LabelAdapter>(label);
+    }
+    case ControlKind::Button: {
+      auto* button = new QPushButton(c.Has(style::kWrap) ? WrapText(text, fontMetrics(), width - 6) : text, client_);
+      button->setAutoDefault(false);
+      button->setDefault(c.Has(style::kDefault));
+      connect(button, &QPushButton::clicked, this, [this, id] { OnCommand(id); });
+      Watch(button, id);
+      return std::make_unique<ButtonAdapter>(button);
+    }
+    case ControlKind::Edit: {
+      if (c.Has(style::kMultiLine)) {
+        auto* edit = new QPlainTextEdit(client_);
+        edit->setReadOnly(c.Has(style::kReadOnly));
+        edit->setVerticalScrollBarPolicy(c.Has(style::kVScroll) ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+        edit->setHorizontalScrollBarPolicy(c.Has(style::kHScroll) ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+        edit->setLineWrapMode(c.Has(style::kHScroll) ? QPlainTextEdit::NoWrap : QPlainTextEdit::WidgetWidth);
+        if (c.Has(style::kNoBorder)) edit->setFrameStyle(QFrame::NoFrame);
+        Watch(edit, id);
+        return std::make_unique<TextEditAdapter>(edit);
+      }
+      auto* edit = new QLineEdit(client_);
+      edit->setAlignment(HorizontalAlignment(c));
+      edit->setReadOnly(c.Has(style::kReadOnly));
+      edit->setFrame(!c.Has(style::kNoBorder));
+      edit->setTextMargins(0, 0, 0, 0);
+      // Digits only refuses control characters along with everything else.
+      if (c.Has(style::kDigits))
+        edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
+      else
+        edit->setValidator(new SingleLineValidator(edit));
+      Watch(edit, id);
+      return std::make_unique<LineEditAdapter>(edit);
+    }
+    case ControlKind::Radio: {
+      auto* radio = new QRadioButton(text, client_);
+      radio->setAutoExclusive(false);
+      connect(radio, &QRadioButton::clicked, this, [this, id] { OnCommand(id); });
+      Watch(radio, id);
+      JoinRadioPair(id, radio);
+      return std::make_unique<ButtonAdapter>(radio);
+    }
+    case ControlKind::Check: {
+      auto* check = new QCheckBox(c.Has(style::kWrap) ? WrapText(text, fontMetrics(), width - 20) : text, client_);
+      connect(check, &QCheckBox::clicked, this, [this, id] { OnCommand(id); });
+      Watch(check, id);
+      return std::make_unique<ButtonAdapter>(check);
+    }
+    case ControlKind::Group: {
+      return std::make_unique<GroupAdapter>(new GroupFrame(text, HorizontalAlignment(c), client_));
+    }
+    case ControlKind::Combo: {
+      auto* combo = new QComboBox(client_);
+      combo->setEditable(c.Has(style::kEditable));
+      combo->setInsertPolicy(QComboBox::NoInsert);
+      combo->setMaxVisibleItems(30);
+      if (QLineEdit* edit = combo->lineEdit()) {
+        combo->setCompleter(nullptr);
+        edit->setAlignment(Qt::AlignLeft);
+        edit->setValidator(new SingleLineValidator(edit));
+        connect(edit, &QLineEdit::textEdited, this, [this, id] {
+          if (quiet_ == 0) OnNotify(id, Notification::EditChanged);
+        });
+        Watch(edit, id);
+      }
+      connect(combo, &QComboBox::activated, this, [this, id] {
+        if (quiet_ == 0) OnNotify(id, Notification::SelectionChanged);
+      });
+      Watch(combo, id);
+      return std::make_unique<ComboAdapter>(combo);
+    }
+    case ControlKind::List: {
+      auto* list = new QListWidget(client_);
+      list->setVerticalScrollBarPolicy(c.Has(style::kVScroll) ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAsNeeded);
+      list->setSelectionMode(QAbstractItemView::SingleSelection);
+      // The selection, not the current row: focus reaching the list by Tab
+      // makes the first row current without selecting it.
+      connect(list, &QListWidget::itemSelectionChanged, this, [this, id] {
+        if (quiet_ == 0) OnNotify(id, Notification::SelectionChanged);
+      });
+      connect(list, &QListWidget::itemDoubleClicked, this, [this, id] { OnNotify(id, Notification::DoubleClicked); });
+      Watch(list, id);
+      return std::make_unique<ListAdapter>(list);
+    }
+    case ControlKind::Icon: {
+      auto* label = new QLabel(client_);
+      const QRect rect = units_.Rect(c.x, c.y, c.width, c.height);
+      label->setPixmap(IconResource(std::stoi(c.text)).pixmap(std::min(rect.width(), rect.height())));
+      label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+      return std::make_unique<PlainAdapter>(label);
+    }
+  }
+  return std::make_unique<PlainAdapter>(new QWidget(client_));
+}
+
+// The pair's first button is 0, its second 1, in whichever order the
+// template lists them.
+void Dialog::JoinRadioPair(int id, QAbstractButton* radio) {
+  for (const auto& [first, second] : template_.radioPairs) {
+    if (id != first && id != second) continue;
+    QButtonGroup*& group = pairs_[first];
+    if (group == nullptr) group = new QButtonGroup(this);
+    group->addButton(radio, id == first ? 0 : 1);
+  }
+}
+
+void Dialog::SetUpTabOrder() {
+  std::vector<int> order = template_.tabOrder;
+  if (order.empty()) {
+    // Without a tab line, every control that takes input, in template order.
+    for (const ControlTemplate& c : template_.controls)
+      if (c.id != kNoId && TakesInput(c.kind)) order.push_back(c.id);
+  }
+  for (const auto& [id, control] : controls_)
+    if (TakesInput(KindOf(id))) control->Widget()->setFocusPolicy(Qt::ClickFocus);
+  QWidget* previous = nullptr;
+  for (int id : order) {
+    QWidget* widget = Control(id);
+    widget->setFocusPolicy(Qt::StrongFocus);
+    if (previous != nullptr) QWidget::setTabOrder(previous, widget);
+    previous = widget;
+  }
+}
+
+}  // namespace velmora
