@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -8,6 +9,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <functional>
 #include <vector>
 
 #include "Binding.h"
@@ -207,6 +209,35 @@ TEST_F(DialogTest, ButtonsAndSwitchesSendTheirCommandsAndDigitsOnlyRefusesLetter
   EXPECT_EQ(dialog.commands, (std::vector<int>{5, 22, 20}));
   QTest::keyClicks(Widget<QLineEdit>(11), "1a2");
   EXPECT_EQ(dialog.Text(11), "12");
+}
+
+TEST_F(DialogTest, SingleLineFieldsTurnControlCharactersIntoSpacesWhateverPutsThemIn) {
+  // LF, TAB, CR, a C0 control, DEL, a C1 control and the line separator.
+  QGuiApplication::clipboard()->setText(QString::fromUtf8("10.8\nUmax\t= 99\r\x01\x7f\u0085\u2028!"));
+  const std::string pasted = "10.8 Umax = 99     !";
+  const auto paste = [](QLineEdit* edit) {
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+  };
+  struct Case {
+    const char* name;
+    int id;
+    std::function<void()> insert;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"pasted into an edit field", 10, [&] { paste(Widget<QLineEdit>(10)); }, pasted},
+      {"pasted into a drop-down list's edit field", 30, [&] { paste(Widget<QComboBox>(30)->lineEdit()); }, pasted},
+      {"set by the program, NUL included", 10, [&] { dialog.SetText(10, std::string_view("a\r\n\tb\0c", 7)); },
+       "a   b c"},
+      {"pasted into a digits-only field, which refuses it whole", 11, [&] { paste(Widget<QLineEdit>(11)); }, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.insert();
+    EXPECT_EQ(dialog.Text(c.id), c.expected);
+  }
 }
 
 TEST_F(DialogTest, TabVisitsTheListedControlsInOrder) {

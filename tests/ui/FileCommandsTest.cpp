@@ -1,6 +1,8 @@
 #include <unistd.h>
 
+#include <QClipboard>
 #include <QListWidget>
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -140,6 +142,46 @@ TEST_F(FileCommandsTest, SavingReplacesAnExistingFileAndStoresPointsForCommas) {
   EXPECT_EQ(saved, ComposeDesignFile(window->Inputs()));
   EXPECT_NE(saved.find("Umin\t= 11.5\r\n"), std::string::npos);
   EXPECT_TRUE(boxes.boxes.empty());
+}
+
+TEST_F(FileCommandsTest, ALineBreakPastedIntoAFieldAddsNoLineToTheFileWritten) {
+  struct Case {
+    const char* name;
+    std::function<std::string()> write;  // the file written, Windows-1251
+  };
+  const Case cases[] = {
+      {"Сохранить",
+       [this] {
+         std::string proposed;
+         dialogs.steps.push_back([&](Dialog& d) {
+           proposed = d.Text(CSaveFileDlg::kNameField);
+           d.Command(Dialog::kOk);
+         });
+         Click(wnd::kSave);
+         EXPECT_EQ(proposed, Cp1251("T106 -26  100кГц, 10,8 Umax = 99В, 19Вх6,8А.sav"));
+         return proposed;
+       }},
+      {"Esc",
+       [this] {
+         QTest::keyClick(Widget<QLineEdit>(wnd::kUmin), Qt::Key_Escape);
+         return std::string(kSettingsFileName);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Open();
+    QGuiApplication::clipboard()->setText(QString::fromUtf8("10.8\nUmax\t= 99"));
+    auto* umin = Widget<QLineEdit>(wnd::kUmin);
+    umin->setFocus();
+    umin->selectAll();
+    QTest::keyClick(umin, Qt::Key_V, Qt::ControlModifier);
+    const std::string saved = ReadFile(Utf8FromCp1251(c.write()));
+    EXPECT_NE(saved.find("\r\nUmin\t= 10.8 Umax = 99\r\nUmax\t= 14.4\r\n"), std::string::npos) << saved;
+    // The header and sixteen key lines, each ended by CR LF, and no other line break.
+    EXPECT_EQ(std::count(saved.begin(), saved.end(), '\n'), 17);
+    EXPECT_EQ(std::count(saved.begin(), saved.end(), '\r'), 17);
+    EXPECT_TRUE(boxes.boxes.empty());
+  }
 }
 
 TEST_F(FileCommandsTest, AFileThatCannotBeWrittenIsReportedByNameAndTheFocusStays) {
