@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <stdexcept>
 #include <utility>
 
 #include "Cp1251.h"
@@ -16,6 +17,33 @@ constexpr std::string_view kSection = "INI_DATA";
 void AppendLine(std::string& out, std::string_view key, std::string_view value) {
   out.append(key).append("\t= ").append(value).append("\r\n");
 }
+
+// The sixteen keys in file order, each with its field: a text, or a switch
+// written as an integer. The order is part of the format.
+struct Field {
+  std::string_view key;
+  std::string DesignInputs::*text = nullptr;
+  int DesignInputs::*number = nullptr;
+};
+
+constexpr Field kFields[] = {
+    {"core", &DesignInputs::core},
+    {"mater", &DesignInputs::mater},
+    {"chopper", nullptr, &DesignInputs::chopper},
+    {"F", &DesignInputs::F},
+    {"j", &DesignInputs::j},
+    {"rds", nullptr, &DesignInputs::rds},
+    {"Rds", &DesignInputs::Rds},
+    {"Unas", &DesignInputs::Unas},
+    {"Umin", &DesignInputs::Umin},
+    {"Umax", &DesignInputs::Umax},
+    {"U2", &DesignInputs::U2},
+    {"I2", &DesignInputs::I2},
+    {"Irip", &DesignInputs::Irip},
+    {"Ud", &DesignInputs::Ud},
+    {"dprov", &DesignInputs::dprov},
+    {"use_D", nullptr, &DesignInputs::use_D},
+};
 
 // Material markers and the suffixes they add to a proposed file name, in the
 // order they are tested.
@@ -42,46 +70,29 @@ std::string ComposeDesignFile(const DesignInputs& inputs) {
   std::string out;
   out.reserve(256);
   out.append(SectionHeader(kSection)).append("\r\n");
-  AppendLine(out, "core", inputs.core);
-  AppendLine(out, "mater", inputs.mater);
-  AppendLine(out, "chopper", FormatInt(inputs.chopper));
-  AppendLine(out, "F", inputs.F);
-  AppendLine(out, "j", inputs.j);
-  AppendLine(out, "rds", FormatInt(inputs.rds));
-  AppendLine(out, "Rds", inputs.Rds);
-  AppendLine(out, "Unas", inputs.Unas);
-  AppendLine(out, "Umin", inputs.Umin);
-  AppendLine(out, "Umax", inputs.Umax);
-  AppendLine(out, "U2", inputs.U2);
-  AppendLine(out, "I2", inputs.I2);
-  AppendLine(out, "Irip", inputs.Irip);
-  AppendLine(out, "Ud", inputs.Ud);
-  AppendLine(out, "dprov", inputs.dprov);
-  AppendLine(out, "use_D", FormatInt(inputs.use_D));
+  for (const Field& f : kFields) AppendLine(out, f.key, f.text ? inputs.*f.text : FormatInt(inputs.*f.number));
   return out;
 }
 
 void ParseDesignFile(std::string_view text, DesignInputs& inputs) {
-  const auto get = [text](std::string_view key) { return GetKeyValue(text, kSection, key, SectionEnd::HeaderLine); };
-  inputs.core = get("core");
-  inputs.mater = get("mater");
-  inputs.chopper = ParseLeadingInt(get("chopper"));
-  inputs.F = get("F");
-  inputs.j = get("j");
-  inputs.rds = ParseLeadingInt(get("rds"));
-  inputs.Rds = get("Rds");
-  inputs.Unas = get("Unas");
-  inputs.Umin = get("Umin");
-  inputs.Umax = get("Umax");
-  inputs.U2 = get("U2");
-  inputs.I2 = get("I2");
-  inputs.Irip = get("Irip");
-  inputs.Ud = get("Ud");
-  inputs.dprov = get("dprov");
-  inputs.use_D = ParseLeadingInt(get("use_D"));
+  for (const Field& f : kFields) {
+    std::string value = GetKeyValue(text, kSection, f.key, SectionEnd::HeaderLine);
+    if (f.text)
+      inputs.*f.text = std::move(value);
+    else
+      inputs.*f.number = ParseLeadingInt(value);
+  }
+}
+
+std::string_view UnwritableKey(const DesignInputs& inputs) {
+  for (const Field& f : kFields)
+    if (f.text && (inputs.*f.text).find_first_of(std::string_view("\r\n\0", 3)) != std::string::npos) return f.key;
+  return {};
 }
 
 std::optional<WriteError> WriteDesignFile(const std::filesystem::path& file, const DesignInputs& inputs) {
+  if (!UnwritableKey(inputs).empty())
+    throw std::invalid_argument("a design value with a line break or a NUL would break the design file");
   return WriteWholeFile(file, ComposeDesignFile(inputs));
 }
 

@@ -25,6 +25,13 @@ std::string ComposeDesignFile(const DesignInputs& inputs);
 // whole, whatever its texts hold.
 void ParseDesignFile(std::string_view text, DesignInputs& inputs);
 
+// The key of the first text, in file order, that a design file cannot hold:
+// a CR or LF would start a line of its own, and a NUL would end the file's
+// text when it is read. Empty when every value can be written.
+std::string_view UnwritableKey(const DesignInputs& inputs);
+
+// A design that UnwritableKey refuses is a caller's error: WriteDesignFile
+// then throws std::invalid_argument and writes nothing.
 std::optional<WriteError> WriteDesignFile(const std::filesystem::path& file, const DesignInputs& inputs);
 
 // The whole file, whatever its size, up to its first NUL. False, with

@@ -25,10 +25,7 @@ void CVelmoraDlg::OnSaveCommand() {
   }
   std::string name = dialog.fileName;
   if (name.find(".sav") == std::string::npos) name += ".sav";
-  if (const auto error = WriteDesignFile(name)) {
-    ShowWriteFailure(name, *error);
-    return;
-  }
+  if (!WriteDesignFile(name)) return;
   Focus(wnd::kCalculate);
 }
 

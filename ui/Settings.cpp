@@ -8,6 +8,17 @@
 
 namespace velmora {
 
+namespace {
+
+std::string UnwritableValueText(std::string_view name, std::string_view key) {
+  std::string text("Не удалось записать файл \""_w);
+  text.append(name).append("\": ").append("значение \""_w).append(key);
+  text.append("\" не может содержать переводы строки и нулевые символы"_w);
+  return text;
+}
+
+}  // namespace
+
 bool CVelmoraDlg::ReadDesignFile(std::string_view name) {
   DesignInputs read = inputs_;
   if (!velmora::ReadDesignFile(PathFromName(name), read)) return false;
@@ -17,8 +28,17 @@ bool CVelmoraDlg::ReadDesignFile(std::string_view name) {
   return true;
 }
 
-std::optional<WriteError> CVelmoraDlg::WriteDesignFile(std::string_view name) const {
-  return velmora::WriteDesignFile(PathFromName(name), inputs_);
+bool CVelmoraDlg::WriteDesignFile(std::string_view name) {
+  // A line break would add a line of its own to the file, a NUL would end it.
+  if (const std::string_view key = UnwritableKey(inputs_); !key.empty()) {
+    MessageBoxes::Show(this, "Внимание!"_w, UnwritableValueText(name, key));
+    return false;
+  }
+  if (const auto error = velmora::WriteDesignFile(PathFromName(name), inputs_)) {
+    ShowWriteFailure(name, *error);
+    return false;
+  }
+  return true;
 }
 
 void CVelmoraDlg::ShowWriteFailure(std::string_view name, const WriteError& error) {
@@ -29,7 +49,7 @@ void CVelmoraDlg::OnExitCommand() {
   UpdateData(true);  // stored as they stand: the exit does not calculate
   // A settings file that cannot be written is reported, and the window closes
   // all the same, so a program started in a read-only folder can be closed.
-  if (const auto error = WriteDesignFile(kSettingsFileName)) ShowWriteFailure(kSettingsFileName, *error);
+  WriteDesignFile(kSettingsFileName);
   EndDialog(kCancel);
 }
 

@@ -2,7 +2,6 @@
 // The main window: every input, result and core field, and the commands.
 // Each group of commands lives in its own file.
 
-#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -41,8 +40,10 @@ class CVelmoraDlg : public Dialog {
   void DisableCoreFields();
   // Design files by bare Windows-1251 name. Reading stores the "core" value
   // as the core name to select and leaves the current core name alone.
+  // Writing reports a value the file cannot hold, or a failed write, in a
+  // message box that names the file, and is then false.
   bool ReadDesignFile(std::string_view name);
-  std::optional<WriteError> WriteDesignFile(std::string_view name) const;
+  bool WriteDesignFile(std::string_view name);
   // The name proposed for saving the current design, Windows-1251.
   std::string ComposeDesignFileName() const;
   // "Не удалось записать файл ..." for a file the window failed to write.

@@ -102,6 +102,34 @@ TEST_F(DesignFileTest, EveryFieldReadsBackAsWritten) {
   }
 }
 
+TEST_F(DesignFileTest, AValueWithALineBreakOrANulIsRefusedAndNothingIsWritten) {
+  const struct {
+    const char* what;
+    std::string DesignInputs::*field;
+    std::string_view value;
+    std::string_view key;
+  } cases[] = {
+      {"LF and TAB pasted into a typed value", &DesignInputs::Umin, "10.8\nUmax\t= 99", "Umin"},
+      {"CR in the core name", &DesignInputs::core, "T106\r", "core"},
+      {"NUL in the material name", &DesignInputs::mater, std::string_view("-26\0x", 5), "mater"},
+      {"LF ending the last text", &DesignInputs::dprov, "1.06\n", "dprov"},
+  };
+  EXPECT_EQ(UnwritableKey(StartingValues()), "");
+  WriteBytes("d.sav", "old");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    DesignInputs inputs = StartingValues();
+    inputs.*c.field = std::string(c.value);
+    EXPECT_EQ(UnwritableKey(inputs), c.key);
+    EXPECT_THROW(WriteDesignFile("d.sav", inputs), std::invalid_argument);
+    EXPECT_EQ(ReadBytes("d.sav"), "old");
+  }
+  DesignInputs both = StartingValues();
+  both.Umin = "\n";
+  both.core = "\n";
+  EXPECT_EQ(UnwritableKey(both), "core") << "the first in file order";
+}
+
 TEST_F(DesignFileTest, SpacesAroundATextAreWrittenButLostOnReading) {
   DesignInputs written;
   written.F = " 100 ";

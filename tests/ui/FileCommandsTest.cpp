@@ -184,6 +184,43 @@ TEST_F(FileCommandsTest, ALineBreakPastedIntoAFieldAddsNoLineToTheFileWritten) {
   }
 }
 
+TEST_F(FileCommandsTest, AValueWithALineBreakIsRefusedNamingTheFieldAndTheFile) {
+  // A hand-edited database whose core name runs over a line break.
+  WriteFile(
+      "BaseRingCores.txt",
+      CoreDatabaseFixture() + "[Z\r\nUmax = 99]\r\nOD = 26.9\r\nID = 14.5\r\nH = 11.1\r\nAe = 66.7\r\nle = 61.1\r\n");
+  struct Case {
+    const char* file;
+    std::function<void()> write;
+  };
+  const Case cases[] = {
+      {"x.sav",
+       [this] {
+         dialogs.steps.push_back([](Dialog& d) {
+           d.SetText(CSaveFileDlg::kNameField, "x");
+           d.Command(Dialog::kOk);
+         });
+         Click(wnd::kSave);
+       }},
+      {"Velmora.ini", [this] { QTest::keyClick(Widget<QLineEdit>(wnd::kUmin), Qt::Key_Escape); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    Open();
+    Pick(wnd::kCoreList, 7);
+    ASSERT_EQ(window->Inputs().core, "Z\r\nUmax = 99");
+    boxes.boxes.clear();
+    c.write();
+    EXPECT_FALSE(fs::exists(c.file));
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(boxes.boxes[0].caption, std::string("Внимание!"_w));
+    EXPECT_EQ(boxes.boxes[0].text, std::string("Не удалось записать файл \""_w) + c.file +
+                                       std::string("\": значение \"core\" не может содержать переводы строки и "
+                                                   "нулевые символы"_w));
+  }
+  EXPECT_TRUE(window->Ended()) << "the exit closes the window all the same";
+}
+
 TEST_F(FileCommandsTest, AFileThatCannotBeWrittenIsReportedByNameAndTheFocusStays) {
   struct Case {
     const char* name;
