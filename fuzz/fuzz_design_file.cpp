@@ -1,5 +1,5 @@
-// Design files: whatever a text parses to is written and read back unchanged,
-// and so are inputs made up from the input bytes.
+// Design files: whatever a text parses to can be written and reads back
+// unchanged, and so do inputs made up from the input bytes.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstdint>
@@ -19,6 +19,7 @@ bool SameStoredFields(const DesignInputs& a, const DesignInputs& b) {
 }
 
 void CheckRoundTrip(const DesignInputs& inputs) {
+  FUZZ_CHECK(velmora::UnwritableKey(inputs).empty());
   const std::string composed = velmora::ComposeDesignFile(inputs);
   DesignInputs read;
   velmora::ParseDesignFile(composed, read);
