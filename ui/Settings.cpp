@@ -4,13 +4,14 @@
 #include "DesignFile.h"
 #include "Files.h"
 #include "MessageBoxes.h"
+#include "QtText.h"
 #include "VelmoraDlg.h"
 
 namespace velmora {
 
-bool CVelmoraDlg::ReadDesignFile(std::string_view name) {
+bool CVelmoraDlg::ReadDesignFile(std::string_view name, ReadError* error) {
   DesignInputs read = inputs_;
-  if (!velmora::ReadDesignFile(PathFromName(name), read)) return false;
+  if (!velmora::ReadDesignFile(PathFromName(name), read, error)) return false;
   coreToSelect_ = read.core;
   read.core = inputs_.core;
   inputs_ = std::move(read);
@@ -19,6 +20,23 @@ bool CVelmoraDlg::ReadDesignFile(std::string_view name) {
 
 std::optional<WriteError> CVelmoraDlg::WriteDesignFile(std::string_view name) const {
   return velmora::WriteDesignFile(PathFromName(name), inputs_);
+}
+
+void CVelmoraDlg::ShowReadFailure(std::string_view name, const ReadError& error) {
+  const std::string quoted = "\"" + std::string(name) + "\"";
+  switch (error.kind) {
+    case ReadError::Kind::Missing:
+      return;
+    case ReadError::Kind::NotRegular:
+      MessageBoxes::Show(this, "Внимание!"_w,
+                         std::string("Файл "_w) + quoted + std::string(" не является обычным файлом и не прочитан"_w));
+      return;
+    case ReadError::Kind::Unreadable:
+      MessageBoxes::Show(
+          this, "Внимание!"_w,
+          std::string("Не удалось прочитать файл "_w) + quoted + ": " + Cp1251FromUtf8Lossy(error.reason));
+      return;
+  }
 }
 
 void CVelmoraDlg::ShowWriteFailure(std::string_view name, const WriteError& error) {
