@@ -99,7 +99,9 @@ std::vector<SweepCore> SweepCores(const CoreDatabase& db) {
   // A repeated name loads its first entry, as in the window: one design is enough.
   std::unordered_set<std::string> seen;
   const CoreDatabase::Index index(db);  // a lookup on the whole text per core is quadratic
-  for (auto& name : SortedCoreNames(db)) {
+  auto names = SortedCoreNames(db);
+  seen.reserve(names.size());
+  for (auto& name : names) {
     if (!seen.insert(name).second) continue;
     CoreGeometry geometry;
     ControlTexts texts;

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "KeyValue.h"
@@ -119,6 +120,7 @@ CoreDatabase::Index::Index(const CoreDatabase& db) : text_(db.text_) {
   // either opens a listed entry or stands inside a listed name, so the first
   // "[name]" is the first listed entry of that name, or a "[" inside an
   // earlier name whose remaining bytes are that name.
+  starts_.reserve(static_cast<std::size_t>(std::count(text_.begin(), text_.end(), '[')));
   ForEachListed(text_, [&](std::size_t open, std::size_t close) {
     if (close == std::string_view::npos) return false;
     for (std::size_t at = open; at < close; at = text_.find('[', at + 1))
