@@ -7,6 +7,7 @@
 #   usage: run-as-ordinary-user.sh --create-user
 #          run-as-ordinary-user.sh PROGRAM [ARGS...]
 set -euo pipefail
+PATH="$PATH:/usr/sbin:/sbin"  # useradd, for a root without them on its path
 user=velmora-test
 
 create_user() {
