@@ -31,7 +31,7 @@ class CoreDatabase {
   };
   struct LoadResult {
     LoadStatus status;
-    std::string reason;  // the system's description when Unreadable, UTF-8
+    std::string reason;  // the system's description when Missing or Unreadable, UTF-8
   };
 
   // Reads the whole file, NUL bytes included, whatever its size. The text is

@@ -21,7 +21,7 @@ struct ReadError {
     Unreadable,  // it exists but cannot be read, e.g. no read permission
   };
   Kind kind;
-  std::string reason;  // the system's description, UTF-8
+  std::string reason;  // the system's description, UTF-8; empty for NotRegular
 };
 
 // The whole file, or nullopt when it cannot be read; then `error`, if given,
