@@ -131,15 +131,14 @@ TEST_F(FileStoreTest, WritingThroughASymbolicLinkReplacesItsTargetAndKeepsTheLin
 // root, a private one, so that a fault cannot replace the system's), a FIFO
 // that is being read, and the file behind the standard output.
 TEST_F(FileStoreTest, SpecialTargetsAreWrittenStraightAndKept) {
-  if (::geteuid() == 0) {
-    if (::mknod("null", S_IFCHR | 0666, makedev(1, 3)) != 0) GTEST_SKIP() << "no mknod here";
-  } else {
-    fs::create_symlink("/dev/null", "null");
+  const bool null = ::geteuid() == 0 ? ::mknod("null", S_IFCHR | 0666, makedev(1, 3)) == 0
+                                     : (fs::create_symlink("/dev/null", "null"), true);
+  if (null) {
+    fs::create_symlink("null", "Velmora.ini");
+    ASSERT_EQ(WriteWholeFile("Velmora.ini", "settings"), std::nullopt);
+    EXPECT_TRUE(fs::is_symlink("Velmora.ini"));
+    EXPECT_TRUE(fs::is_character_file("null"));
   }
-  fs::create_symlink("null", "Velmora.ini");
-  ASSERT_EQ(WriteWholeFile("Velmora.ini", "settings"), std::nullopt);
-  EXPECT_TRUE(fs::is_symlink("Velmora.ini"));
-  EXPECT_TRUE(fs::is_character_file("null"));
 
   ASSERT_EQ(::mkfifo("fifo", 0644), 0);
   const int reader = ::open("fifo", O_RDONLY | O_NONBLOCK);
