@@ -1,17 +1,25 @@
 // The core search over the shipped database: 52 rings × 14 materials × 1 to 3
 // rings, on one thread and on every hardware thread, and the whole command
-// in-process (database read, sweep, ranking and table).
+// in-process (database read, sweep, ranking and table); and the whole command
+// on a generated database of 200,000 rings with one material and one ring,
+// where a lookup that rescans the text for each core would be quadratic.
 
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
+#include <cmath>
+#include <cstdio>
 #include <filesystem>
+#include <numbers>
 #include <ostream>
 #include <streambuf>
+#include <string>
 #include <thread>
 
 #include "Cli.h"
 #include "CoreDatabase.h"
 #include "FileStore.h"
+#include "NumberText.h"
 #include "Sweep.h"
 #include "SweepReport.h"
 
@@ -57,6 +65,56 @@ void BM_SweepCommand(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(cli::RunCalc({"--sweep", "--db", VELMORA_SHIPPED_DB}, out, out));
 }
 BENCHMARK(BM_SweepCommand)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// 200,000 rings of assorted sizes from 10 to 60 mm across, in a file of its
+// own for the life of the program.
+class LargeDatabase {
+ public:
+  static constexpr int kCores = 200000;
+
+  LargeDatabase() {
+    std::string text;
+    text.reserve(static_cast<std::size_t>(kCores) * 80);
+    for (int i = 0; i < kCores; ++i) {
+      const double od = 10 + i % 500 * 0.1, id = od * (0.5 + i % 7 * 0.03), h = 4 + i % 13;
+      const double r1 = id / 2, r2 = od / 2, ln = std::log(r2 / r1);
+      const auto number = [](double v) { return FormatFixed(v, 2); };
+      text += CoreDatabase::ComposeEntry("R" + std::to_string(i), number(od), number(id), number(h),
+                                         number(h * r1 * r2 * ln * ln / (r2 - r1)),
+                                         number(2 * std::numbers::pi * r1 * r2 * ln / (r2 - r1)));
+    }
+    std::string pattern = (std::filesystem::temp_directory_path() / "velmora-bench-XXXXXX").string();
+    const int fd = ::mkstemp(pattern.data());
+    if (fd >= 0) ::close(fd);
+    file_ = pattern;
+    if (WriteWholeFile(file_, text)) file_.clear();
+  }
+  ~LargeDatabase() {
+    if (!file_.empty()) std::filesystem::remove(file_);
+  }
+  LargeDatabase(const LargeDatabase&) = delete;
+  LargeDatabase& operator=(const LargeDatabase&) = delete;
+
+  const std::filesystem::path& File() const { return file_; }
+
+ private:
+  std::filesystem::path file_;
+};
+
+void BM_SweepCommandLargeDatabase(benchmark::State& state) {
+  static const LargeDatabase db;
+  if (db.File().empty()) {
+    state.SkipWithError("cannot write the generated database");
+    return;
+  }
+  NullBuffer null;
+  std::ostream out(&null);
+  for (auto _ : state)
+    benchmark::DoNotOptimize(
+        cli::RunCalc({"--sweep", "--db", db.File().string(), "--materials", "-26", "--max-rings", "1"}, out, out));
+  state.counters["cores"] = LargeDatabase::kCores;
+}
+BENCHMARK(BM_SweepCommandLargeDatabase)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace velmora

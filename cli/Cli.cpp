@@ -18,6 +18,13 @@ namespace velmora::cli {
 
 namespace {
 
+// The plot must not replace a file the run reads, whatever name it is given.
+bool IsInputOfTheRun(const Options& options, const std::string& output) {
+  std::error_code ec;  // a file that is not there is no input
+  const auto same = [&](const std::string& input) { return std::filesystem::equivalent(output, input, ec); };
+  return same(options.db) || (options.design && same(*options.design));
+}
+
 int RunSweepCommand(const Options& options, std::ostream& out, std::ostream& err) {
   const auto fail = [&](const std::string& problem) {
     err << "velmora-calc: " << problem << '\n';
@@ -68,6 +75,10 @@ int RunCalc(const std::vector<std::string>& args, std::ostream& out, std::ostrea
   if (const int* exit = std::get_if<int>(&parsed)) return *exit;
   const auto& options = std::get<Options>(parsed);
   if (options.sweep) return RunSweepCommand(options, out, err);
+  if (options.plot && IsInputOfTheRun(options, *options.plot)) {
+    err << "velmora-calc: --plot: \"" << *options.plot << "\" is read by this run; choose another file\n";
+    return kExitUsage;
+  }
 
   auto prepared = PrepareRun(options);
   if (const auto* problem = std::get_if<std::string>(&prepared)) {

@@ -24,6 +24,13 @@ std::string Quoted(const std::string& utf8) {
   return "\"" + utf8 + "\"";
 }
 
+// Only regular files are read: a device or a FIFO would never end or never
+// begin.
+std::string ReadProblem(const std::string& what, const std::string& file, const ReadError& error) {
+  if (error.kind == ReadError::Kind::NotRegular) return "the " + what + " " + Quoted(file) + " is not a regular file";
+  return "cannot read the " + what + " " + Quoted(file) + ": " + error.reason;
+}
+
 }  // namespace
 
 DesignInputs StartingDesign() {
@@ -34,15 +41,16 @@ DesignInputs StartingDesign() {
 
 std::variant<DesignInputs, std::string> ReadDesign(const Options& options) {
   DesignInputs inputs = StartingDesign();
-  if (options.design && !ReadDesignFile(std::filesystem::path(*options.design), inputs))
-    return "cannot read the design file " + Quoted(*options.design);
+  ReadError error{};
+  if (options.design && !ReadDesignFile(std::filesystem::path(*options.design), inputs, &error))
+    return ReadProblem("design file", *options.design, error);
   return inputs;
 }
 
 std::variant<CoreDatabase, std::string> ReadDatabase(const Options& options) {
   // Load would want write access; the tool only reads the database.
   CoreDatabase db{std::filesystem::path(options.db)};
-  if (!db.Read()) return "cannot read the core database " + Quoted(options.db);
+  if (ReadError error{}; !db.Read(&error)) return ReadProblem("core database", options.db, error);
   return db;
 }
 

@@ -98,11 +98,14 @@ std::vector<SweepCore> SweepCores(const CoreDatabase& db) {
   std::vector<SweepCore> cores;
   // A repeated name loads its first entry, as in the window: one design is enough.
   std::unordered_set<std::string> seen;
-  for (auto& name : SortedCoreNames(db)) {
+  const CoreDatabase::Index index(db);  // a lookup on the whole text per core is quadratic
+  auto names = SortedCoreNames(db);
+  seen.reserve(names.size());
+  for (auto& name : names) {
     if (!seen.insert(name).second) continue;
     CoreGeometry geometry;
     ControlTexts texts;
-    db.ReadRing(name, texts, geometry);
+    index.ReadRing(name, texts, geometry);
     cores.push_back({std::move(name), geometry});
   }
   return cores;

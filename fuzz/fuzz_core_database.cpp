@@ -16,10 +16,22 @@ using velmora::fuzz::AsStored;
 constexpr const char* kKeys[] = {"OD", "ID", "H", "Ae", "le"};
 constexpr std::size_t kMaxNames = 32;  // keeps each run quick on long inputs
 
+// Where the listing puts the first entry `name`: a "[name]" inside another
+// entry's name is part of that name.
+std::size_t ListedAt(const std::string& text, const std::string& name) {
+  for (std::size_t open = text.find('['); open != std::string::npos;) {
+    const std::size_t close = text.find(']', open + 1);
+    if (close == std::string::npos) break;
+    if (text.compare(open + 1, close - open - 1, name) == 0) return open;
+    open = text.find('[', close);
+  }
+  return std::string::npos;
+}
+
 void CheckRemoval(const CoreDatabase& db, const std::string& name) {
   const std::string& text = db.Text();
   const std::string header = "[" + name + "]";
-  const std::size_t at = text.find(header);
+  const std::size_t at = ListedAt(text, name);
   CoreDatabase copy = db;
   FUZZ_CHECK(copy.CutEntry(name) == (at != std::string::npos));
   if (at == std::string::npos) return;
@@ -53,7 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
 
   // An entry that passes the check reads back as typed once appended, unless
-  // an earlier entry already has its name.
+  // an earlier "[Fz 1]" stands in the text.
   constexpr const char* kName = "Fz 1";
   if (CoreDatabase::CheckEntry(kName, od, "2", "3", "4", "5") == CoreDatabase::Refusal::None &&
       db.Text().find("[Fz 1]") == std::string::npos) {

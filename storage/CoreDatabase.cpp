@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "KeyValue.h"
@@ -12,10 +13,9 @@
 namespace velmora {
 namespace {
 
-// The database is rewritten by every change, so a file that cannot be written
-// is no database to work with.
+// Every change rewrites the file: one that cannot be written is read-only.
 bool IsWritableFile(const std::filesystem::path& file) {
-  const int fd = ::open(file.c_str(), O_RDWR | O_CLOEXEC);
+  const int fd = ::open(file.c_str(), O_RDWR | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) return false;
   struct stat st {};
   const bool writable = ::fstat(fd, &st) == 0 && (st.st_mode & 0222) != 0;
@@ -31,23 +31,23 @@ bool HasLineBreak(std::string_view text) {
   return text.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos;
 }
 
-}  // namespace
-
-CoreDatabase::CoreDatabase(std::filesystem::path file) : file_(std::move(file)) {}
-
-bool CoreDatabase::Load() {
-  return IsWritableFile(file_) && Read();
+// Calls `visit(open, close)` for each entry of the listing, with the
+// positions of its "[" and its "]" (npos for the "[" that no "]" closes, which
+// ends the listing); stops early when `visit` returns false.
+template <class Visit>
+void ForEachListed(std::string_view text, Visit visit) {
+  std::size_t pos = 0;
+  while ((pos = text.find('[', pos)) != std::string_view::npos) {
+    const std::size_t close = text.find(']', pos + 1);
+    if (!visit(pos, close) || close == std::string_view::npos) return;
+    pos = close;
+  }
 }
 
-bool CoreDatabase::Read() {
-  auto bytes = ReadWholeFile(file_);
-  if (!bytes) return false;
-  bytes->resize(TextUpToNul(*bytes).size());
-  text_ = std::move(*bytes);
-  return true;
-}
-
-void CoreDatabase::ReadRing(std::string_view name, ControlTexts& texts, CoreGeometry& ring) const {
+// Shared by the database and its index, which differ only in where the
+// lookup of a name starts.
+template <class Lookup>
+void ReadRingValues(Lookup value, ControlTexts& texts, CoreGeometry& ring) {
   struct Field {
     int id;
     std::string_view key;
@@ -58,30 +58,85 @@ void CoreDatabase::ReadRing(std::string_view name, ControlTexts& texts, CoreGeom
       {ctl::kAe, "Ae", &CoreGeometry::Ae}, {ctl::kLe, "le", &CoreGeometry::le},
   };
   for (const Field& f : kFields) {
-    std::string& text = texts[f.id] = Value(name, f.key);
+    std::string& text = texts[f.id] = value(f.key);
     ReplaceCommas(text);
     ring.*f.value = ParseLeadingDouble(text);
   }
 }
 
+}  // namespace
+
+CoreDatabase::CoreDatabase(std::filesystem::path file) : file_(std::move(file)) {}
+
+CoreDatabase::LoadResult CoreDatabase::Load() {
+  ReadError error{};
+  if (!Read(&error)) {
+    switch (error.kind) {
+      case ReadError::Kind::Missing:
+        fileState_ = FileState::Absent;
+        return {LoadStatus::Missing, error.reason};
+      case ReadError::Kind::NotRegular:
+        fileState_ = FileState::NotLoaded;
+        return {LoadStatus::NotRegular, error.reason};
+      case ReadError::Kind::Unreadable:
+        break;
+    }
+    fileState_ = FileState::NotLoaded;
+    return {LoadStatus::Unreadable, error.reason};
+  }
+  if (!IsWritableFile(file_)) return {LoadStatus::ReadOnly, {}};
+  fileState_ = FileState::Whole;
+  return {LoadStatus::Loaded, {}};
+}
+
+bool CoreDatabase::Read(ReadError* error) {
+  auto bytes = ReadWholeFile(file_, error);
+  if (!bytes) return false;
+  // Whole, NUL bytes included: entries after a NUL are listed and kept.
+  text_ = std::move(*bytes);
+  fileState_ = FileState::ReadOnly;
+  return true;
+}
+
+void CoreDatabase::ReadRing(std::string_view name, ControlTexts& texts, CoreGeometry& ring) const {
+  ReadRingValues([&](std::string_view key) { return Value(name, key); }, texts, ring);
+}
+
 std::vector<std::string> CoreDatabase::EntryNames() const {
   std::vector<std::string> names;
-  std::size_t pos = 0;
-  while ((pos = text_.find('[', pos)) != std::string::npos) {
-    const std::size_t start = pos + 1;
-    const std::size_t close = text_.find(']', start);
-    if (close == std::string::npos) {
-      names.emplace_back();
-      break;
-    }
-    names.push_back(text_.substr(start, close - start));
-    pos = close;
-  }
+  ForEachListed(text_, [&](std::size_t open, std::size_t close) {
+    names.push_back(close == std::string::npos ? std::string() : text_.substr(open + 1, close - open - 1));
+    return true;
+  });
   return names;
 }
 
 std::string CoreDatabase::Value(std::string_view name, std::string_view key) const {
   return GetKeyValue(text_, name, key, SectionEnd::AnyBracket);
+}
+
+CoreDatabase::Index::Index(const CoreDatabase& db) : text_(db.text_) {
+  // GetKeyValue takes the first "[name]" of the text. Each "[" of the text
+  // either opens a listed entry or stands inside a listed name, so the first
+  // "[name]" is the first listed entry of that name, or a "[" inside an
+  // earlier name whose remaining bytes are that name.
+  starts_.reserve(static_cast<std::size_t>(std::count(text_.begin(), text_.end(), '[')));
+  ForEachListed(text_, [&](std::size_t open, std::size_t close) {
+    if (close == std::string_view::npos) return false;
+    for (std::size_t at = open; at < close; at = text_.find('[', at + 1))
+      starts_.emplace(text_.substr(at + 1, close - at - 1), at);
+    return true;
+  });
+}
+
+std::string CoreDatabase::Index::Value(std::string_view name, std::string_view key) const {
+  const auto found = starts_.find(name);
+  if (found == starts_.end()) return {};
+  return GetKeyValue(text_.substr(found->second), name, key, SectionEnd::AnyBracket);
+}
+
+void CoreDatabase::Index::ReadRing(std::string_view name, ControlTexts& texts, CoreGeometry& ring) const {
+  ReadRingValues([&](std::string_view key) { return Value(name, key); }, texts, ring);
 }
 
 CoreDatabase::Refusal CoreDatabase::CheckEntry(std::string_view name, std::string_view od, std::string_view id,
@@ -108,30 +163,76 @@ std::string CoreDatabase::ComposeEntry(std::string_view name, std::string_view o
   return entry;
 }
 
+CoreDatabase::Guard CoreDatabase::RemovalGuard() const {
+  switch (fileState_) {
+    case FileState::ReadOnly:
+      return Guard::ReadOnly;
+    case FileState::NotLoaded:
+      return Guard::NotLoaded;
+    case FileState::Absent:
+    case FileState::Whole:
+      break;
+  }
+  return Guard::None;
+}
+
+CoreDatabase::Guard CoreDatabase::AdditionGuard() const {
+  if (const Guard guard = RemovalGuard(); guard != Guard::None) return guard;
+  // Only the last "[" can lack its "]": every earlier one finds that of a later entry.
+  const std::size_t last = text_.rfind('[');
+  if (last != std::string::npos && text_.find(']', last) == std::string::npos) return Guard::OpenBracket;
+  return Guard::None;
+}
+
+std::optional<WriteError> CoreDatabase::Refused(Guard guard) const {
+  switch (guard) {
+    case Guard::ReadOnly:
+      return WriteError{file_, "файл доступен только для чтения"};
+    case Guard::NotLoaded:
+      return WriteError{file_, "файл не был прочитан, и запись заменила бы его содержимое"};
+    case Guard::OpenBracket:
+      return WriteError{file_, "в конце текста стоит \"[\" без \"]\", с которой слилась бы новая запись"};
+    case Guard::None:
+      break;
+  }
+  return std::nullopt;
+}
+
 std::optional<WriteError> CoreDatabase::AddEntry(std::string_view name, std::string_view od, std::string_view id,
                                                  std::string_view h, std::string_view ae, std::string_view le) {
   if (CheckEntry(name, od, id, h, ae, le) != Refusal::None)
     throw std::invalid_argument("a core entry with brackets or line breaks would break the database");
+  if (auto refused = Refused(AdditionGuard())) return refused;
   text_ += ComposeEntry(name, od, id, h, ae, le);
   return Save();
 }
 
 bool CoreDatabase::CutEntry(std::string_view name) {
-  const std::string header = SectionHeader(name);
-  const std::size_t start = text_.find(header);
-  if (start == std::string::npos) return false;
-  const std::size_t end = text_.find('[', start + header.size());
-  text_.erase(start, end == std::string::npos ? std::string::npos : end - start);
-  return true;
+  bool cut = false;
+  ForEachListed(text_, [&](std::size_t open, std::size_t close) {
+    if (close == std::string::npos || std::string_view(text_).substr(open + 1, close - open - 1) != name) return true;
+    const std::size_t end = text_.find('[', close);
+    text_.erase(open, end == std::string::npos ? std::string::npos : end - open);
+    cut = true;
+    return false;
+  });
+  return cut;
 }
 
 std::optional<WriteError> CoreDatabase::RemoveEntry(std::string_view name) {
+  if (auto refused = Refused(RemovalGuard())) return refused;
   if (!CutEntry(name)) return std::nullopt;
   return Save();
 }
 
-std::optional<WriteError> CoreDatabase::Save() const {
-  return WriteWholeFile(file_, text_);
+std::optional<WriteError> CoreDatabase::Save() {
+  if (auto refused = Refused(RemovalGuard())) return refused;
+  // A file that was missing at load is created, never put in place of one
+  // that has appeared since.
+  const bool createOnly = fileState_ == FileState::Absent;
+  auto error = WriteWholeFile(file_, text_, createOnly);
+  if (!error) fileState_ = FileState::Whole;
+  return error;
 }
 
 }  // namespace velmora

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "ControlIds.h"
@@ -20,17 +21,33 @@ class CoreDatabase {
 
   explicit CoreDatabase(std::filesystem::path file = std::filesystem::path(kFileName));
 
-  // Reads the whole file (text up to the first NUL), whatever its size. False,
-  // with the text unchanged, when it cannot be opened for reading and writing:
-  // a missing file, a folder, or a read-only one. A file without any write
-  // permission bit counts as read-only even for root, who could write it.
-  bool Load();
+  // What Load found.
+  enum class LoadStatus {
+    Loaded,      // read whole, and it may be rewritten
+    ReadOnly,    // read whole, but it may not be written: additions and removals are refused
+    Missing,     // no file: the text is unchanged, and the first save creates the file
+    NotRegular,  // a folder, a device or a FIFO: not read, and never written
+    Unreadable,  // there, but it could not be read: never written
+  };
+  struct LoadResult {
+    LoadStatus status;
+    std::string reason;  // the system's description when Missing or Unreadable, UTF-8
+  };
 
-  // As Load, for readers that never save: read access is enough.
-  bool Read();
+  // Reads the whole file, NUL bytes included, whatever its size. The text is
+  // unchanged unless the file was read. A file that cannot be opened for
+  // writing, or has no write permission bit (read-only even for root, who
+  // could write it), is ReadOnly.
+  LoadResult Load();
 
-  // Names between "[" and "]" in text order, duplicates included. A "[" with
-  // no "]" after it lists an empty name and ends the listing.
+  // As Load, for readers that never save: read access is enough, and the file
+  // then counts as read-only. False, with `error` saying why, when the file
+  // was not read.
+  bool Read(ReadError* error = nullptr);
+
+  // Names between "[" and "]" in text order, duplicates included, across NUL
+  // bytes. A "[" with no "]" after it lists an empty name and ends the
+  // listing.
   std::vector<std::string> EntryNames() const;
 
   // GetKeyValue(text, name, key): the value in the entry "[name]" only.
@@ -41,13 +58,40 @@ class CoreDatabase {
   // which is then read as a number into OD..le of `ring`.
   void ReadRing(std::string_view name, ControlTexts& texts, CoreGeometry& ring) const;
 
+  // Value and ReadRing for many names, without a scan of the whole text for
+  // each of them: where each name's entry begins is found in one pass. Gives
+  // exactly what the database's own Value and ReadRing give; holds on to the
+  // database's text, which must stay unchanged while it is used.
+  class Index {
+   public:
+    explicit Index(const CoreDatabase& db);
+    std::string Value(std::string_view name, std::string_view key) const;
+    void ReadRing(std::string_view name, ControlTexts& texts, CoreGeometry& ring) const;
+
+   private:
+    std::string_view text_;
+    std::unordered_map<std::string_view, std::size_t> starts_;  // the first "[name]" of each name
+  };
+
   // Why AddEntry refuses a name or value (it would break the file's structure):
   // a "[" or "]" in the name, or in a value; a CR or LF anywhere (LineBreak
-  // also covers a NUL byte, which would end the text when the file is read).
+  // also covers a NUL byte, which ends a value).
   // The name is checked first, then the values, then the line breaks.
   enum class Refusal { None, NameBrackets, ValueBrackets, LineBreak };
   static Refusal CheckEntry(std::string_view name, std::string_view od, std::string_view id, std::string_view h,
                             std::string_view ae, std::string_view le);
+
+  // Why the file must not be rewritten now, so that nothing it holds is lost:
+  // - ReadOnly: it was read, but may not be written;
+  // - NotLoaded: it is there but was not read (unreadable, or no regular
+  //   file), and a rewrite would replace it by what the window lists;
+  // - OpenBracket, for additions only: the text ends in a "[" that no "]"
+  //   closes, and the new entry would merge with it into one name.
+  // A database whose file was missing may create it, but not replace one that
+  // has appeared since.
+  enum class Guard { None, ReadOnly, NotLoaded, OpenBracket };
+  Guard AdditionGuard() const;
+  Guard RemovalGuard() const;
 
   // "[name]\r\nOD = od\r\nID = id\r\nH = h\r\nAe = ae\r\nle = le\r\n\r\n", the
   // texts exactly as passed.
@@ -57,28 +101,40 @@ class CoreDatabase {
   // Appends ComposeEntry(...) to the text, right after its last byte, and
   // saves. The text keeps the change when saving fails. An entry that
   // CheckEntry refuses is a caller's error: AddEntry then throws
-  // std::invalid_argument and changes neither the text nor the file.
+  // std::invalid_argument and changes neither the text nor the file. When
+  // AdditionGuard forbids the change, nothing changes and the error says why.
   std::optional<WriteError> AddEntry(std::string_view name, std::string_view od, std::string_view id,
                                      std::string_view h, std::string_view ae, std::string_view le);
 
-  // Cuts the entry "[name]" (its first occurrence) from its "[" up to the next
-  // "[" or the end of the text, in memory only. False when there is no such
-  // entry.
+  // Cuts the entry the listing lists first under `name`, from its "[" up to
+  // the next "[" after its "]" or the end of the text, in memory only. A
+  // "[name]" inside another entry's name is part of that name, not an entry.
+  // False when no such entry is listed.
   bool CutEntry(std::string_view name);
 
   // CutEntry and save. Nothing happens (and nullopt) when the name is not
-  // found. The text keeps the change when saving fails.
+  // found. The text keeps the change when saving fails. When RemovalGuard
+  // forbids the change, nothing changes and the error says why.
   std::optional<WriteError> RemoveEntry(std::string_view name);
 
-  std::optional<WriteError> Save() const;
+  // Writes the whole text, unless RemovalGuard forbids it.
+  std::optional<WriteError> Save();
 
   const std::string& Text() const { return text_; }
-  void SetText(std::string text) { text_ = std::move(text); }
+  // The text stands for the file from now on: saving replaces the file.
+  void SetText(std::string text) {
+    text_ = std::move(text);
+    fileState_ = FileState::Whole;
+  }
   const std::filesystem::path& File() const { return file_; }
 
  private:
+  enum class FileState { Absent, Whole, ReadOnly, NotLoaded };
+  std::optional<WriteError> Refused(Guard guard) const;
+
   std::filesystem::path file_;
   std::string text_;
+  FileState fileState_ = FileState::Absent;  // never loaded: a save may create the file, not replace it
 };
 
 }  // namespace velmora

@@ -96,8 +96,8 @@ std::optional<WriteError> WriteDesignFile(const std::filesystem::path& file, con
   return WriteWholeFile(file, ComposeDesignFile(inputs));
 }
 
-bool ReadDesignFile(const std::filesystem::path& file, DesignInputs& inputs) {
-  const auto bytes = ReadWholeFile(file);
+bool ReadDesignFile(const std::filesystem::path& file, DesignInputs& inputs, ReadError* error) {
+  const auto bytes = ReadWholeFile(file, error);
   if (!bytes) return false;
   ParseDesignFile(TextUpToNul(*bytes), inputs);
   return true;

@@ -35,8 +35,9 @@ std::string_view UnwritableKey(const DesignInputs& inputs);
 std::optional<WriteError> WriteDesignFile(const std::filesystem::path& file, const DesignInputs& inputs);
 
 // The whole file, whatever its size, up to its first NUL. False, with
-// `inputs` unchanged, when the file cannot be opened.
-bool ReadDesignFile(const std::filesystem::path& file, DesignInputs& inputs);
+// `inputs` unchanged and `error` (if given) saying why, when the file cannot
+// be read or is no regular file.
+bool ReadDesignFile(const std::filesystem::path& file, DesignInputs& inputs, ReadError* error = nullptr);
 
 // The proposed name of a design file (Windows-1251), e.g.
 // "T106 -26  100кГц, 10,8В, 19Вх6,8А.sav".

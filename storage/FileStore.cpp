@@ -1,15 +1,21 @@
 #include "FileStore.h"
 
 #include <fcntl.h>
+#include <limits.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
+#include <ctime>
 #include <system_error>
 #include <vector>
 
 namespace velmora {
 namespace {
+
+namespace fs = std::filesystem;
 
 std::string Reason(int error) {
   return std::system_category().message(error);
@@ -47,45 +53,135 @@ bool WriteAll(int fd, std::string_view bytes) {
   return true;
 }
 
-// Where the bytes really go: the target of a symbolic link, so that renaming
-// over it does not replace the link by a plain file.
-std::filesystem::path ResolvedTarget(const std::filesystem::path& file) {
-  std::error_code ec;
-  if (!std::filesystem::is_symlink(file, ec)) return file;
-  auto target = std::filesystem::canonical(file, ec);
-  return ec ? file : target;
+bool SameFile(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
-mode_t NewFileMode(const std::filesystem::path& target) {
-  struct stat st {};
-  if (::stat(target.c_str(), &st) == 0) return st.st_mode & 07777;
-  // A new file gets what open(2) would have given it.
+// The standard output or error whose file `st` is, or -1: such a file is
+// written through the stream, after what the stream already holds.
+int StandardStreamOf(const struct stat& st) {
+  for (const int fd : {STDOUT_FILENO, STDERR_FILENO}) {
+    struct stat stream {};
+    if (::fstat(fd, &stream) == 0 && SameFile(stream, st)) return fd;
+  }
+  return -1;
+}
+
+bool IsNullDevice(const struct stat& st) {
+  return S_ISCHR(st.st_mode) && st.st_rdev == makedev(1, 3);
+}
+
+// The file a chain of symbolic links ends at, whether it exists or not, so that
+// the link is kept and its target replaced. ELOOP when the chain never ends.
+std::optional<fs::path> FollowLinks(fs::path path, int& error) {
+  for (int hops = 0; hops < 40; ++hops) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+    std::error_code ec;
+    const fs::path next = fs::read_symlink(path, ec);
+    if (ec) {
+      error = ec.value();
+      return std::nullopt;
+    }
+    path = next.is_absolute() ? next : path.parent_path() / next;
+  }
+  error = ELOOP;
+  return std::nullopt;
+}
+
+mode_t NewFileMode() {
+  // What open(2) would have given a new file.
   const mode_t mask = ::umask(0);
   ::umask(mask);
   return 0666 & ~mask;
 }
 
-void SyncFolder(const std::filesystem::path& folder) {
+void SyncFolder(const fs::path& folder) {
   const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;
   ::fsync(fd);  // best effort: the rename itself has already succeeded
   ::close(fd);
 }
 
+// ".<name>." followed by six characters is the temporary of <name>. A name too
+// long for that is shortened at a character boundary, so the temporary's name
+// still fits the folder's limit (255 bytes on the usual file systems).
+std::string TemporaryStem(const fs::path& folder, std::string name) {
+  long limit = ::pathconf(folder.empty() ? "." : folder.c_str(), _PC_NAME_MAX);
+  if (limit <= 0) limit = NAME_MAX;
+  constexpr std::size_t kAdded = 8;  // "." before, ".XXXXXX" after
+  const std::size_t room = static_cast<std::size_t>(limit) > kAdded ? static_cast<std::size_t>(limit) - kAdded : 1;
+  if (name.size() > room) {
+    std::size_t cut = room;
+    while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) --cut;  // inside a UTF-8 character
+    name.resize(cut);
+  }
+  return "." + name + ".";
+}
+
+// A crash between creating a temporary and renaming it leaves the temporary
+// behind. Whatever of the stem's pattern is older than a minute is such a
+// remnant: a write in progress keeps touching its file.
+void RemoveStaleTemporaries(const fs::path& folder, const std::string& stem) {
+  constexpr std::time_t kStale = 60;  // s
+  const std::time_t now = std::time(nullptr);
+  std::error_code ec;
+  for (fs::directory_iterator it(folder.empty() ? "." : folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name.size() != stem.size() + 6 || name.compare(0, stem.size(), stem) != 0) continue;
+    bool random = true;
+    for (std::size_t i = stem.size(); i < name.size(); ++i) {
+      const char c = name[i];
+      random = random && ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'));
+    }
+    struct stat st {};
+    if (random && ::lstat(it->path().c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_mtime < now - kStale)
+      ::unlink(it->path().c_str());
+  }
+}
+
+// A FIFO or the null device: opened and written, never replaced. A FIFO that
+// no one reads fails at once (ENXIO) instead of waiting for a reader.
+std::optional<WriteError> WriteStraight(const fs::path& file, const struct stat& expected, std::string_view bytes) {
+  const auto fail = [&](int error) { return WriteError{file, Reason(error)}; };
+  Descriptor fd(::open(file.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK));
+  if (fd.get() < 0) return fail(errno);
+  struct stat st {};
+  if (::fstat(fd.get(), &st) != 0) return fail(errno);
+  if (!SameFile(st, expected)) return fail(EAGAIN);  // replaced since it was looked at
+  const int flags = ::fcntl(fd.get(), F_GETFL);
+  if (flags < 0 || ::fcntl(fd.get(), F_SETFL, flags & ~O_NONBLOCK) != 0) return fail(errno);
+  if (!WriteAll(fd.get(), bytes)) return fail(errno);
+  if (fd.Close() != 0) return fail(errno);
+  return std::nullopt;
+}
+
 }  // namespace
 
-std::optional<std::string> ReadWholeFile(const std::filesystem::path& file) {
-  Descriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
-  if (fd.get() < 0) return std::nullopt;
-  std::string bytes;
+std::optional<std::string> ReadWholeFile(const fs::path& file, ReadError* error) {
+  const auto fail = [error](ReadError::Kind kind, int code) -> std::optional<std::string> {
+    if (error) *error = {kind, code == 0 ? std::string() : Reason(code)};
+    return std::nullopt;
+  };
+  // Looked at before opening: opening a device can have effects of its own.
   struct stat st {};
-  if (::fstat(fd.get(), &st) == 0 && st.st_size > 0) bytes.reserve(static_cast<std::size_t>(st.st_size));
+  if (::stat(file.c_str(), &st) != 0)
+    return fail(errno == ENOENT || errno == ENOTDIR ? ReadError::Kind::Missing : ReadError::Kind::Unreadable, errno);
+  if (!S_ISREG(st.st_mode)) return fail(ReadError::Kind::NotRegular, 0);
+  // O_NONBLOCK: should a FIFO take the file's place meanwhile, the open does
+  // not wait for a writer, and the check below refuses it.
+  Descriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+  if (fd.get() < 0) return fail(errno == ENOENT ? ReadError::Kind::Missing : ReadError::Kind::Unreadable, errno);
+  if (::fstat(fd.get(), &st) != 0) return fail(ReadError::Kind::Unreadable, errno);
+  if (!S_ISREG(st.st_mode)) return fail(ReadError::Kind::NotRegular, 0);
+  std::string bytes;
+  if (st.st_size > 0) bytes.reserve(static_cast<std::size_t>(st.st_size));
   std::vector<char> chunk(1 << 16);
   for (;;) {
     const ssize_t got = ::read(fd.get(), chunk.data(), chunk.size());
     if (got < 0) {
       if (errno == EINTR) continue;
-      return std::nullopt;  // a folder, or an unreadable device
+      return fail(ReadError::Kind::Unreadable, errno);
     }
     if (got == 0) break;
     bytes.append(chunk.data(), static_cast<std::size_t>(got));
@@ -97,30 +193,56 @@ std::string_view TextUpToNul(std::string_view bytes) {
   return bytes.substr(0, bytes.find('\0'));
 }
 
-std::optional<WriteError> WriteWholeFile(const std::filesystem::path& file, std::string_view bytes) {
-  const std::filesystem::path target = ResolvedTarget(file);
-  const std::filesystem::path folder = target.parent_path();
-  // A hidden temporary beside the target; built with += since g++ 12 warns
-  // falsely (-Wrestrict) about "." + name.
-  std::string temporary = ".";
-  temporary += target.filename().string();
-  temporary += ".XXXXXX";
-  std::string pattern = (folder / temporary).string();
+std::optional<WriteError> WriteWholeFile(const fs::path& file, std::string_view bytes, bool createOnly) {
   const auto fail = [&](int error) { return WriteError{file, Reason(error)}; };
 
-  Descriptor fd(::mkostemp(pattern.data(), O_CLOEXEC));
+  struct stat st {};
+  const bool exists = ::stat(file.c_str(), &st) == 0;
+  if (!exists && errno != ENOENT) return fail(errno);
+  if (exists && createOnly) return fail(EEXIST);
+  if (exists) {
+    if (const int stream = StandardStreamOf(st); stream >= 0)
+      return WriteAll(stream, bytes) ? std::nullopt : std::optional(fail(errno));
+    if (S_ISFIFO(st.st_mode) || IsNullDevice(st)) return WriteStraight(file, st, bytes);
+    if (S_ISDIR(st.st_mode)) return fail(EISDIR);
+    if (!S_ISREG(st.st_mode)) return WriteError{file, "не является обычным файлом"};
+    // A file nobody may write is not replaced, not even by root.
+    if ((st.st_mode & 0222) == 0) return fail(EACCES);
+    if (::faccessat(AT_FDCWD, file.c_str(), W_OK, AT_EACCESS) != 0) return fail(errno);
+  }
+
+  int linkError = 0;
+  const std::optional<fs::path> resolved = FollowLinks(file, linkError);
+  if (!resolved) return fail(linkError);
+  const fs::path& target = *resolved;
+  const fs::path folder = target.parent_path();
+  const std::string stem = TemporaryStem(folder, target.filename().string());
+  std::string temporary = (folder / (stem + "XXXXXX")).string();
+
+  Descriptor fd(::mkostemp(temporary.data(), O_CLOEXEC));
   if (fd.get() < 0) return fail(errno);
   const auto discard = [&](int error) {
-    ::unlink(pattern.c_str());
+    ::unlink(temporary.c_str());
     return fail(error);
   };
 
   if (!WriteAll(fd.get(), bytes)) return discard(errno);
-  if (::fchmod(fd.get(), NewFileMode(target)) != 0) return discard(errno);
+  if (::fchmod(fd.get(), exists ? st.st_mode & 07777 : NewFileMode()) != 0) return discard(errno);
   if (::fsync(fd.get()) != 0) return discard(errno);
   if (fd.Close() != 0) return discard(errno);
-  if (::rename(pattern.c_str(), target.c_str()) != 0) return discard(errno);
+  if (createOnly) {
+    // Fails when a file has appeared there since: it is kept, not replaced.
+    if (::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) != 0) {
+      if (errno != EINVAL && errno != ENOSYS) return discard(errno);
+      // A file system without the flag: a hard link refuses to replace as well.
+      if (::link(temporary.c_str(), target.c_str()) != 0) return discard(errno);
+      ::unlink(temporary.c_str());
+    }
+  } else if (::rename(temporary.c_str(), target.c_str()) != 0) {
+    return discard(errno);
+  }
   SyncFolder(folder);
+  RemoveStaleTemporaries(folder, stem);
   return std::nullopt;
 }
 

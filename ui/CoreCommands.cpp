@@ -2,6 +2,8 @@
 // adding cores to and deleting them from the database.
 
 #include <array>
+#include <initializer_list>
+#include <string>
 
 #include "Files.h"
 #include "MessageBoxes.h"
@@ -32,7 +34,51 @@ std::string_view RefusalText(CoreDatabase::Refusal refusal) {
   return {};
 }
 
+std::string Join(std::initializer_list<std::string_view> parts) {
+  std::string text;
+  for (const std::string_view part : parts) text += part;
+  return text;
+}
+
+// What was not done ("Сердечник не добавлен"), and why the database file is
+// not rewritten.
+std::string GuardText(CoreDatabase::Guard guard, std::string_view notDone) {
+  switch (guard) {
+    case CoreDatabase::Guard::ReadOnly:
+      return Join({notDone, ": файл базы данных сердечников \"BaseRingCores.txt\" доступен только для чтения"_w});
+    case CoreDatabase::Guard::NotLoaded:
+      return Join({notDone,
+                   ": файл базы данных сердечников \"BaseRingCores.txt\" не был прочитан, и его перезапись "
+                   "уничтожила бы его содержимое"_w});
+    case CoreDatabase::Guard::OpenBracket:
+      return Join({notDone,
+                   ": в файле базы данных сердечников \"BaseRingCores.txt\" после последней \"[\" нет \"]\", "
+                   "и новый сердечник слился бы с ней в одно название. Исправьте файл в текстовом редакторе"_w});
+    case CoreDatabase::Guard::None:
+      break;
+  }
+  return {};
+}
+
 }  // namespace
+
+void CVelmoraDlg::LoadCoreDatabase() {
+  const auto loaded = database_.Load();
+  switch (loaded.status) {
+    case CoreDatabase::LoadStatus::Loaded:
+    case CoreDatabase::LoadStatus::ReadOnly:  // said when a change is refused
+      return;
+    case CoreDatabase::LoadStatus::Missing:
+      MessageBoxes::Show(this, kAttention, "В папке с программой отсутствует файл базы данных сердечников!"_w);
+      return;
+    case CoreDatabase::LoadStatus::NotRegular:
+      ShowReadFailure(CoreDatabase::kFileName, {ReadError::Kind::NotRegular, loaded.reason});
+      return;
+    case CoreDatabase::LoadStatus::Unreadable:
+      ShowReadFailure(CoreDatabase::kFileName, {ReadError::Kind::Unreadable, loaded.reason});
+      return;
+  }
+}
 
 void CVelmoraDlg::FillCoreList() {
   UpdateData(true);
@@ -101,6 +147,12 @@ void CVelmoraDlg::OnAddModeSwitched() {
 void CVelmoraDlg::OnAddCore() {
   if (addMode_ == 0) return;
   UpdateData(true);
+  // Said before anything else: no typing makes the addition possible. Add
+  // mode stays, with everything as typed.
+  if (const auto guard = database_.AdditionGuard(); guard != CoreDatabase::Guard::None) {
+    MessageBoxes::Show(this, kAttention, GuardText(guard, "Сердечник не добавлен"_w));
+    return;
+  }
   const std::string name = Text(wnd::kCoreList);
   if (name.empty()) {
     MessageBoxes::Show(this, kAttention, " Вы забыли перед добавлением ввести название сердечника"_w);
@@ -132,6 +184,10 @@ void CVelmoraDlg::OnAddCore() {
 }
 
 void CVelmoraDlg::OnDeleteCore() {
+  if (const auto guard = database_.RemovalGuard(); guard != CoreDatabase::Guard::None) {
+    MessageBoxes::Show(this, kAttention, GuardText(guard, "Сердечник не удален"_w));
+    return;
+  }
   if (MessageBoxes::Show(this, kAttention, "Вы уверены в удалении этого сердечника из базы?"_w, BoxButtons::OkCancel) !=
       BoxAnswer::Ok)
     return;

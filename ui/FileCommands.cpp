@@ -35,7 +35,11 @@ void CVelmoraDlg::OnLoadCommand() {
     Focus(wnd::kCalculate);
     return;
   }
-  if (!ReadDesignFile(dialog.fileName)) return;  // gone since it was listed: nothing changes
+  // Gone since it was listed, or no longer readable: nothing changes.
+  if (ReadError error{}; !ReadDesignFile(dialog.fileName, &error)) {
+    ShowReadFailure(dialog.fileName, error);
+    return;
+  }
   ApplyLoadedDesign();
   Focus(wnd::kCalculate);
 }

@@ -4,6 +4,7 @@
 #include "DesignFile.h"
 #include "Files.h"
 #include "MessageBoxes.h"
+#include "QtText.h"
 #include "VelmoraDlg.h"
 
 namespace velmora {
@@ -19,9 +20,9 @@ std::string UnwritableValueText(std::string_view name, std::string_view key) {
 
 }  // namespace
 
-bool CVelmoraDlg::ReadDesignFile(std::string_view name) {
+bool CVelmoraDlg::ReadDesignFile(std::string_view name, ReadError* error) {
   DesignInputs read = inputs_;
-  if (!velmora::ReadDesignFile(PathFromName(name), read)) return false;
+  if (!velmora::ReadDesignFile(PathFromName(name), read, error)) return false;
   coreToSelect_ = read.core;
   read.core = inputs_.core;
   inputs_ = std::move(read);
@@ -39,6 +40,23 @@ bool CVelmoraDlg::WriteDesignFile(std::string_view name) {
     return false;
   }
   return true;
+}
+
+void CVelmoraDlg::ShowReadFailure(std::string_view name, const ReadError& error) {
+  const std::string quoted = "\"" + std::string(name) + "\"";
+  switch (error.kind) {
+    case ReadError::Kind::Missing:
+      return;
+    case ReadError::Kind::NotRegular:
+      MessageBoxes::Show(this, "Внимание!"_w,
+                         std::string("Файл "_w) + quoted + std::string(" не является обычным файлом и не прочитан"_w));
+      return;
+    case ReadError::Kind::Unreadable:
+      MessageBoxes::Show(
+          this, "Внимание!"_w,
+          std::string("Не удалось прочитать файл "_w) + quoted + ": " + Cp1251FromUtf8Lossy(error.reason));
+      return;
+  }
 }
 
 void CVelmoraDlg::ShowWriteFailure(std::string_view name, const WriteError& error) {

@@ -2,7 +2,6 @@
 
 #include "DesignFile.h"
 #include "Materials.h"
-#include "MessageBoxes.h"
 #include "ToolTips.h"
 #include "WindowIds.h"
 
@@ -16,10 +15,11 @@ void CVelmoraDlg::OnInitDialog() {
   Dialog::OnInitDialog();  // the controls show the starting values; the icon comes with the template
   FillMaterialList();
   SetUpToolTips();
-  ReadDesignFile(kSettingsFileName);  // without the file the starting values stay
+  // Without the file the starting values stay, silently; a file that is
+  // there but cannot be read, or a device or FIFO in its place, is named.
+  if (ReadError error{}; !ReadDesignFile(kSettingsFileName, &error)) ShowReadFailure(kSettingsFileName, error);
   ShowLoadedDesign();
-  if (!database_.Load())
-    MessageBoxes::Show(this, "Внимание!"_w, "В папке с программой отсутствует файл базы данных сердечников!"_w);
+  LoadCoreDatabase();
   FillCoreList();
   SelectCoreByName();
   DisableCoreFields();

@@ -35,15 +35,21 @@ class CVelmoraDlg : public Dialog {
   void ShowLoadedDesign();
   // All of that, then selects the stored core and calculates it.
   void ApplyLoadedDesign();
+  // Loads the core database and says so when it is missing or was not read.
+  void LoadCoreDatabase();
   void FillCoreList();
   void SelectCoreByName();
   void DisableCoreFields();
   // Design files by bare Windows-1251 name. Reading stores the "core" value
-  // as the core name to select and leaves the current core name alone.
-  // Writing reports a value the file cannot hold, or a failed write, in a
-  // message box that names the file, and is then false.
-  bool ReadDesignFile(std::string_view name);
+  // as the core name to select and leaves the current core name alone; when
+  // it fails, `error` (if given) says why. Writing reports a value the file
+  // cannot hold, or a failed write, in a message box that names the file, and
+  // is then false.
+  bool ReadDesignFile(std::string_view name, ReadError* error = nullptr);
   bool WriteDesignFile(std::string_view name);
+  // A file that exists but was not read: "Не удалось прочитать файл ...", or
+  // that it is no regular file. Nothing for a missing file.
+  void ShowReadFailure(std::string_view name, const ReadError& error);
   // The name proposed for saving the current design, Windows-1251.
   std::string ComposeDesignFileName() const;
   // "Не удалось записать файл ..." for a file the window failed to write.

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -251,6 +252,29 @@ TEST_F(CalcTool, RefusesBadUsageAndMissingFilesWithExitStatusTwo) {
     EXPECT_NE(r.err, "");
   }
   EXPECT_EQ(Calc({"--help"}).code, 0);
+}
+
+// /dev/zero once grew the memory until the tool died, and a FIFO blocked it.
+TEST_F(CalcTool, RefusesFilesThatAreNotRegularWithExitStatusTwo) {
+  ASSERT_EQ(::mkfifo("fifo.sav", 0644), 0);
+  fs::create_directory("folder.sav");
+  const struct {
+    std::vector<std::string> args;
+    const char* err;
+  } cases[] = {
+      {{"--db", "/dev/zero"}, "velmora-calc: the core database \"/dev/zero\" is not a regular file\n"},
+      {{"--sweep", "--db", "fifo.sav"}, "velmora-calc: the core database \"fifo.sav\" is not a regular file\n"},
+      {{"/dev/urandom"}, "velmora-calc: the design file \"/dev/urandom\" is not a regular file\n"},
+      {{"fifo.sav"}, "velmora-calc: the design file \"fifo.sav\" is not a regular file\n"},
+      {{"--sweep", "folder.sav"}, "velmora-calc: the design file \"folder.sav\" is not a regular file\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args.back());
+    const auto r = Calc(c.args);
+    EXPECT_EQ(r.code, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, c.err);
+  }
 }
 
 TEST_F(CalcTool, WritesTheSameUnderACommaDecimalLocale) {

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <map>
 #include <optional>
 #include <variant>
@@ -349,6 +350,46 @@ TEST_F(Plot, WritesNoPlotWithoutTurnsAndNoReportWhenTheFileFails) {
   EXPECT_EQ(unwritable.code, 2);
   EXPECT_EQ(unwritable.out, "");
   EXPECT_NE(unwritable.err, "");
+}
+
+// "--plot BaseRingCores.txt" once replaced the database with the SVG.
+TEST_F(Plot, NeverReplacesAFileTheRunReads) {
+  const std::string database = ReadFile("BaseRingCores.txt");
+  const std::string design = ReadFile(Design("my.sav", [](DesignInputs&) {}));
+  fs::create_symlink("BaseRingCores.txt", "link.txt");
+  const std::vector<std::string> cases[] = {
+      {"--plot", "BaseRingCores.txt"}, {"--plot", "./BaseRingCores.txt"},
+      {"--plot", "link.txt"},          {"--db", "link.txt", "--plot", "BaseRingCores.txt"},
+      {"--plot", "my.sav", "my.sav"},
+  };
+  for (const auto& args : cases) {
+    SCOPED_TRACE(args[1]);
+    const auto r = Calc(args);
+    EXPECT_EQ(r.code, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err.find("--plot"), std::string::npos) << r.err;
+    EXPECT_EQ(ReadFile("BaseRingCores.txt"), database);
+    EXPECT_EQ(ReadFile("my.sav"), design);
+    EXPECT_TRUE(fs::is_symlink("link.txt"));
+  }
+}
+
+// As root, "--plot /dev/stdout" once replaced the file the link leads to (a
+// pipe's is none: /dev/stdout itself) with the SVG. It is a stream: written
+// straight, ahead of the report.
+TEST_F(Plot, GoesStraightDownTheStandardOutput) {
+  const std::string command = std::string(VELMORA_CALC) + " --json --plot /dev/stdout";
+  FILE* pipe = ::popen(command.c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  std::string out;
+  char buffer[4096];
+  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
+  EXPECT_EQ(::pclose(pipe), 0);
+  const std::size_t report = out.find("</svg>\n{");
+  ASSERT_NE(report, std::string::npos) << out.substr(0, 200);
+  EXPECT_TRUE(std::holds_alternative<std::vector<Element>>(ReadXml(out.substr(0, report + 7))));
+  EXPECT_EQ(json::parse(out.substr(report + 7))["status"], "ok");
+  EXPECT_TRUE(fs::is_symlink("/dev/stdout"));
 }
 
 }  // namespace

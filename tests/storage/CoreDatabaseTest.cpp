@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <functional>
 #include <stdexcept>
+#include <system_error>
+#include <tuple>
 #include <vector>
 
 #include "CoreDatabase.h"
@@ -11,6 +16,8 @@ namespace velmora {
 namespace {
 
 using Names = std::vector<std::string>;
+using Status = CoreDatabase::LoadStatus;
+using Guard = CoreDatabase::Guard;
 
 std::string Entry(std::string_view name, std::string_view od = "1", std::string_view le = "5") {
   return CoreDatabase::ComposeEntry(name, od, "2", "3", "4", le);
@@ -67,6 +74,30 @@ TEST(CoreDatabaseLookup, ReadsARingAsTheWindowShowsAndUsesIt) {
   EXPECT_EQ(ring.rings, 3);  // only the five ring values change
 }
 
+// The sweep reads every core through the index: it must agree with the plain
+// lookup wherever a name stands, also where the text is damaged.
+TEST(CoreDatabaseLookup, TheIndexGivesWhatTheDatabaseGives) {
+  CoreDatabase db;
+  db.SetText("junk OD = 9\r\n" + Entry("A", "1") + "[X[N]\r\nOD = 2\r\n[]\r\nOD = 3\r\n" + Entry("N", "4") +
+             Entry("A", "5") + "[B]\r\nOD = [N]\r\nle = 6\r\n" + std::string("\0", 1) + Entry("C", "7", "8,5") +
+             "[Z\r\nOD = 10\r\n");
+  const CoreDatabase::Index index(db);
+  Names probes = db.EntryNames();
+  for (const char* other : {"X", "[N", "Z", "missing", "OD"}) probes.push_back(other);
+  for (const auto& name : probes) {
+    SCOPED_TRACE(name);
+    for (const char* key : {"OD", "ID", "H", "Ae", "le", "Bs"}) EXPECT_EQ(index.Value(name, key), db.Value(name, key));
+    ControlTexts viaIndex, viaText;
+    CoreGeometry a, b;
+    index.ReadRing(name, viaIndex, a);
+    db.ReadRing(name, viaText, b);
+    EXPECT_EQ(viaIndex, viaText);
+    EXPECT_EQ(std::tie(a.OD, a.ID, a.H, a.Ae, a.le), std::tie(b.OD, b.ID, b.H, b.Ae, b.le));
+  }
+  EXPECT_EQ(index.Value("N", "OD"), "2") << "the first \"[N]\" stands inside the name \"X[N\"";
+  EXPECT_EQ(index.Value("C", "le"), "8,5") << "after the NUL";
+}
+
 class CoreDatabaseFile : public testing::InTempFolder {
  protected:
   CoreDatabase db_;  // the bare name in the current folder
@@ -87,9 +118,22 @@ TEST_F(CoreDatabaseFile, AddingAppendsRightAfterTheLastByteAndSaves) {
 }
 
 TEST_F(CoreDatabaseFile, FirstAdditionAfterAFailedLoadCreatesTheFile) {
-  ASSERT_FALSE(db_.Load());
+  ASSERT_EQ(db_.Load().status, Status::Missing);
   ASSERT_EQ(db_.AddEntry("T106", "26.9", "14.5", "11.1", "66.7", "61.1"), std::nullopt);
   EXPECT_EQ(ReadBytes(file_), "[T106]\r\nOD = 26.9\r\nID = 14.5\r\nH = 11.1\r\nAe = 66.7\r\nle = 61.1\r\n\r\n");
+  ASSERT_EQ(db_.AddEntry("T50", "1", "2", "3", "4", "5"), std::nullopt) << "from now on the file is the database's";
+  EXPECT_EQ(db_.EntryNames(), (Names{"T106", "T50"}));
+
+  // A file put there since the failed load was never read: it is kept.
+  CoreDatabase late;
+  std::filesystem::remove(file_);
+  ASSERT_EQ(late.Load().status, Status::Missing);
+  WriteBytes(file_, Entry("Other"));
+  const auto error = late.AddEntry("T106", "26.9", "14.5", "11.1", "66.7", "61.1");
+  ASSERT_TRUE(error.has_value());
+  EXPECT_EQ(error->reason, std::system_category().message(EEXIST));
+  EXPECT_EQ(ReadBytes(file_), Entry("Other"));
+  EXPECT_EQ(Entries(Folder()), std::set<std::string>{file_});
 }
 
 TEST_F(CoreDatabaseFile, DuplicateNamesAreReachedFirstOneFirst) {
@@ -114,6 +158,7 @@ TEST_F(CoreDatabaseFile, RemovingCutsExactlyThatEntryAndSaves) {
       {"only", a, "A", ""},
       {"hand-written, up to the next \"[\" on the same line", hand + "[Y]\r\n", "Z", "[Y]\r\n"},
       {"hand-written, to the end of the text", a + hand, "Z", a},
+      {"not a \"[T50]\" inside another name", "[X[T50]\r\n" + c, "T50", "[X[T50]\r\n"},
   };
   for (const auto& r : cases) {
     SCOPED_TRACE(r.what);
@@ -162,47 +207,97 @@ TEST_F(CoreDatabaseFile, AddingARefusedEntryChangesNothing) {
   EXPECT_FALSE(std::filesystem::exists(file_));
 }
 
-TEST_F(CoreDatabaseFile, LoadReadsTheWholeTextUpToANul) {
-  WriteBytes(file_, std::string_view("[A]\r\nOD = 1\r\n\0[B]\r\n", 19));
-  ASSERT_TRUE(db_.Load());
-  EXPECT_EQ(db_.Text(), "[A]\r\nOD = 1\r\n");
+// One NUL byte before an entry once hid every entry after it, and the next
+// addition wrote the file without them.
+TEST_F(CoreDatabaseFile, ANulByteNeitherHidesNorLosesTheEntriesAfterIt) {
+  const std::string text = Entry("A") + std::string("\0", 1) + Entry("T106") + Entry("T130");
+  WriteBytes(file_, text);
+  ASSERT_EQ(db_.Load().status, Status::Loaded);
+  EXPECT_EQ(db_.Text(), text);
+  EXPECT_EQ(db_.EntryNames(), (Names{"A", "T106", "T130"}));
+  EXPECT_EQ(db_.Value("T130", "le"), "5");
+
+  ASSERT_EQ(db_.AddEntry("B", "1", "2", "3", "4", "5"), std::nullopt);
+  EXPECT_EQ(ReadBytes(file_), text + Entry("B"));
+  ASSERT_EQ(db_.RemoveEntry("T106"), std::nullopt);
+  EXPECT_EQ(ReadBytes(file_), Entry("A") + std::string("\0", 1) + Entry("T130") + Entry("B"));
 }
 
-TEST_F(CoreDatabaseFile, LoadTreatsAnUnwritableFileAsMissing) {
+// A rename replaces a read-only file in a writable folder: a database that
+// cannot be written, or was not read, must never be rewritten. Runs as root
+// and, in the tests' ordinary user's run, without root's powers.
+TEST_F(CoreDatabaseFile, AReadOnlyOrUnreadableDatabaseIsNeverRewritten) {
+  const bool root = ::geteuid() == 0;
+  const std::string text = Entry("A") + Entry("B");
   const struct {
     const char* what;
-    void (*make)(const std::string& file);
+    std::function<void()> make;
+    Status status;
+    Guard guard;
   } cases[] = {
-      {"missing", [](const std::string&) {}},
-      {"read-only",
-       [](const std::string& file) {
-         WriteBytes(file, "[A]\r\n");
-         ::chmod(file.c_str(), 0444);
-       }},
-      {"a folder", [](const std::string& file) { std::filesystem::create_directory(file); }},
+      {"read-only", [&] { WriteBytes(file_, text), ::chmod(file_.c_str(), 0444); }, Status::ReadOnly, Guard::ReadOnly},
+      {"unreadable (root reads it, but it has no write bit)",
+       [&] { WriteBytes(file_, text), ::chmod(file_.c_str(), 0); }, root ? Status::ReadOnly : Status::Unreadable,
+       root ? Guard::ReadOnly : Guard::NotLoaded},
+      {"a folder", [&] { std::filesystem::create_directory(file_); }, Status::NotRegular, Guard::NotLoaded},
+      {"a FIFO, which must not block the load", [&] { ::mkfifo(file_.c_str(), 0644); }, Status::NotRegular,
+       Guard::NotLoaded},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     std::filesystem::remove_all(file_);
-    c.make(file_);
-    db_.SetText("kept");
-    EXPECT_FALSE(db_.Load());
-    EXPECT_EQ(db_.Text(), "kept");
+    c.make();
+    CoreDatabase db;
+    db.SetText("kept");
+    const auto loaded = db.Load();
+    EXPECT_EQ(loaded.status, c.status);
+    EXPECT_EQ(loaded.reason.empty(), c.status != Status::Unreadable);
+    const std::string before = db.Text();
+    EXPECT_EQ(before, c.status == Status::ReadOnly ? text : "kept");
+    EXPECT_EQ(db.AdditionGuard(), c.guard);
+    EXPECT_EQ(db.RemovalGuard(), c.guard);
+    const auto added = db.AddEntry("C", "1", "2", "3", "4", "5");
+    const auto removed = db.RemoveEntry("A");
+    ASSERT_TRUE(added.has_value() && removed.has_value());
+    EXPECT_EQ(added->file, std::filesystem::path(file_));
+    EXPECT_EQ(db.Text(), before);
+    EXPECT_EQ(Entries(Folder()), std::set<std::string>{file_});
+    if (std::filesystem::is_regular_file(file_)) {
+      ::chmod(file_.c_str(), 0644);
+      EXPECT_EQ(ReadBytes(file_), text);
+    }
   }
+
   // A reader that never saves needs read access only.
   std::filesystem::remove_all(file_);
   WriteBytes(file_, "[A]\r\n");
   ::chmod(file_.c_str(), 0444);
-  EXPECT_FALSE(db_.Load());
   EXPECT_TRUE(db_.Read());
   EXPECT_EQ(db_.Text(), "[A]\r\n");
+  EXPECT_EQ(db_.RemovalGuard(), Guard::ReadOnly);
+}
+
+// Where the listing stops at a "[" without "]", an appended entry would merge
+// with it into one name; removing the entries before it loses nothing.
+TEST_F(CoreDatabaseFile, NoEntryIsAppendedToAnUnclosedBracket) {
+  const std::string tail = "[T200\r\nOD = 50.8\r\n";
+  WriteBytes(file_, Entry("A") + Entry("B") + tail);
+  ASSERT_EQ(db_.Load().status, Status::Loaded);
+  EXPECT_EQ(db_.EntryNames(), (Names{"A", "B", ""}));
+  EXPECT_EQ(db_.AdditionGuard(), Guard::OpenBracket);
+  EXPECT_EQ(db_.RemovalGuard(), Guard::None);
+  ASSERT_TRUE(db_.AddEntry("C", "1", "2", "3", "4", "5").has_value());
+  EXPECT_EQ(ReadBytes(file_), Entry("A") + Entry("B") + tail);
+  ASSERT_EQ(db_.RemoveEntry("A"), std::nullopt);
+  EXPECT_EQ(ReadBytes(file_), Entry("B") + tail);
+  EXPECT_FALSE(db_.CutEntry("")) << "the unclosed \"[\" is listed, but is no entry to cut";
 }
 
 TEST_F(CoreDatabaseFile, ADatabaseOfMoreThan100000BytesLoadsAndSavesWhole) {
   std::string big;
   for (int i = 0; big.size() < 150000; ++i) big += Entry("Ring " + std::to_string(i));
   WriteBytes(file_, big);
-  ASSERT_TRUE(db_.Load());
+  ASSERT_EQ(db_.Load().status, Status::Loaded);
   ASSERT_EQ(db_.Text(), big);
   const std::string last = db_.EntryNames().back();
 
@@ -216,7 +311,7 @@ TEST_F(CoreDatabaseFile, ADatabaseOfMoreThan100000BytesLoadsAndSavesWhole) {
 TEST_F(CoreDatabaseFile, AFailedSaveIsReportedAndKeepsThePreviousFile) {
   const std::string before = Entry("A");
   WriteBytes(file_, before);
-  ASSERT_TRUE(db_.Load());
+  ASSERT_EQ(db_.Load().status, Status::Loaded);
   std::optional<WriteError> error;
   {
     testing::FileSizeLimit limit(before.size() + 4);

@@ -1,6 +1,13 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <ctime>
+#include <functional>
+#include <thread>
 
 #include "FileStore.h"
 #include "TempFolder.h"
@@ -25,9 +32,44 @@ TEST_F(FileStoreTest, ReadsEveryByteAndTheTextEndsAtTheFirstNul) {
   EXPECT_EQ(ReadWholeFile("f.txt"), bytes);
   EXPECT_EQ(TextUpToNul(bytes), "[A]\r\n\xC0\xFF");
   EXPECT_EQ(TextUpToNul("no nul"), "no nul");
-  EXPECT_EQ(ReadWholeFile("missing.txt"), std::nullopt);
+  fs::create_symlink("f.txt", "link.txt");
+  EXPECT_EQ(ReadWholeFile("link.txt"), bytes);
+}
+
+// A device or a FIFO would make the read never end (/dev/zero) or never begin
+// (a FIFO nobody writes): only regular files are read.
+TEST_F(FileStoreTest, ReadsOnlyRegularFilesAndSaysWhyNot) {
+  using Kind = ReadError::Kind;
   fs::create_directory("folder");
-  EXPECT_EQ(ReadWholeFile("folder"), std::nullopt);
+  ASSERT_EQ(::mkfifo("fifo", 0644), 0);
+  fs::create_symlink("/dev/zero", "zero.txt");
+  fs::create_symlink("missing.txt", "dangling.txt");
+  WriteBytes("plain.txt", "x");
+  const struct {
+    const char* path;
+    Kind kind;
+  } cases[] = {
+      {"missing.txt", Kind::Missing},  {"dangling.txt", Kind::Missing},    {"plain.txt/x", Kind::Missing},
+      {"folder", Kind::NotRegular},    {"fifo", Kind::NotRegular},         {"zero.txt", Kind::NotRegular},
+      {"/dev/zero", Kind::NotRegular}, {"/dev/urandom", Kind::NotRegular},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    ReadError error{Kind::Unreadable, "unset"};
+    EXPECT_EQ(ReadWholeFile(c.path, &error), std::nullopt);
+    EXPECT_EQ(error.kind, c.kind);
+    EXPECT_EQ(error.reason.empty(), c.kind == Kind::NotRegular);
+  }
+}
+
+TEST_F(FileStoreTest, AnUnreadableFileIsNamedAsSuch) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root reads every file; the ordinary user's run covers this";
+  WriteBytes("f.txt", "secret");
+  ::chmod("f.txt", 0200);
+  ReadError error{};
+  EXPECT_EQ(ReadWholeFile("f.txt", &error), std::nullopt);
+  EXPECT_EQ(error.kind, ReadError::Kind::Unreadable);
+  EXPECT_EQ(error.reason, std::system_category().message(EACCES));
 }
 
 TEST_F(FileStoreTest, WritingReplacesTheFileAndLeavesNothingElse) {
@@ -49,13 +91,145 @@ TEST_F(FileStoreTest, WritingReplacesTheFileAndLeavesNothingElse) {
   EXPECT_EQ(ReadBytes("sub.txt"), "absolute");
 }
 
-TEST_F(FileStoreTest, WritingThroughASymbolicLinkKeepsTheLink) {
-  fs::create_directory("real");
+TEST_F(FileStoreTest, WritingThroughASymbolicLinkReplacesItsTargetAndKeepsTheLink) {
+  fs::create_directories("real/deeper");
   WriteBytes("real/f.txt", "old");
-  fs::create_symlink("real/f.txt", "link.txt");
-  ASSERT_EQ(WriteWholeFile("link.txt", "new"), std::nullopt);
-  EXPECT_TRUE(fs::is_symlink("link.txt"));
-  EXPECT_EQ(ReadBytes("real/f.txt"), "new");
+  ::chmod("real/f.txt", 0640);
+  const struct {
+    const char* what;
+    const char* link;
+    const char* to;      // as the link holds it: relative to the link's folder
+    const char* target;  // where the bytes must end up, from the test's folder
+  } cases[] = {
+      {"relative", "link.txt", "real/f.txt", "real/f.txt"},
+      {"relative, from another folder", "real/deeper/up.txt", "../f.txt", "real/f.txt"},
+      {"a link to a link", "chain.txt", "link.txt", "real/f.txt"},
+      {"dangling: the target is created", "new.txt", "real/created.txt", "real/created.txt"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::create_symlink(c.to, c.link);
+    const std::string bytes = std::string("through ") + c.link;
+    ASSERT_EQ(WriteWholeFile(c.link, bytes), std::nullopt);
+    EXPECT_TRUE(fs::is_symlink(c.link));
+    EXPECT_EQ(fs::read_symlink(c.link), c.to);
+    EXPECT_EQ(ReadBytes(c.target), bytes);
+  }
+  EXPECT_EQ(Mode("real/f.txt"), 0640u);
+  EXPECT_EQ(Entries("real"), (std::set<std::string>{"created.txt", "deeper", "f.txt"}));
+  EXPECT_EQ(Entries("real/deeper"), std::set<std::string>{"up.txt"});
+
+  fs::create_symlink("loop2.txt", "loop1.txt");
+  fs::create_symlink("loop1.txt", "loop2.txt");
+  const auto loop = WriteWholeFile("loop1.txt", "x");
+  ASSERT_TRUE(loop.has_value());
+  EXPECT_EQ(loop->reason, std::system_category().message(ELOOP));
+  EXPECT_TRUE(fs::is_symlink("loop1.txt"));
+}
+
+// Written straight, never replaced by a regular file: the null device (as
+// root, a private one, so that a fault cannot replace the system's), a FIFO
+// that is being read, and the file behind the standard output.
+TEST_F(FileStoreTest, SpecialTargetsAreWrittenStraightAndKept) {
+  const bool null = ::geteuid() == 0 ? ::mknod("null", S_IFCHR | 0666, makedev(1, 3)) == 0
+                                     : (fs::create_symlink("/dev/null", "null"), true);
+  if (null) {
+    fs::create_symlink("null", "Velmora.ini");
+    ASSERT_EQ(WriteWholeFile("Velmora.ini", "settings"), std::nullopt);
+    EXPECT_TRUE(fs::is_symlink("Velmora.ini"));
+    EXPECT_TRUE(fs::is_character_file("null"));
+  }
+
+  ASSERT_EQ(::mkfifo("fifo", 0644), 0);
+  const int reader = ::open("fifo", O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  ASSERT_EQ(WriteWholeFile("fifo", "through the pipe"), std::nullopt);
+  char got[64] = {};
+  EXPECT_EQ(::read(reader, got, sizeof got), 16);
+  EXPECT_STREQ(got, "through the pipe");
+  ::close(reader);
+  EXPECT_TRUE(fs::is_fifo("fifo"));
+  {
+    SCOPED_TRACE("a FIFO nobody reads fails at once");
+    const auto error = WriteWholeFile("fifo", "nobody listens");
+    ASSERT_TRUE(error.has_value());
+    EXPECT_EQ(error->reason, std::system_category().message(ENXIO));
+    EXPECT_TRUE(fs::is_fifo("fifo"));
+  }
+
+  // "--plot /dev/stdout > out.svg": the output follows what stdout holds.
+  WriteBytes("out.txt", "report\n");
+  const int out = ::open("out.txt", O_WRONLY | O_APPEND);
+  ASSERT_GE(out, 0);
+  struct stat before {};
+  ::fstat(out, &before);
+  std::fflush(stdout);
+  const int saved = ::dup(STDOUT_FILENO);
+  ::dup2(out, STDOUT_FILENO);
+  const auto error = WriteWholeFile("/dev/stdout", "plot\n");
+  ::dup2(saved, STDOUT_FILENO);
+  ::close(saved);
+  ::close(out);
+  ASSERT_EQ(error, std::nullopt);
+  EXPECT_EQ(ReadBytes("out.txt"), "report\nplot\n");
+  struct stat after {};
+  ::stat("out.txt", &after);
+  EXPECT_EQ(after.st_ino, before.st_ino) << "the same file, not a replacement";
+}
+
+// A temporary's name is 8 bytes longer than its target's: shortened to fit.
+TEST_F(FileStoreTest, NamesUpToTheFileSystemLimitCanBeWritten) {
+  const std::string cyrillic = "\xD0\x96";  // "Ж", two bytes
+  const std::string names[] = {
+      std::string(250, 'a') + ".sav", std::string(255, 'b'),
+      std::string(246, 'c') + cyrillic + cyrillic + ".sav",  // the cut falls inside a character
+  };
+  for (const auto& name : names) {
+    SCOPED_TRACE(name.size());
+    ASSERT_EQ(WriteWholeFile(name, "one"), std::nullopt);
+    ASSERT_EQ(WriteWholeFile(name, "two"), std::nullopt);
+    EXPECT_EQ(ReadBytes(name), "two");
+  }
+  EXPECT_EQ(Entries(Folder()).size(), 3u) << "no temporary left";
+}
+
+TEST_F(FileStoreTest, ASuccessfulWriteRemovesStaleTemporariesOfItsOwnTarget) {
+  const std::string longName(255, 'L');
+  const std::string longStem = "." + longName.substr(0, 247) + ".";
+  const auto make = [](const std::string& name, std::time_t age) {
+    WriteBytes(name, "remnant");
+    const timespec times[2] = {{std::time(nullptr) - age, 0}, {std::time(nullptr) - age, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, name.c_str(), times, 0), 0);
+  };
+  const struct {
+    std::string name;
+    std::time_t age;  // s
+    bool removed;
+  } cases[] = {
+      {".f.txt.Ab12Z9", 120, true},   {longStem + "Q7w0pX", 120, true},
+      {".f.txt.Ab12Z8", 5, false},     // may be a write in progress
+      {".f.txt.Ab12-9", 120, false},   // not made by mkstemp
+      {".f.txt.Ab12Z9x", 120, false},  // one byte too many
+      {".g.txt.Ab12Z9", 120, false},   // another target's
+      {"f.txt.Ab12Z9", 120, false},    // not hidden
+  };
+  for (const auto& c : cases) make(c.name, c.age);
+  ASSERT_EQ(WriteWholeFile("f.txt", "new"), std::nullopt);
+  ASSERT_EQ(WriteWholeFile(longName, "new"), std::nullopt);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(fs::exists(c.name), !c.removed);
+  }
+}
+
+TEST_F(FileStoreTest, CreateOnlyNeverReplacesAFile) {
+  ASSERT_EQ(WriteWholeFile("new.txt", "created", true), std::nullopt);
+  EXPECT_EQ(ReadBytes("new.txt"), "created");
+  const auto error = WriteWholeFile("new.txt", "again", true);
+  ASSERT_TRUE(error.has_value());
+  EXPECT_EQ(error->reason, std::system_category().message(EEXIST));
+  EXPECT_EQ(ReadBytes("new.txt"), "created");
+  EXPECT_EQ(Entries(Folder()), std::set<std::string>{"new.txt"});
 }
 
 // Checks that writing `file` fails, names it, and leaves its folder as it was.
@@ -95,6 +269,11 @@ TEST_F(FileStoreTest, AFailedWriteIsReportedAndLeavesThePreviousFileIntact) {
   {
     SCOPED_TRACE("a folder that does not exist");
     ExpectFailedWrite("missing/f.txt", previous, false);
+  }
+  {
+    SCOPED_TRACE("a file without write permission, which binds root too");
+    ::chmod("folder/f.txt", 0444);
+    ExpectFailedWrite("folder/f.txt", previous, false);
   }
 }
 

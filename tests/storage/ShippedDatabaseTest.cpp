@@ -13,7 +13,7 @@ TEST_F(ShippedDatabase, HoldsTheFiftyTwoRingsInTheFormatAddEntryWrites) {
   const std::filesystem::path shipped = std::filesystem::path(VELMORA_RESOURCES_DIR) / CoreDatabase::kFileName;
   std::filesystem::copy_file(shipped, CoreDatabase::kFileName);  // Load wants a writable file
   CoreDatabase db;
-  ASSERT_TRUE(db.Load());
+  ASSERT_EQ(db.Load().status, CoreDatabase::LoadStatus::Loaded);
 
   const auto names = db.EntryNames();
   ASSERT_EQ(names.size(), 52u);

@@ -1,3 +1,8 @@
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <functional>
+
 #include "Presentation.h"
 #include "WindowFixture.h"
 
@@ -176,6 +181,132 @@ TEST_F(CoreCommandsTest, DeletingAsksFirstAndKeepsTheFieldsAndResults) {
   Click(wnd::kDeleteCore);  // nothing selected: asks, then stops
   EXPECT_EQ(boxes.boxes.size(), 3u);
   EXPECT_EQ(window->ItemCount(wnd::kCoreList), 7);
+}
+
+class GuardedDatabaseTest : public CoreCommandsTest {
+ protected:
+  void TryToAdd(const char* name) {
+    Click(wnd::kAddMode);
+    Type(Widget<QComboBox>(wnd::kCoreList)->lineEdit(), QString::fromLatin1(name));
+    const char* typed[] = {"39.9", "24.1", "14.5", "112.2", "96.4"};
+    for (int i = 0; i < 5; ++i) Retype(kAddable[i], QString::fromLatin1(typed[i]));
+    Click(wnd::kAddCore);
+  }
+};
+
+// A rename replaces a read-only file in a writable folder, so an addition
+// once replaced all cores by the new one. Runs as root, to whom a file
+// without write bits counts as read-only, and again as an ordinary user.
+TEST_F(GuardedDatabaseTest, AReadOnlyDatabaseIsListedButNeverRewritten) {
+  ::chmod("BaseRingCores.txt", 0444);
+  Open();
+  EXPECT_TRUE(boxes.boxes.empty());
+  EXPECT_EQ(window->ItemCount(wnd::kCoreList), 8);
+  EXPECT_EQ(Text(ctl::kOD), "26.9");
+  EXPECT_FALSE(Text(ctl::kLreq).empty());
+
+  TryToAdd("A1");
+  ASSERT_EQ(boxes.boxes.size(), 1u);
+  EXPECT_EQ(boxes.boxes[0].caption, std::string("Внимание!"_w));
+  EXPECT_EQ(boxes.boxes[0].text,
+            std::string("Сердечник не добавлен: файл базы данных сердечников \"BaseRingCores.txt\" доступен "
+                        "только для чтения"_w));
+  EXPECT_EQ(window->AddMode(), 1) << "what was typed stays";
+  EXPECT_EQ(Text(wnd::kCoreList), "A1");
+
+  Click(wnd::kAddMode);
+  Click(wnd::kDeleteCore);
+  ASSERT_EQ(boxes.boxes.size(), 2u);
+  EXPECT_EQ(boxes.boxes[1].text,
+            std::string("Сердечник не удален: файл базы данных сердечников \"BaseRingCores.txt\" доступен "
+                        "только для чтения"_w));
+  EXPECT_EQ(boxes.boxes[1].buttons, BoxButtons::Ok) << "refused before the question";
+  EXPECT_EQ(window->ItemCount(wnd::kCoreList), 8);
+  EXPECT_EQ(ReadFile("BaseRingCores.txt"), CoreDatabaseFixture());
+  EXPECT_EQ(std::filesystem::status("BaseRingCores.txt").permissions(), std::filesystem::perms(0444));
+}
+
+// A database that is there but was not read is named, not called missing,
+// and is never replaced by what the window lists.
+TEST_F(GuardedDatabaseTest, AnUnreadableOrSpecialDatabaseIsNamedAndNeverReplaced) {
+  namespace fs = std::filesystem;
+  const std::string notRegular = std::string("Файл \"BaseRingCores.txt\" не является обычным файлом и не прочитан"_w);
+  const struct {
+    const char* what;
+    std::function<void()> make;
+    std::function<bool()> kept;
+    std::string message;  // its beginning
+  } cases[] = {
+      {"unreadable", [] { ::chmod("BaseRingCores.txt", 0); },
+       [] {
+         ::chmod("BaseRingCores.txt", 0644);
+         return ReadFile("BaseRingCores.txt") == CoreDatabaseFixture();
+       },
+       std::string("Не удалось прочитать файл \"BaseRingCores.txt\": "_w)},
+      {"a folder", [] { fs::remove("BaseRingCores.txt"), fs::create_directory("BaseRingCores.txt"); },
+       [] { return fs::is_directory("BaseRingCores.txt"); }, notRegular},
+      {"a FIFO, which once blocked the start",
+       [] { fs::remove("BaseRingCores.txt"), ::mkfifo("BaseRingCores.txt", 0644); },
+       [] { return fs::is_fifo("BaseRingCores.txt"); }, notRegular},
+      {"a link to /dev/zero, which once filled the memory",
+       [] { fs::remove("BaseRingCores.txt"), fs::create_symlink("/dev/zero", "BaseRingCores.txt"); },
+       [] { return fs::is_symlink("BaseRingCores.txt"); }, notRegular},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (std::string_view(c.what) == "unreadable" && ::geteuid() == 0) continue;  // root reads it
+    WriteFile("BaseRingCores.txt", CoreDatabaseFixture());
+    c.make();
+    boxes.boxes.clear();
+    Open();
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_TRUE(boxes.boxes[0].text.starts_with(c.message)) << boxes.boxes[0].text;
+    EXPECT_EQ(window->ItemCount(wnd::kCoreList), 0);
+
+    TryToAdd("A1");
+    ASSERT_EQ(boxes.boxes.size(), 2u);
+    EXPECT_EQ(boxes.boxes[1].text,
+              std::string("Сердечник не добавлен: файл базы данных сердечников \"BaseRingCores.txt\" не был "
+                          "прочитан, и его перезапись уничтожила бы его содержимое"_w));
+    EXPECT_EQ(window->ItemCount(wnd::kCoreList), 0);
+    EXPECT_TRUE(c.kept());
+    fs::remove_all("BaseRingCores.txt");
+  }
+}
+
+// One NUL byte before "[T106]" once hid T106 and every core after it, and the
+// next addition wrote the file without them.
+TEST_F(GuardedDatabaseTest, ANulByteHidesNoCoreAndAnAdditionKeepsThemAll) {
+  std::string text = CoreDatabaseFixture();
+  text.insert(text.find("[T106]"), 1, '\0');
+  WriteFile("BaseRingCores.txt", text);
+  Open();
+  EXPECT_TRUE(boxes.boxes.empty());
+  EXPECT_EQ(window->ItemCount(wnd::kCoreList), 8);
+  EXPECT_EQ(Text(wnd::kCoreList), "T106");
+  EXPECT_EQ(Text(ctl::kOD), "26.9");
+  TryToAdd("A1");
+  EXPECT_TRUE(boxes.boxes.empty());
+  EXPECT_EQ(window->ItemCount(wnd::kCoreList), 9);
+  EXPECT_EQ(ReadFile("BaseRingCores.txt"),
+            text + "[A1]\r\nOD = 39.9\r\nID = 24.1\r\nH = 14.5\r\nAe = 112.2\r\nle = 96.4\r\n\r\n");
+}
+
+TEST_F(GuardedDatabaseTest, NoCoreIsAppendedToAnUnclosedBracket) {
+  const std::string text = CoreDatabaseFixture() + "[T999\r\nOD = 1\r\n";
+  WriteFile("BaseRingCores.txt", text);
+  Open();
+  TryToAdd("A1");
+  ASSERT_EQ(boxes.boxes.size(), 1u);
+  EXPECT_EQ(boxes.boxes[0].text,
+            std::string("Сердечник не добавлен: в файле базы данных сердечников \"BaseRingCores.txt\" после "
+                        "последней \"[\" нет \"]\", и новый сердечник слился бы с ней в одно название. Исправьте "
+                        "файл в текстовом редакторе"_w));
+  EXPECT_EQ(ReadFile("BaseRingCores.txt"), text);
+  Click(wnd::kAddMode);
+  Click(wnd::kDeleteCore);  // deleting loses nothing else
+  EXPECT_EQ(window->ItemCount(wnd::kCoreList), 8);
+  EXPECT_EQ(ReadFile("BaseRingCores.txt").find("[T106]"), std::string::npos);
 }
 
 }  // namespace

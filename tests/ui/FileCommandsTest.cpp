@@ -1,3 +1,4 @@
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QClipboard>
@@ -230,6 +231,11 @@ TEST_F(FileCommandsTest, AFileThatCannotBeWrittenIsReportedByNameAndTheFocusStay
   const Case cases[] = {
       {"a folder in the way", "x", [] { fs::create_directory("x.sav"); }},
       {"a folder that does not exist", "missing/x", [] {}},
+      {"a read-only file, which binds root too", "ro",
+       [] {
+         WriteFile("ro.sav", "mine");
+         fs::permissions("ro.sav", fs::perms::owner_read);
+       }},
       {"a read-only folder", "locked/x",
        [] {
          fs::create_directory("locked");
@@ -380,6 +386,40 @@ TEST_F(FileCommandsTest, AFileGoneBeforeLoadingChangesNothing) {
   EXPECT_EQ(ResultTexts(), before);
   EXPECT_TRUE(FocusOn(wnd::kLoad)) << "the focus stays";
   EXPECT_TRUE(boxes.boxes.empty());
+}
+
+// Only regular files are listed, but one may be replaced by the time it is
+// opened: a FIFO would block the window, an unreadable file is named.
+TEST_F(FileCommandsTest, AnUnreadableOrSpecialDesignFileIsNamedAndChangesNothing) {
+  const struct {
+    const char* what;
+    void (*replace)();
+    std::string message;  // its beginning
+  } cases[] = {
+      {"a FIFO", [] { fs::remove("a.sav"), ::mkfifo("a.sav", 0644); },
+       std::string("Файл \"a.sav\" не является обычным файлом и не прочитан"_w)},
+      {"unreadable", [] { fs::permissions("a.sav", fs::perms::owner_write); },
+       std::string("Не удалось прочитать файл \"a.sav\": "_w)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (std::string_view(c.what) == "unreadable" && ::geteuid() == 0) continue;  // root reads it
+    fs::remove("a.sav");
+    ASSERT_EQ(WriteDesignFile("a.sav", StoredDesign()), std::nullopt);
+    Open();
+    const auto before = ResultTexts();
+    boxes.boxes.clear();
+    dialogs.steps.push_back([&](Dialog& d) {
+      d.Select(COpenFileDlg::kFileList, 0);
+      c.replace();
+      d.Command(Dialog::kOk);
+    });
+    Click(wnd::kLoad);
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_TRUE(boxes.boxes[0].text.starts_with(c.message)) << boxes.boxes[0].text;
+    EXPECT_EQ(Text(wnd::kF), "100");
+    EXPECT_EQ(ResultTexts(), before);
+  }
 }
 
 }  // namespace

@@ -1,3 +1,7 @@
+#include <sys/stat.h>
+
+#include <functional>
+
 #include "DesignFile.h"
 #include "Presentation.h"
 #include "WindowFixture.h"
@@ -201,6 +205,40 @@ TEST_F(StartTest, ASettingsFileThatCannotBeWrittenIsReportedAndTheWindowClosesAn
   EXPECT_TRUE(boxes.boxes[0].text.starts_with(std::string("Не удалось записать файл \"Velmora.ini\": "_w)))
       << boxes.boxes[0].text;
   EXPECT_TRUE(window->Ended());
+}
+
+// A FIFO once blocked the start for ever, and /dev/zero filled the memory.
+TEST_F(StartTest, ASpecialSettingsFileIsNamedAndNeitherReadNorReplaced) {
+  namespace fs = std::filesystem;
+  const struct {
+    const char* what;
+    std::function<void()> make;
+    std::function<bool()> kept;
+  } cases[] = {
+      {"a FIFO nobody writes or reads", [] { ::mkfifo("Velmora.ini", 0644); },
+       [] { return fs::is_fifo("Velmora.ini"); }},
+      {"a link to /dev/zero", [] { fs::create_symlink("/dev/zero", "Velmora.ini"); },
+       [] { return fs::is_symlink("Velmora.ini") && fs::is_character_file("/dev/zero"); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove("Velmora.ini");
+    c.make();
+    boxes.boxes.clear();
+    Open();
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(boxes.boxes[0].text, std::string("Файл \"Velmora.ini\" не является обычным файлом и не прочитан"_w));
+    EXPECT_EQ(Text(wnd::kF), "100") << "the starting values stay";
+    EXPECT_EQ(Text(wnd::kCoreList), "T106");
+    EXPECT_FALSE(Text(ctl::kLreq).empty());
+
+    QTest::keyClick(Widget<QLineEdit>(wnd::kUmin), Qt::Key_Escape);
+    ASSERT_EQ(boxes.boxes.size(), 2u);
+    EXPECT_TRUE(boxes.boxes[1].text.starts_with(std::string("Не удалось записать файл \"Velmora.ini\": "_w)))
+        << boxes.boxes[1].text;
+    EXPECT_TRUE(window->Ended());
+    EXPECT_TRUE(c.kept());
+  }
 }
 
 }  // namespace
