@@ -267,7 +267,7 @@ TEST_F(Plot, IsASelfContainedSvgWithRussianTitleAndAxes) {
   std::string texts;
   for (const auto& e : p.svg) texts += e.text + "\n";
   for (const char* label : {"Постоянный ток дросселя I, А\n", "Индуктивность L, мкГн\n", "Напряженность поля H, А/м",
-                            "Проницаемость μ/μнач, %\n"}) {
+                            "Проницаемость µ/µнач, %\n"}) {
     SCOPED_TRACE(label);
     EXPECT_NE(texts.find(label), std::string::npos);
   }
