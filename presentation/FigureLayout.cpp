@@ -77,17 +77,25 @@ std::vector<SceneText> Thinned(const std::vector<SceneText>& labels, const TextM
   return labels.empty() ? labels : std::vector<SceneText>{labels.front()};
 }
 
+// Lines of a panel's title and of its x axis title. Panels side by side line
+// their frames up: each takes at least the lines its neighbours take.
+struct Lines {
+  std::size_t title = 1, xTitle = 1;
+};
+
 class PanelLayout {
  public:
-  PanelLayout(const Panel& panel, const TextMeasure& measure, Box cell)
-      : p_(panel), m_(measure), cell_(cell), u_(LineHeight(measure, TextRole::Tick)) {}
+  PanelLayout(const Panel& panel, const TextMeasure& measure, Box cell, Lines least = {})
+      : p_(panel), m_(measure), cell_(cell), u_(LineHeight(measure, TextRole::Tick)), least_(least) {}
 
   SceneGroup Build() {
     group_.id = p_.id;
     const double pad = 0.5 * u_;
     double top = cell_.top;
     const double titleHeight = LineHeight(m_, TextRole::PanelTitle);
-    for (const std::string& line : Wrap(m_, TextRole::PanelTitle, p_.title, cell_.right - cell_.left - 2 * pad)) {
+    const auto title = Wrap(m_, TextRole::PanelTitle, p_.title, cell_.right - cell_.left - 2 * pad);
+    lines_.title = title.size();
+    for (const std::string& line : title) {
       Add(SceneText{line,
                     TextRole::PanelTitle,
                     (cell_.left + cell_.right) / 2,
@@ -98,6 +106,7 @@ class PanelLayout {
                     {}});
       top += titleHeight;
     }
+    if (least_.title > title.size()) top += static_cast<double>(least_.title - title.size()) * titleHeight;
     top += 0.4 * u_;
     PlaceFrame(top);
     Grid();
@@ -107,6 +116,11 @@ class PanelLayout {
     Legend();
     return std::move(group_);
   }
+
+  const Lines& TakenLines() const { return lines_; }
+  // Too little room: a frame too small to read the curves in, or a legend
+  // that cannot help hiding a mark.
+  bool Cramped() const { return f_.bottom - f_.top < 8 * u_ || f_.right - f_.left < 12 * u_ || legendHides_; }
 
  private:
   void Add(SceneItem item) { group_.items.push_back(std::move(item)); }
@@ -120,7 +134,8 @@ class PanelLayout {
     double yLabels = 0;
     for (const Tick& t : p_.y.ticks) yLabels = std::max(yLabels, m_.Width(TextRole::Tick, t.label));
     const double lastX = p_.x.ticks.empty() ? 0 : m_.Width(TextRole::Tick, p_.x.ticks.back().label);
-    double xLines = 1, yLines = 1;
+    const auto leastX = static_cast<double>(least_.xTitle);
+    double xLines = leastX, yLines = 1;
     for (int round = 0; round < 4; ++round) {
       f_.left = cell_.left + pad + yLines * axisLine + 0.5 * u_ + yLabels + 0.5 * u_;
       f_.right = cell_.right - std::max(pad, lastX / 2 + 0.2 * u_);
@@ -130,11 +145,13 @@ class PanelLayout {
       f_.bottom = std::max(f_.bottom, f_.top + u_);
       xTitle_ = Wrap(m_, TextRole::AxisTitle, p_.x.title, f_.right - f_.left);
       yTitle_ = Wrap(m_, TextRole::AxisTitle, p_.y.title, f_.bottom - f_.top);
-      const auto x = static_cast<double>(xTitle_.size()), y = static_cast<double>(yTitle_.size());
+      const double x = std::max(leastX, static_cast<double>(xTitle_.size()));
+      const auto y = static_cast<double>(yTitle_.size());
       if (x == xLines && y == yLines) break;
       xLines = x;
       yLines = y;
     }
+    lines_.xTitle = xTitle_.size();
   }
 
   void Grid() {
@@ -181,32 +198,44 @@ class PanelLayout {
     }
   }
 
-  // Keeps a mark's label inside the frame: it moves to the other side of its
-  // point, left or right and up or down, where it would cross the frame.
-  SceneText MarkLabel(const Mark& mark, double x, double y) const {
-    const double across = 0.5 * u_, up = 0.8 * u_;
-    bool left = mark.side == LabelSide::AboveLeft;
-    bool above = left;
-    const auto make = [&] {
-      return SceneText{mark.label,
-                       TextRole::MarkLabel,
-                       left ? x - across : x + across,
-                       above ? y - up : y + up,
-                       left ? Anchor::End : Anchor::Start,
-                       false,
-                       mark.colour,
-                       {}};
+  // A mark's label beside its point (or, for a line, beside its foot or its
+  // head): the preferred side first, then the others, taking the first place
+  // inside the frame that leaves the other labels and the points clear.
+  SceneText MarkLabel(const Mark& mark, double x, double y, bool line) const {
+    const double across = 0.5 * u_, up = line ? 0 : 0.8 * u_, inset = 0.2 * u_;
+    const double foot = f_.bottom - 1.2 * u_, head = f_.top + 1.2 * u_;
+    const bool preferLeft = mark.side == LabelSide::AboveLeft;
+    std::vector<SceneText> candidates;
+    for (const double at : line ? std::vector<double>{foot, head} : std::vector<double>{y})
+      for (const auto& [left, above] : {std::pair{preferLeft, preferLeft}, std::pair{!preferLeft, !preferLeft},
+                                        std::pair{!preferLeft, preferLeft}, std::pair{preferLeft, !preferLeft}})
+        candidates.push_back(SceneText{mark.label,
+                                       TextRole::MarkLabel,
+                                       left ? x - across : x + across,
+                                       above ? at - up : at + up,
+                                       left ? Anchor::End : Anchor::Start,
+                                       false,
+                                       mark.colour,
+                                       {}});
+    const auto inside = [&](const Box& b) {
+      return b.left >= f_.left + inset && b.right <= f_.right - inset && b.top >= f_.top + inset &&
+             b.bottom <= f_.bottom - inset;
     };
-    SceneText label = make();
-    const double inset = 0.2 * u_;
-    Box b = label.Bounds(m_);
-    if (left && b.left < f_.left + inset) left = false;
-    if (!left && b.right > f_.right - inset) left = true;
-    if (above && b.top < f_.top + inset) above = false;
-    if (!above && b.bottom > f_.bottom - inset) above = true;
-    label = make();
+    const auto clear = [&](const Box& b) {
+      const Box near = Grown(b, 0.15 * u_);
+      for (const SceneText& other : markLabels_)
+        if (Overlap(near, other.Bounds(m_))) return false;
+      for (const DataPoint& d : markPoints_)
+        if ((d.x != x || d.y != y) && Inside(Grown(near, 0.36 * u_), d.x, d.y)) return false;  // not its own
+      return true;
+    };
+    for (const SceneText& c : candidates)
+      if (inside(c.Bounds(m_)) && clear(c.Bounds(m_))) return c;
+    for (const SceneText& c : candidates)
+      if (inside(c.Bounds(m_))) return c;
     // Too wide for either side: against the nearer edge.
-    b = label.Bounds(m_);
+    SceneText label = candidates.front();
+    const Box b = label.Bounds(m_);
     if (b.left < f_.left + inset) label.x += f_.left + inset - b.left;
     if (b.right > f_.right - inset) label.x -= b.right - (f_.right - inset);
     return label;
@@ -220,25 +249,34 @@ class PanelLayout {
         Add(SceneLine{{}, x, y, x, f_.bottom, mark.colour, 0.07 * u_, {0.3 * u_, 0.2 * u_}});
         Add(SceneDot{mark.id, x, y, 0.36 * u_, mark.colour});
         markPoints_.push_back({x, y});
-        markLabels_.push_back(MarkLabel(mark, x, y));
       } else {
         Add(SceneLine{mark.id, x, f_.bottom, x, f_.top, mark.colour, 0.11 * u_, {0.3 * u_, 0.2 * u_}});
         markLines_.push_back(x);
-        markLabels_.push_back(MarkLabel(mark, x, f_.bottom - 1.2 * u_));
       }
+    }
+    // The labels once every point is known, so that none covers one.
+    for (const Mark& mark : p_.marks) {
+      const double x = f_.X(p_.x, mark.x);
+      markLabels_.push_back(MarkLabel(mark, x, mark.y ? f_.Y(p_.y, *mark.y) : 0, !mark.y));
       Add(markLabels_.back());
     }
   }
 
-  // How much of the panel a legend box at `box` would hide.
+  // How much of the panel a legend box at `box` would hide: a mark or its
+  // label (100 and more means the legend cannot help hiding one), a share of
+  // the curves, or pieces of the dashed lines.
   double Cost(const Box& box) const {
     const Box near = Grown(box, 0.3 * u_);
-    double cost = 0;
-    for (const DataPoint& d : curvePoints_) cost += Inside(near, d.x, d.y) ? 1 : 0;
-    for (const DataPoint& d : markPoints_) cost += Inside(near, d.x, d.y) ? 1000 : 0;
+    double hiddenCurve = 0;
+    for (const DataPoint& d : curvePoints_) hiddenCurve += Inside(near, d.x, d.y) ? 1 : 0;
+    double cost = curvePoints_.empty() ? 0 : 200 * hiddenCurve / static_cast<double>(curvePoints_.size());
+    for (const DataPoint& d : markPoints_) {
+      cost += Inside(near, d.x, d.y) ? 1000 : 0;
+      cost += near.left <= d.x && d.x <= near.right && d.y <= near.bottom ? 5 : 0;  // its drop to the axis
+    }
     for (const SceneText& label : markLabels_) cost += Overlap(near, label.Bounds(m_)) ? 1000 : 0;
-    for (const double x : markLines_) cost += near.left <= x && x <= near.right ? 100 : 0;
-    for (const double y : levelYs_) cost += near.top <= y && y <= near.bottom ? 20 : 0;
+    for (const double x : markLines_) cost += near.left <= x && x <= near.right ? 10 : 0;
+    for (const double y : levelYs_) cost += near.top <= y && y <= near.bottom ? 10 : 0;
     return cost;
   }
 
@@ -266,6 +304,7 @@ class PanelLayout {
         y = cy;
       }
     }
+    legendHides_ = bestCost >= 100 || width > f_.right - f_.left - 2 * inset || height > f_.bottom - f_.top - 2 * inset;
     Add(SceneRect{x, y, width, height, kLegendFrameColour, kWhite, 0.07 * u_});
     double middle = y + 0.2 * u_ + row / 2;
     for (const LegendEntry& e : p_.legend) {
@@ -284,6 +323,8 @@ class PanelLayout {
   const TextMeasure& m_;
   Box cell_;
   double u_;  // the height of a tick label's line: the unit of every length
+  Lines least_, lines_;
+  bool legendHides_ = false;
   Frame f_{};
   std::vector<std::string> xTitle_, yTitle_;
   SceneGroup group_;
@@ -348,7 +389,7 @@ SceneText::Box SceneText::Bounds(const TextMeasure& measure) const {
 }
 
 Scene LayOutFigure(const Figure& figure, double width, double height, const TextMeasure& measure) {
-  Scene scene{width, height, {}};
+  Scene scene{width, height, 1, false, {}};
   const double u = LineHeight(measure, TextRole::Tick);
   const double pad = 0.5 * u;
 
@@ -365,13 +406,38 @@ Scene LayOutFigure(const Figure& figure, double width, double height, const Text
 
   if (figure.panels.empty()) return scene;
   const auto count = static_cast<double>(figure.panels.size());
-  const double areaWidth = width, areaHeight = height - top;
-  const bool sideBySide = count > 1 && areaWidth >= 1.3 * areaHeight && areaWidth / count >= 30 * u;
+  const double areaHeight = height - top;
+  const bool sideBySide = count > 1 && width >= 1.3 * areaHeight && width / count >= 30 * u;
+  const auto cell = [&](std::size_t i) {
+    const double k = static_cast<double>(i);
+    if (sideBySide) return Box{width * k / count, top, width * (k + 1) / count, height};
+    Box stacked{0, top + areaHeight * k / count, width, top + areaHeight * (k + 1) / count};
+    if (i > 0) stacked.top += 0.8 * u;  // apart from the axis title above
+    return stacked;
+  };
+  Lines least;
+  if (sideBySide) {
+    for (std::size_t i = 0; i < figure.panels.size(); ++i) {
+      PanelLayout trial(figure.panels[i], measure, cell(i));
+      trial.Build();
+      least.title = std::max(least.title, trial.TakenLines().title);
+      least.xTitle = std::max(least.xTitle, trial.TakenLines().xTitle);
+    }
+  }
   for (std::size_t i = 0; i < figure.panels.size(); ++i) {
-    const double k = static_cast<double>(i), n = count;
-    const Box cell = sideBySide ? Box{areaWidth * k / n, top, areaWidth * (k + 1) / n, height}
-                                : Box{0, top + areaHeight * k / n, width, top + areaHeight * (k + 1) / n};
-    scene.groups.push_back(PanelLayout(figure.panels[i], measure, cell).Build());
+    PanelLayout panel(figure.panels[i], measure, cell(i), least);
+    scene.groups.push_back(panel.Build());
+    scene.cramped = scene.cramped || panel.Cramped();
+  }
+  return scene;
+}
+
+Scene FitFigure(const Figure& figure, double width, double height, const MeasureAt& measureAt) {
+  Scene scene;
+  for (const double scale : {1.0, 0.9, 0.8, 0.7, 0.6}) {
+    scene = LayOutFigure(figure, width, height, *measureAt(scale));
+    scene.textScale = scale;
+    if (!scene.cramped) break;
   }
   return scene;
 }

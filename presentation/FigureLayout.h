@@ -5,6 +5,8 @@
 // estimate; every length is proportional to the text size, so the same
 // layout serves a window, an image and a printed page.
 
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -104,6 +106,8 @@ struct SceneGroup {
 
 struct Scene {
   double width = 0, height = 0;
+  double textScale = 1;  // of the fonts the measure was asked for (FitFigure)
+  bool cramped = false;  // a frame too small, or a legend that hides a mark
   std::vector<SceneGroup> groups;
 };
 
@@ -112,5 +116,13 @@ struct Scene {
 // above the other. Long titles wrap, crowded tick labels thin out, and each
 // legend takes the corner of its frame that the curves and marks leave free.
 Scene LayOutFigure(const Figure& figure, double width, double height, const TextMeasure& measure);
+
+// The measure of the fonts scaled by a factor.
+using MeasureAt = std::function<std::unique_ptr<TextMeasure>(double scale)>;
+
+// The layout at the largest text scale, from 1 down to 0.6, at which the
+// figure is not cramped (else at 0.6): a small window or a large system font
+// still shows whole curves and labels.
+Scene FitFigure(const Figure& figure, double width, double height, const MeasureAt& measureAt);
 
 }  // namespace velmora

@@ -1,5 +1,7 @@
 #include "FigureSvg.h"
 
+#include <memory>
+
 #include "Encoding.h"
 #include "FigureLayout.h"
 #include "NumberText.h"
@@ -7,8 +9,6 @@
 namespace velmora {
 
 namespace {
-
-constexpr double kBodySize = 13;  // px, the legend's font
 
 std::string Px(double v) {
   return FormatFixed(v, 2);
@@ -110,9 +110,10 @@ class Writer {
 
 }  // namespace
 
-std::string FigureSvg(const Figure& figure, double width, double height) {
-  const EstimatedMeasure measure(kBodySize);
-  const Scene scene = LayOutFigure(figure, width, height, measure);
+std::string FigureSvg(const Figure& figure, double width, double height, double fontSize) {
+  const Scene scene = FitFigure(figure, width, height,
+                                [&](double scale) { return std::make_unique<EstimatedMeasure>(fontSize * scale); });
+  const EstimatedMeasure measure(fontSize * scene.textScale);
   Writer w(measure);
   std::string& out = w.Out();
   out += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";

@@ -6,6 +6,7 @@
 #include <QPolygonF>
 #include <algorithm>
 #include <array>
+#include <memory>
 #include <variant>
 
 #include "Encoding.h"
@@ -30,13 +31,14 @@ QColor ToColour(const Rgb& c) {
 // The fonts of the roles, measured on the device painted on.
 class DeviceMeasure : public TextMeasure {
  public:
-  DeviceMeasure(const QFont& body, QPaintDevice* device) {
+  DeviceMeasure(const QFont& body, double scale, QPaintDevice* device) {
     for (const TextRole role : kRoles) {
       QFont font = body;
+      const double factor = scale * RoleScale(role);
       if (body.pixelSize() > 0)
-        font.setPixelSize(std::max(1, static_cast<int>(body.pixelSize() * RoleScale(role) + 0.5)));
+        font.setPixelSize(std::max(1, static_cast<int>(body.pixelSize() * factor + 0.5)));
       else
-        font.setPointSizeF(body.pointSizeF() * RoleScale(role));
+        font.setPointSizeF(body.pointSizeF() * factor);
       font.setBold(RoleBold(role));
       fonts_[Index(role)] = font;
       metrics_.emplace_back(font, device);
@@ -123,8 +125,10 @@ class Painter {
 }  // namespace
 
 std::vector<QRectF> PaintFigure(QPainter& painter, const QRectF& rect, const Figure& figure, const QFont& font) {
-  const DeviceMeasure measure(font, painter.device());
-  const Scene scene = LayOutFigure(figure, rect.width(), rect.height(), measure);
+  QPaintDevice* device = painter.device();
+  const Scene scene = FitFigure(figure, rect.width(), rect.height(),
+                                [&](double scale) { return std::make_unique<DeviceMeasure>(font, scale, device); });
+  const DeviceMeasure measure(font, scene.textScale, device);
   std::vector<QRectF> texts;
   painter.save();
   painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
