@@ -200,7 +200,8 @@ class PanelLayout {
 
   // A mark's label beside its point (or, for a line, beside its foot or its
   // head): the preferred side first, then the others, taking the first place
-  // inside the frame that leaves the other labels and the points clear.
+  // inside the frame that leaves the other labels, the points, the curves and
+  // the levels clear, else the first place inside.
   SceneText MarkLabel(const Mark& mark, double x, double y, bool line) const {
     const double across = 0.5 * u_, up = line ? 0 : 0.8 * u_, inset = 0.2 * u_;
     const double foot = f_.bottom - 1.2 * u_, head = f_.top + 1.2 * u_;
@@ -225,8 +226,17 @@ class PanelLayout {
       const Box near = Grown(b, 0.15 * u_);
       for (const SceneText& other : markLabels_)
         if (Overlap(near, other.Bounds(m_))) return false;
-      for (const DataPoint& d : markPoints_)
-        if ((d.x != x || d.y != y) && Inside(Grown(near, 0.36 * u_), d.x, d.y)) return false;  // not its own
+      for (const DataPoint& d : markPoints_) {
+        if (d.x == x && d.y == y) continue;  // its own
+        if (Inside(Grown(near, 0.36 * u_), d.x, d.y)) return false;
+        if (near.left <= d.x && d.x <= near.right && near.bottom >= d.y) return false;  // the point's drop
+      }
+      for (const double lineX : markLines_)
+        if (near.left <= lineX && lineX <= near.right) return false;
+      for (const DataPoint& d : curvePoints_)
+        if (Inside(near, d.x, d.y)) return false;
+      for (const double level : levelYs_)
+        if (near.top <= level && level <= near.bottom) return false;
       return true;
     };
     for (const SceneText& c : candidates)
