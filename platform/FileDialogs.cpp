@@ -44,6 +44,14 @@ std::optional<SaveFileChoice> AskTheUser(QWidget* owner, const SaveFileRequest& 
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);
   dialog.setNameFilters(filters);
+  // A name typed without an extension gets the chosen type's before the
+  // dialog asks whether to replace an existing file.
+  const auto suffixOf = [&](qsizetype type) {
+    return type >= 0 && type < filters.size() ? QString::fromStdString(request.types[type].extension) : QString();
+  };
+  dialog.setDefaultSuffix(suffixOf(0));
+  QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                   [&](const QString& filter) { dialog.setDefaultSuffix(suffixOf(filters.indexOf(filter))); });
   dialog.selectFile(ToQString(request.proposedName));
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
   const QByteArray path = QFile::encodeName(dialog.selectedFiles().front());
