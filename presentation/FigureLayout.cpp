@@ -199,9 +199,8 @@ class PanelLayout {
   }
 
   // A mark's label beside its point (or, for a line, beside its foot or its
-  // head): the preferred side first, then the others, taking the first place
-  // inside the frame that leaves the other labels, the points, the curves and
-  // the levels clear, else the first place inside.
+  // head): of the places inside the frame, the one that covers least, the
+  // preferred side first among equals.
   SceneText MarkLabel(const Mark& mark, double x, double y, bool line) const {
     const double across = 0.5 * u_, up = line ? 0 : 0.8 * u_, inset = 0.2 * u_;
     const double foot = f_.bottom - 1.2 * u_, head = f_.top + 1.2 * u_;
@@ -222,27 +221,33 @@ class PanelLayout {
       return b.left >= f_.left + inset && b.right <= f_.right - inset && b.top >= f_.top + inset &&
              b.bottom <= f_.bottom - inset;
     };
-    const auto clear = [&](const Box& b) {
+    // What the label would cover: another label or point most, a curve
+    // much, a dashed line a little.
+    const auto covers = [&](const Box& b) {
       const Box near = Grown(b, 0.15 * u_);
-      for (const SceneText& other : markLabels_)
-        if (Overlap(near, other.Bounds(m_))) return false;
+      double cost = 0;
+      for (const SceneText& other : markLabels_) cost += Overlap(near, other.Bounds(m_)) ? 100 : 0;
       for (const DataPoint& d : markPoints_) {
         if (d.x == x && d.y == y) continue;  // its own
-        if (Inside(Grown(near, 0.36 * u_), d.x, d.y)) return false;
-        if (near.left <= d.x && d.x <= near.right && near.bottom >= d.y) return false;  // the point's drop
+        cost += Inside(Grown(near, 0.36 * u_), d.x, d.y) ? 100 : 0;
+        cost += near.left <= d.x && d.x <= near.right && near.bottom >= d.y ? 2 : 0;  // the point's drop
       }
-      for (const double lineX : markLines_)
-        if (near.left <= lineX && lineX <= near.right) return false;
-      for (const DataPoint& d : curvePoints_)
-        if (Inside(near, d.x, d.y)) return false;
-      for (const double level : levelYs_)
-        if (near.top <= level && level <= near.bottom) return false;
-      return true;
+      for (const double lineX : markLines_) cost += near.left <= lineX && lineX <= near.right ? 2 : 0;
+      for (const DataPoint& d : curvePoints_) cost += Inside(near, d.x, d.y) ? 10 : 0;
+      for (const double level : levelYs_) cost += near.top <= level && level <= near.bottom ? 3 : 0;
+      return cost;
     };
-    for (const SceneText& c : candidates)
-      if (inside(c.Bounds(m_)) && clear(c.Bounds(m_))) return c;
-    for (const SceneText& c : candidates)
-      if (inside(c.Bounds(m_))) return c;
+    const SceneText* best = nullptr;
+    double bestCost = std::numeric_limits<double>::infinity();
+    for (const SceneText& c : candidates) {
+      if (!inside(c.Bounds(m_))) continue;
+      const double cost = covers(c.Bounds(m_));
+      if (cost < bestCost) {
+        best = &c;
+        bestCost = cost;
+      }
+    }
+    if (best != nullptr) return *best;
     // Too wide for either side: against the nearer edge.
     SceneText label = candidates.front();
     const Box b = label.Bounds(m_);

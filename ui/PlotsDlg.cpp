@@ -23,7 +23,7 @@ enum : std::size_t { kSvg, kPng };  // the file types offered, in this order
 
 class FigureView : public QWidget {
  public:
-  FigureView(const Figure& figure, QWidget* parent) : QWidget(parent), figure_(figure) {
+  FigureView(Figure figure, QWidget* parent) : QWidget(parent), figure_(std::move(figure)) {
     setFont(QApplication::font());  // the system's, not the dialog's small one
     setAttribute(Qt::WA_OpaquePaintEvent);
   }
@@ -35,7 +35,7 @@ class FigureView : public QWidget {
   }
 
  private:
-  const Figure& figure_;
+  Figure figure_;
 };
 
 }  // namespace
