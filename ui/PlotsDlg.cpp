@@ -5,12 +5,14 @@
 #include <QEvent>
 #include <QLayout>
 #include <QPainter>
+#include <optional>
 #include <utility>
 
 #include "Cp1251.h"
 #include "FigurePainter.h"
 #include "FigureSvg.h"
 #include "FileDialogs.h"
+#include "FileStore.h"
 #include "Files.h"
 #include "MessageBoxes.h"
 #include "QtText.h"

@@ -2,12 +2,12 @@
 // "Графики": the figures of one calculated design, and "Сохранить..." to save
 // them as an SVG or PNG file laid out as shown.
 
-#include <optional>
+#include <QSize>
+#include <cstddef>
 #include <string>
 
 #include "Dialog.h"
 #include "Figure.h"
-#include "FileStore.h"
 
 class QWidget;
 
