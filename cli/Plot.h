@@ -1,6 +1,7 @@
 #pragma once
 // The --plot output: one calculated design as a self-contained SVG, the
-// inductance against DC current and the material's permeability roll-off.
+// inductance against DC current and the material's permeability roll-off,
+// the same figure the window shows.
 
 #include <string>
 

@@ -2,6 +2,7 @@
 // the messages and refreshes in the order the run asks for them.
 
 #include <functional>
+#include <optional>
 #include <utility>
 
 #include "MessageBoxes.h"
@@ -14,11 +15,13 @@ namespace {
 
 class WindowObserver : public CalcObserver {
  public:
-  WindowObserver(Dialog& window, std::function<void()> refresh) : window_(window), refresh_(std::move(refresh)) {}
+  WindowObserver(Dialog& window, std::function<void()> refresh, std::optional<StopKind>& stop)
+      : window_(window), refresh_(std::move(refresh)), stop_(stop) {}
 
   void Notice(const Message& message) override { MessageBoxes::Show(&window_, message.caption, message.text); }
 
-  void Stop(StopKind, const Message& message, Refresh refresh) override {
+  void Stop(StopKind kind, const Message& message, Refresh refresh) override {
+    stop_ = kind;
     if (refresh == Refresh::BeforeMessage) refresh_();
     MessageBoxes::Show(&window_, message.caption, message.text);
     if (refresh == Refresh::AfterMessage) refresh_();
@@ -27,13 +30,16 @@ class WindowObserver : public CalcObserver {
  private:
   Dialog& window_;
   std::function<void()> refresh_;
+  std::optional<StopKind>& stop_;
 };
 
 }  // namespace
 
 void CVelmoraDlg::Calculate() {
   UpdateData(true);
-  WindowObserver observer(*this, [this] { UpdateData(false); });
+  lastStop_.reset();
+  WindowObserver observer(
+      *this, [this] { UpdateData(false); }, lastStop_);
   const Outcome outcome = RunCalculation(inputs_, geometry_, material_, results_, texts_, presentation_, observer);
   if (outcome != Outcome::Completed) return;
   tips_->SetToolText(ctl::kL, presentation_.tip1037);

@@ -62,6 +62,7 @@ class CVelmoraDlg : public Dialog {
   void OnLoadCommand();
   void OnHelpCommand();
   void OnAboutCommand();
+  void OnPlotsCommand();
   void OnCoreSelected();
   void OnCoreListEdited();
   void OnMaterialSelected();
@@ -74,6 +75,9 @@ class CVelmoraDlg : public Dialog {
   const ControlTexts& Texts() const { return texts_; }
   const CoreGeometry& Geometry() const { return geometry_; }
   const DesignResults& Results() const { return results_; }
+  const WorkingMaterial& Material() const { return material_; }
+  // How the last calculation stopped; nullopt when it completed.
+  std::optional<StopKind> LastStop() const { return lastStop_; }
   const std::string& CoreToSelect() const { return coreToSelect_; }
   int RememberedCoreIndex() const { return coreIndex_; }
   int AddMode() const { return addMode_; }
@@ -106,6 +110,7 @@ class CVelmoraDlg : public Dialog {
   DesignResults results_;
   WorkingMaterial material_;
   PresentationState presentation_;
+  std::optional<StopKind> lastStop_;
   ToolTips* tips_ = nullptr;
 };
 

@@ -267,8 +267,16 @@ TEST_F(Plot, IsASelfContainedSvgWithRussianTitleAndAxes) {
   }
   std::string texts;
   for (const auto& e : p.svg) texts += e.text + "\n";
+  // Both y axes have a title, turned to read upwards.
+  for (const char* axisTitle : {"Индуктивность L, мкГн", "Проницаемость µ/µнач, %"}) {
+    SCOPED_TRACE(axisTitle);
+    const auto it = std::find_if(p.svg.begin(), p.svg.end(), [&](const Element& e) { return e.text == axisTitle; });
+    ASSERT_NE(it, p.svg.end());
+    EXPECT_EQ(it->attributes.at("transform").rfind("rotate(-90 ", 0), 0u);
+    EXPECT_GT(Number(it->attributes.at("x")), 0);
+  }
   for (const char* label : {"Постоянный ток дросселя I, А\n", "Индуктивность L, мкГн\n", "Напряженность поля H, А/м",
-                            "Проницаемость μ/μнач, %\n"}) {
+                            "Проницаемость µ/µнач, %\n"}) {
     SCOPED_TRACE(label);
     EXPECT_NE(texts.find(label), std::string::npos);
   }
@@ -296,8 +304,12 @@ TEST_F(Plot, MarksTheOperatingPointsWhereTheCalculationPutsThem) {
   for (const Element* point : {bias, peak})
     EXPECT_NEAR(Number(point->attributes.at("cy")), CurveAt(p.svg, "inductance", Number(point->attributes.at("cx"))),
                 0.5);
-  // The curve starts at the inductance without current.
+  // The curve starts at the inductance without current, and the axis runs
+  // over the working range: the peak lies well inside it.
   EXPECT_NEAR(CurveAt(p.svg, "inductance", I(0)), L(r["L0"]), kPixel);
+  const double peakAt = (r["Ipk"].get<double>() - I.v0) / (I.v1 - I.v0);
+  EXPECT_GT(peakAt, 0.35);
+  EXPECT_LT(peakAt, 0.9);
 
   // Roll-off on a logarithmic field axis: the bias field has the calculated
   // permeability.

@@ -1,16 +1,19 @@
 #pragma once
 // Modal dialogs answered by a script instead of the user: each dialog the
-// window runs gets the next step, and the numbers of their templates are kept.
+// window runs gets the next step, and the numbers of their templates are kept;
+// the same for the system's save dialog.
 
 #include <gtest/gtest.h>
 
 #include <QTest>
 #include <deque>
 #include <functional>
+#include <optional>
 #include <utility>
 #include <vector>
 
 #include "Dialog.h"
+#include "FileDialogs.h"
 
 namespace velmora::testing {
 
@@ -33,6 +36,27 @@ class ScriptedDialogs {
 
   std::deque<Step> steps;
   std::vector<int> opened;
+};
+
+// The system's save dialog answered by a script: each request is kept and
+// gets the next answer (nullopt: the user cancels), then Cancel.
+class ScriptedSaveFiles {
+ public:
+  ScriptedSaveFiles() {
+    FileDialogs::SetResponder([this](const SaveFileRequest& request) -> std::optional<SaveFileChoice> {
+      requests.push_back(request);
+      if (answers.empty()) return std::nullopt;
+      const std::optional<SaveFileChoice> answer = answers.front();
+      answers.pop_front();
+      return answer;
+    });
+  }
+  ~ScriptedSaveFiles() { FileDialogs::SetResponder({}); }
+  ScriptedSaveFiles(const ScriptedSaveFiles&) = delete;
+  ScriptedSaveFiles& operator=(const ScriptedSaveFiles&) = delete;
+
+  std::deque<std::optional<SaveFileChoice>> answers;
+  std::vector<SaveFileRequest> requests;
 };
 
 // Shows a scripted dialog, for steps that use the mouse and the keyboard.

@@ -1,0 +1,75 @@
+#include "FileDialogs.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QStringList>
+#include <utility>
+
+#include "QtText.h"
+
+namespace velmora {
+
+namespace {
+
+FileDialogs::Responder& CurrentResponder() {
+  static FileDialogs::Responder responder;
+  return responder;
+}
+
+std::string Lower(std::string text) {
+  for (char& c : text)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return text;
+}
+
+SaveFileChoice WithType(SaveFileChoice choice, const std::vector<FileType>& types) {
+  if (types.empty()) return choice;
+  const std::string extension = Lower(choice.file.extension().string());
+  for (std::size_t i = 0; i < types.size(); ++i)
+    if (extension == "." + types[i].extension) {
+      choice.type = i;
+      return choice;
+    }
+  if (choice.type >= types.size()) choice.type = 0;
+  choice.file += "." + types[choice.type].extension;
+  return choice;
+}
+
+std::optional<SaveFileChoice> AskTheUser(QWidget* owner, const SaveFileRequest& request) {
+  QStringList filters;
+  for (const FileType& type : request.types)
+    filters << ToQString(type.label) + QStringLiteral(" (*.") + QString::fromStdString(type.extension) + u')';
+  QFileDialog dialog(owner, ToQString(request.caption), QDir::currentPath());
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  dialog.setNameFilters(filters);
+  // A name typed without an extension gets the chosen type's before the
+  // dialog asks whether to replace an existing file.
+  const auto suffixOf = [&](qsizetype type) {
+    return type >= 0 && type < filters.size() ? QString::fromStdString(request.types[type].extension) : QString();
+  };
+  dialog.setDefaultSuffix(suffixOf(0));
+  QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                   [&](const QString& filter) { dialog.setDefaultSuffix(suffixOf(filters.indexOf(filter))); });
+  dialog.selectFile(ToQString(request.proposedName));
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+  const QByteArray path = QFile::encodeName(dialog.selectedFiles().front());
+  const qsizetype type = filters.indexOf(dialog.selectedNameFilter());
+  return SaveFileChoice{std::filesystem::path(path.toStdString()), type < 0 ? 0 : static_cast<std::size_t>(type)};
+}
+
+}  // namespace
+
+std::optional<SaveFileChoice> FileDialogs::ChooseFileToSave(QWidget* owner, const SaveFileRequest& request) {
+  const auto& responder = CurrentResponder();
+  std::optional<SaveFileChoice> choice = responder ? responder(request) : AskTheUser(owner, request);
+  if (!choice) return std::nullopt;
+  return WithType(*std::move(choice), request.types);
+}
+
+void FileDialogs::SetResponder(Responder responder) {
+  CurrentResponder() = std::move(responder);
+}
+
+}  // namespace velmora

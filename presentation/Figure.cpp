@@ -1,0 +1,180 @@
+#include "Figure.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "Cp1251.h"
+#include "Magnetics.h"
+#include "NumberText.h"
+
+namespace velmora {
+
+namespace {
+
+constexpr int kSamples = 240;  // points per curve
+
+constexpr Rgb kCurveColour{0x22, 0x22, 0x22};
+constexpr Rgb kBiasColour{0x1f, 0x6f, 0xd1};
+constexpr Rgb kRequiredColour{0x2a, 0x9d, 0x3a};
+constexpr Rgb kPeakColour{0xd1, 0x53, 0x1f};
+
+std::string Text(std::string_view cp1251) {
+  return std::string(cp1251);
+}
+
+// 1, 2 or 5 times a power of ten, about a sixth of the range.
+double NiceStep(double range) {
+  const double raw = range / 6;
+  const double magnitude = std::pow(10.0, std::floor(std::log10(raw)));
+  const double f = raw / magnitude;
+  return (f < 1.5 ? 1 : f < 3 ? 2 : f < 7 ? 5 : 10) * magnitude;
+}
+
+int StepDecimals(double step) {
+  return std::max(0, static_cast<int>(-std::floor(std::log10(step) + 1e-9)));
+}
+
+// From 0 to a whole number of steps at or above `top`, a labelled tick at
+// every step.
+Axis ZeroBasedAxis(double top, std::string title) {
+  if (!(top > 0) || !std::isfinite(top)) top = 1;
+  const double step = NiceStep(top);
+  const int steps = static_cast<int>(std::ceil(top / step - 1e-9));
+  Axis axis{0, steps * step, AxisScale::Linear, {}, std::move(title)};
+  for (int i = 0; i <= steps; ++i) axis.ticks.push_back({i * step, FormatFixed(i * step, StepDecimals(step))});
+  return axis;
+}
+
+// The field strength of the winding, A/m per ampere of DC current.
+double FieldPerAmpere(const DesignResults& r, const CoreGeometry& core) {
+  return r.N / core.le * 1000;
+}
+
+// The field at the last point of the material's roll-off curve, A/m.
+double CurveEndField(const CoreMaterial& m) {
+  return 100.0 * CurveEndPoint(m);
+}
+
+// The field at which the permeability has fallen to a quarter of its initial
+// value, or the end of the curve when it never falls that far. The roll-off
+// only falls, so halving the interval finds it.
+double QuarterField(const CoreMaterial& m) {
+  const double end = CurveEndField(m);
+  const double quarter = RolloffFactor(m, 0) / 4;
+  if (RolloffFactor(m, end) > quarter) return end;
+  double lo = 0, hi = end;
+  for (int i = 0; i < 60; ++i) {
+    const double mid = (lo + hi) / 2;
+    (RolloffFactor(m, mid) > quarter ? lo : hi) = mid;
+  }
+  return hi;
+}
+
+Panel InductancePanel(const DesignResults& r, const CoreGeometry& core, const CoreMaterial& m) {
+  const double perAmpere = FieldPerAmpere(r, core);
+  const double Iend = CurveEndField(m) / perAmpere;  // A at which the turns reach the curve's end
+  const auto inductance = [&](double I) {            // µH
+    return kMu0 * m.mu_i * RolloffFactor(m, I * perAmpere) * core.AeTotal / core.le / 1000 * r.N * r.N;
+  };
+
+  Panel p;
+  p.id = "inductance";
+  p.title = Text("Индуктивность дросселя от постоянного тока"_w);
+  p.x = ZeroBasedAxis(CurrentAxisEnd(r, core, m), Text("Постоянный ток дросселя I, А"_w));
+  p.y = ZeroBasedAxis(std::max(r.L0, r.Lreq) * 1.05, Text("Индуктивность L, мкГн"_w));
+
+  Series curve{{}, kCurveColour};
+  const double last = std::min(Iend, p.x.hi);
+  for (int i = 0; i <= kSamples; ++i) {
+    const double I = last * i / kSamples;
+    curve.points.push_back({I, inductance(I)});
+  }
+  p.series.push_back(std::move(curve));
+  p.levels.push_back({"Lreq", r.Lreq, kRequiredColour});
+
+  // At the bias current the curve gives the calculated L.
+  p.marks.push_back({"Idc", r.Idc, r.L, kBiasColour, Text("Iпост"_w), LabelSide::AboveLeft});
+  const auto Lpk = r.Ipk <= Iend ? std::optional(inductance(r.Ipk)) : std::nullopt;
+  p.marks.push_back({"Ipk", r.Ipk, Lpk, kPeakColour, Text("Iпик"_w), LabelSide::BelowRight});
+
+  p.legend = {
+      {Text("L не менее "_w) + FormatFixed(r.Lreq, 2) + Text(" мкГн"_w), kRequiredColour, LegendSymbol::Dash},
+      {Text("Iпост = "_w) + FormatFixed(r.Idc, 2) + Text(" А: L = "_w) + FormatFixed(r.L, 2) + Text(" мкГн"_w),
+       kBiasColour, LegendSymbol::Dot},
+      {Text("Iпик = "_w) + FormatFixed(r.Ipk, 2) + Text(" А: "_w) +
+           (Lpk ? Text("L = "_w) + FormatFixed(*Lpk, 2) + Text(" мкГн"_w) : Text("за пределами кривой"_w)),
+       kPeakColour, LegendSymbol::Dot},
+  };
+  return p;
+}
+
+// The material's grid doubles the field from point to point, hence the
+// logarithmic axis.
+Panel RolloffPanel(const DesignResults& r, const CoreMaterial& m) {
+  const double Hend = CurveEndField(m);
+  const auto percent = [&](double H) { return 100 * RolloffFactor(m, H); };  // of mu_i
+
+  Panel p;
+  p.id = "rolloff";
+  p.title = Text("Спад проницаемости материала от напряженности поля (µнач = "_w) + FormatFixed(m.mu_i, 0) + ")";
+  const double lo = r.Hdc >= 50 ? 50 : 10;  // A/m; the grid starts at 100
+  double hi = Hend;
+  while (hi < r.Hpk && hi < 1e9) hi *= 2;
+  p.x = {lo, hi, AxisScale::Log, {}, Text("Напряженность поля H, А/м (логарифмическая шкала)"_w)};
+  p.x.ticks.push_back({lo, FormatFixed(lo, 0)});
+  for (double H = 100; H <= hi; H *= 2) p.x.ticks.push_back({H, FormatFixed(H, 0)});
+  p.y = ZeroBasedAxis(100, Text("Проницаемость µ/µнач, %"_w));
+
+  Series curve{{}, kCurveColour};
+  for (int i = 0; i <= kSamples; ++i) {
+    const double H = std::min(lo * std::pow(Hend / lo, static_cast<double>(i) / kSamples), Hend);
+    curve.points.push_back({H, percent(H)});
+  }
+  p.series.push_back(std::move(curve));
+
+  // A weaker field sits at the axis' left end.
+  p.marks.push_back({"Hdc", std::max(r.Hdc, lo), percent(r.Hdc), kBiasColour, Text("Hпост"_w), LabelSide::AboveLeft});
+  const auto muPk = r.Hpk <= Hend ? std::optional(percent(r.Hpk)) : std::nullopt;
+  p.marks.push_back({"Hpk", std::max(r.Hpk, lo), muPk, kPeakColour, Text("Hпик"_w), LabelSide::BelowRight});
+
+  p.legend = {
+      {Text("Hпост = "_w) + FormatFixed(r.Hdc, 0) + Text(" А/м: µ = "_w) + FormatFixed(percent(r.Hdc), 1) + " % (" +
+           FormatFixed(r.mu, 1) + ")",
+       kBiasColour, LegendSymbol::Dot},
+      {Text("Hпик = "_w) + FormatFixed(r.Hpk, 0) + Text(" А/м: "_w) +
+           (muPk ? Text("µ = "_w) + FormatFixed(*muPk, 1) + " % (" + FormatFixed(*muPk * m.mu_i / 100, 1) + ")"
+                 : Text("за пределами кривой"_w)),
+       kPeakColour, LegendSymbol::Dot},
+  };
+  return p;
+}
+
+}  // namespace
+
+double Axis::Fraction(double v) const {
+  if (scale == AxisScale::Log) return std::log(v / lo) / std::log(hi / lo);
+  return (v - lo) / (hi - lo);
+}
+
+bool CanDrawDesign(std::optional<StopKind> stop, const DesignResults& results, const CoreGeometry& core) {
+  const bool turnsFound = !stop || *stop == StopKind::NoFit;
+  return turnsFound && results.N > 0 && core.le > 0 && core.AeTotal > 0;
+}
+
+double CurrentAxisEnd(const DesignResults& r, const CoreGeometry& core, const CoreMaterial& m) {
+  const double fallen = QuarterField(m) / FieldPerAmpere(r, core);  // A
+  if (!(r.Ipk > 0) || !std::isfinite(r.Ipk)) return fallen;
+  return std::max(1.15 * r.Ipk, std::min(2 * r.Ipk, fallen));
+}
+
+Figure DesignFigure(const DesignResults& results, const CoreGeometry& core, const CoreMaterial& material,
+                    std::string_view coreName) {
+  Figure f;
+  f.title = std::string(coreName) + Text(" · "_w) + std::string(material.displayName) + Text(" · колец: "_w) +
+            FormatInt(core.rings) + Text(" · витков: "_w) + FormatInt(results.N);
+  f.panels.push_back(InductancePanel(results, core, material));
+  f.panels.push_back(RolloffPanel(results, material));
+  return f;
+}
+
+}  // namespace velmora

@@ -1,0 +1,17 @@
+#pragma once
+// A figure as a self-contained SVG document.
+
+#include <string>
+
+#include "Figure.h"
+
+namespace velmora {
+
+// UTF-8 SVG of the figure laid out for width × height px, with the estimated
+// text widths of a `fontSize` px font (the legend's). Each panel is a group with the panel's id; the
+// dots and lines of marks and levels carry theirs, and tick labels the class
+// "xtick" or "ytick", their text being the tick's value and their x or y its
+// position.
+std::string FigureSvg(const Figure& figure, double width = 800, double height = 930, double fontSize = 13);
+
+}  // namespace velmora

@@ -1,0 +1,87 @@
+#pragma once
+// Designs the figures must serve, from an ordinary one to a peak beyond the
+// material's curve, calculated by the engine as the window calculates them.
+
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "Calculation.h"
+#include "Cp1251.h"
+#include "Figure.h"
+
+namespace velmora::testing_figure {
+
+// How far the current axis should run for the design.
+enum class AxisEnd { TwiceThePeak, QuarterOfL0, JustBeyondThePeak };
+
+struct Ring {
+  const char* name;
+  CoreGeometry geometry;  // OD..le of one ring
+};
+
+inline const Ring kT50{"T50", {12.7, 7.7, 4.8, 11.8, 30.7}};
+inline const Ring kT106{"T106", {26.9, 14.5, 11.1, 66.7, 61.1}};
+inline const Ring kT200{"T200", {50.8, 31.8, 14.0, 130.6, 125.1}};
+
+struct DesignCase {
+  const char* name;
+  Ring ring;
+  std::string material;  // Windows-1251
+  const char* I2;        // A
+  const char* Irip;      // %
+  AxisEnd end;
+  bool peakBeyondCurve;
+};
+
+inline void PrintTo(const DesignCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+inline const std::vector<DesignCase>& DesignCases() {
+  const std::string iron26(std::string("-26 желтый-белый MicroMetals"_w));
+  const std::string koolMu125(std::string("125u Kool Mu Magnetics"_w));
+  static const std::vector<DesignCase> cases = {
+      {"the starting design", kT106, iron26, "6.8", "25", AxisEnd::TwiceThePeak, false},
+      {"a light bias: L hardly falls", kT200, iron26, "1", "25", AxisEnd::TwiceThePeak, false},
+      {"a heavy bias: L at a quarter before twice the peak", kT106, koolMu125, "15", "25", AxisEnd::QuarterOfL0, false},
+      {"L at a quarter close to the peak", kT50, koolMu125, "6.8", "150", AxisEnd::JustBeyondThePeak, false},
+      {"the peak beyond the curve", kT50, koolMu125, "15", "150", AxisEnd::JustBeyondThePeak, true},
+  };
+  return cases;
+}
+
+struct Calculated {
+  DesignInputs inputs;
+  CoreGeometry core;
+  WorkingMaterial material;
+  DesignResults results;
+  std::optional<StopKind> stop;
+
+  Figure Draw() const { return DesignFigure(results, core, material.row, inputs.core); }
+};
+
+inline Calculated Calculate(const DesignCase& c) {
+  class StopRecorder : public CalcObserver {
+   public:
+    explicit StopRecorder(std::optional<StopKind>& stop) : stop_(stop) {}
+    void Notice(const Message&) override {}
+    void Stop(StopKind kind, const Message&, Refresh) override { stop_ = kind; }
+
+   private:
+    std::optional<StopKind>& stop_;
+  };
+  Calculated out;
+  out.inputs.core = c.ring.name;
+  out.inputs.mater = c.material;
+  out.inputs.I2 = c.I2;
+  out.inputs.Irip = c.Irip;
+  out.core = c.ring.geometry;
+  ControlTexts texts;
+  StopRecorder observer(out.stop);
+  velmora::Calculate(out.inputs, out.core, out.material, out.results, texts, observer);
+  return out;
+}
+
+}  // namespace velmora::testing_figure

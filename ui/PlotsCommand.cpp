@@ -1,0 +1,33 @@
+// "Графики...": the figures of the window's design, calculated first as
+// "Рассчитать!" calculates it.
+
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "Cp1251.h"
+#include "Figure.h"
+#include "MessageBoxes.h"
+#include "PlotsDlg.h"
+#include "VelmoraDlg.h"
+#include "WindowIds.h"
+
+namespace velmora {
+
+void CVelmoraDlg::OnPlotsCommand() {
+  Calculate();
+  if (!CanDrawDesign(lastStop_, results_, geometry_)) {
+    // The stop has had its own message; this one says why no window follows.
+    MessageBoxes::Show(this, "Внимание!"_w,
+                       "Графики не построены: расчет остановлен раньше, чем найдено число витков."_w);
+    Focus(wnd::kCalculate);
+    return;
+  }
+  std::string name = ComposeDesignFileName();
+  name.erase(name.size() - std::string_view(".sav").size());
+  CPlotsDlg dialog(DesignFigure(results_, geometry_, material_.row, inputs_.core), std::move(name), this);
+  dialog.RunModal();
+  Focus(wnd::kCalculate);
+}
+
+}  // namespace velmora

@@ -1,0 +1,108 @@
+#include "PlotsDlg.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QEvent>
+#include <QLayout>
+#include <QPainter>
+#include <optional>
+#include <utility>
+
+#include "Cp1251.h"
+#include "FigurePainter.h"
+#include "FigureSvg.h"
+#include "FileDialogs.h"
+#include "FileStore.h"
+#include "Files.h"
+#include "MessageBoxes.h"
+#include "QtText.h"
+
+namespace velmora {
+
+namespace {
+
+enum : std::size_t { kSvg, kPng };  // the file types offered, in this order
+
+class FigureView : public QWidget {
+ public:
+  FigureView(Figure figure, QWidget* parent) : QWidget(parent), figure_(std::move(figure)) {
+    setFont(QApplication::font());  // the system's, not the dialog's small one
+    setAttribute(Qt::WA_OpaquePaintEvent);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    PaintFigure(painter, rect(), figure_, font());
+  }
+
+ private:
+  Figure figure_;
+};
+
+}  // namespace
+
+CPlotsDlg::CPlotsDlg(Figure figure, std::string proposedName, QWidget* parent)
+    : Dialog(kTemplateId, parent), figure_(std::move(figure)), proposedName_(std::move(proposedName)) {}
+
+void CPlotsDlg::OnInitDialog() {
+  QWidget* area = Control(kFigureArea);
+  view_ = new FigureView(figure_, Client());
+  view_->setGeometry(area->geometry());
+  area->hide();
+  // The template gives the smallest sensible size; the window may grow.
+  templateSize_ = Client()->size();
+  Client()->setMinimumSize(templateSize_);
+  Client()->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+  layout()->setSizeConstraint(QLayout::SetDefaultConstraint);
+  setWindowFlag(Qt::WindowMaximizeButtonHint);
+  Client()->installEventFilter(this);
+  Dialog::OnInitDialog();
+}
+
+void CPlotsDlg::OnCommand(int id) {
+  if (id == kSave)
+    OnSaveCommand();
+  else
+    Dialog::OnCommand(id);
+}
+
+bool CPlotsDlg::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == Client() && event->type() == QEvent::Resize) FollowClientSize();
+  return Dialog::eventFilter(watched, event);
+}
+
+void CPlotsDlg::FollowClientSize() {
+  const QSize grown = Client()->size() - templateSize_;
+  const auto templateRect = [this](int id) {
+    const ControlTemplate* c = Template().Find(id);
+    return Units().Rect(c->x, c->y, c->width, c->height);
+  };
+  view_->setGeometry(templateRect(kFigureArea).adjusted(0, 0, grown.width(), grown.height()));
+  for (const int id : {kSave, kCancel})
+    Control(id)->setGeometry(templateRect(id).translated(grown.width(), grown.height()));
+}
+
+void CPlotsDlg::OnSaveCommand() {
+  const SaveFileRequest request{std::string("Сохранить графики"_w),
+                                proposedName_ + ".svg",
+                                {{std::string("Рисунок SVG"_w), "svg"}, {std::string("Рисунок PNG"_w), "png"}}};
+  const std::optional<SaveFileChoice> choice = FileDialogs::ChooseFileToSave(this, request);
+  if (!choice) return;
+  if (const auto error = WriteWholeFile(choice->file, FileBytes(choice->type)))
+    MessageBoxes::Show(this, "Внимание!"_w, WriteFailureText(Cp1251FromUtf8Lossy(choice->file.string()), *error));
+}
+
+std::string CPlotsDlg::FileBytes(std::size_t type) const {
+  const QSize size = view_->size();
+  if (type == kSvg) return FigureSvg(figure_, size.width(), size.height());
+  // Twice the pixels of the screen, for a sharp copy in a document.
+  const QImage image = FigureImage(figure_, size, 2, view_->font());
+  QByteArray png;
+  QBuffer buffer(&png);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, "PNG");
+  return png.toStdString();
+}
+
+}  // namespace velmora
