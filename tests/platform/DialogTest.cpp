@@ -253,6 +253,43 @@ TEST_F(DialogTest, TabVisitsTheListedControlsInOrder) {
   EXPECT_EQ(dialog.Control(20)->focusPolicy() & Qt::TabFocus, 0) << "radio buttons are not in the tab order";
 }
 
+// Records the commands of a window with a menu bar.
+class MenuProbe : public Dialog {
+ public:
+  explicit MenuProbe(const char* text) : Dialog(ParseDialogTemplate(text)) {}
+  std::vector<int> commands;
+
+ protected:
+  void OnCommand(int id) override { commands.push_back(id); }
+};
+
+TEST(DialogMenu, ShortcutsRunTheirCommandsWhereverTheFocusIs) {
+  testing::EnsureApplication();
+  MenuProbe dialog(R"(dialog 51 200 60
+menu 12 "Подбор..." "Ctrl+F"
+menu separator
+menu 13 "Помощь"
+edit   10  10 10 40 12 ""
+custom 50  60 10 80 30 ""
+button  1  10 40 40 14 "Да" default
+)");
+  dialog.Create();
+  dialog.show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+  for (const int id : {10, 1}) {
+    dialog.Focus(id);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F, Qt::ControlModifier);
+  }
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_G, Qt::ControlModifier);
+  EXPECT_EQ(dialog.commands, (std::vector<int>{12, 12}));
+
+  // A custom area is an empty widget at its place, for the window to fill.
+  QWidget* area = dialog.Control(50);
+  EXPECT_EQ(area->geometry(), dialog.Units().Rect(60, 10, 80, 30));
+  EXPECT_TRUE(area->children().isEmpty());
+  EXPECT_EQ(area->focusPolicy(), Qt::NoFocus) << "not in the tab order unless the tab line names it";
+}
+
 TEST(ModalDialog, TheResponderDrivesTheDialogInsteadOfTheUser) {
   testing::EnsureApplication();
   std::vector<bool> visible;
