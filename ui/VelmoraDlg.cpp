@@ -57,6 +57,9 @@ void CVelmoraDlg::OnCommand(int id) {
     case wnd::kAbout:
       OnAboutCommand();
       break;
+    case wnd::kAdviser:
+      OnAdviserCommand();
+      break;
     default:
       break;  // radio buttons: their values count when a command reads the window
   }

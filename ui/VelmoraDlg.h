@@ -5,7 +5,10 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
+#include "AdviserSearch.h"
 #include "Binding.h"
 #include "Calculation.h"
 #include "ControlIds.h"
@@ -20,6 +23,7 @@
 namespace velmora {
 
 class ToolTips;
+struct AdviserChoice;
 
 class CVelmoraDlg : public Dialog {
  public:
@@ -56,6 +60,7 @@ class CVelmoraDlg : public Dialog {
   void OnLoadCommand();
   void OnHelpCommand();
   void OnAboutCommand();
+  void OnAdviserCommand();
   void OnCoreSelected();
   void OnCoreListEdited();
   void OnMaterialSelected();
@@ -73,6 +78,8 @@ class CVelmoraDlg : public Dialog {
   int AddMode() const { return addMode_; }
   const CoreDatabase& Database() const { return database_; }
   ToolTips* Tips() const { return tips_; }
+  // The core adviser's search; tests put a scripted one in.
+  void SetAdviserSearch(AdviserSearch search) { adviserSearch_ = std::move(search); }
 
   // The binding of every control the two whole-window transfers exchange.
   static std::span<const Binding<CVelmoraDlg>> Bindings();
@@ -89,6 +96,8 @@ class CVelmoraDlg : public Dialog {
   void SelectStoredMaterial();
   void EnableSwitchDropField();
   void LoadCoreData();
+  std::vector<AdviserCore> AdviserCores() const;
+  void ApplyAdvice(const AdviserChoice& choice);
 
   DesignInputs inputs_;
   ControlTexts texts_;  // results, unit labels and core fields by control number
@@ -101,6 +110,7 @@ class CVelmoraDlg : public Dialog {
   WorkingMaterial material_;
   PresentationState presentation_;
   ToolTips* tips_ = nullptr;
+  AdviserSearch adviserSearch_ = RunAdviserSearch;
 };
 
 }  // namespace velmora
