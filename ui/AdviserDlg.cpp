@@ -123,8 +123,9 @@ void CAdviserDlg::SetUpWidgets() {
   table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 4);
   table_->horizontalHeader()->setSortIndicator(AdviserTableModel::kPtot, Qt::AscendingOrder);
   table_->horizontalHeader()->setHighlightSections(false);
+  table_->horizontalHeader()->setStretchLastSection(true);
   table_->setSortingEnabled(true);
-  table_->resizeColumnsToContents();
+  FitColumns();
   QObject::connect(table_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { OnRowSelected(); });
   QObject::connect(table_, &QTableView::doubleClicked, this, [this] { Apply(); });
 
@@ -133,6 +134,26 @@ void CAdviserDlg::SetUpWidgets() {
 
   progress_ = Fill(Control(kProgress), new QProgressBar);
   progress_->setTextVisible(false);
+}
+
+void CAdviserDlg::FitColumns() {
+  // The header's own fit reserves the height of its two lines for the sort
+  // arrow in every column, which leaves the table too wide for the window.
+  const QFontMetrics metrics = table_->fontMetrics();
+  const int rows = std::min(table_->model()->rowCount(), 500);  // numbers: enough to meet the longest
+  for (int column = 0; column < AdviserTableModel::kColumns; ++column) {
+    int width = 0;
+    for (const QString& line : model_->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString().split(u'\n'))
+      width = std::max(width, metrics.horizontalAdvance(line));
+    for (int row = 0; row < rows; ++row)
+      width = std::max(width, metrics.horizontalAdvance(model_->index(row, column).data().toString()));
+    if (column == AdviserTableModel::kCore)
+      for (const AdviserCore& core : cores_) width = std::max(width, metrics.horizontalAdvance(ToQString(core.name)));
+    if (column == AdviserTableModel::kMaterial)
+      for (const CoreMaterial& m : MaterialCatalogue())
+        width = std::max(width, metrics.horizontalAdvance(ToQString(m.matchKey)));
+    table_->horizontalHeader()->resizeSection(column, width + 2 * metrics.averageCharWidth() + 12);
+  }
 }
 
 void CAdviserDlg::EnableFilterFields() {
@@ -304,7 +325,7 @@ void CAdviserDlg::OnSearchEnded(unsigned generation, AdviserResult result) {
   for (const CoreMaterial* m : shownMaterials_) materials.emplace_back(m->matchKey);
   model_->SetResult(std::move(cores), std::move(materials), std::move(result.rows));
   table_->horizontalHeader()->setSortIndicator(AdviserTableModel::kPtot, Qt::AscendingOrder);
-  table_->resizeColumnsToContents();
+  FitColumns();
   plot_->SetRows(model_->Rows());
   if (model_->rowCount() > 0) {
     SelectRow(model_->RowAt(0));  // the least total loss

@@ -80,6 +80,7 @@ class CAdviserDlg : public Dialog {
 
  private:
   void SetUpWidgets();
+  void FitColumns();
   void EnableFilterFields();
   bool FocusInFilters() const;
   // The request of the filters as they stand, or nullopt after a message.

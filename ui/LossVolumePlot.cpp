@@ -100,7 +100,7 @@ QRect LossVolumePlot::PlotArea() const {
     labels = std::max(labels, fm.horizontalAdvance(QString::fromStdString(FormatRoundTrip(t))));
   const int left = fm.height() + labels + 12;  // the turned title, the tick labels
   const int right = fm.horizontalAdvance(QString::fromStdString(FormatRoundTrip(x_.high))) / 2 + 8;
-  const int top = fm.height() / 2 + 6;
+  const int top = fm.height() + 8;  // the legend
   const int bottom = 2 * fm.height() + 10;
   return rect().adjusted(left, top, -right, -bottom);
 }
@@ -188,23 +188,22 @@ void LossVolumePlot::paintEvent(QPaintEvent*) {
     p.drawEllipse(Map(area, volume_[*marked_], loss_[*marked_]), 7, 7);
   }
 
-  // Legend, top right inside the frame.
+  // The legend, in one line above the frame's right end.
   p.setClipping(false);
   const QString cloud = QString::fromUtf8("варианты"), best = QString::fromUtf8("лучшие по потерям и объему");
-  const int width = std::max(fm.horizontalAdvance(cloud), fm.horizontalAdvance(best)) + 24;
-  const QRect box(area.right() - width - 6, area.top() + 6, width, 2 * fm.height() + 8);
-  p.setPen(kGrid);
-  p.setBrush(Qt::white);
-  p.drawRect(box);
+  const int baseline = area.top() - 5 - fm.descent();
+  const double middle = baseline - fm.ascent() / 2.0 + 1;
+  int x = area.right() - fm.horizontalAdvance(best);
   p.setPen(palette().color(QPalette::WindowText));
-  const int row1 = box.top() + 4 + fm.ascent(), row2 = row1 + fm.height();
-  p.fillRect(QRectF(box.left() + 7.5, row1 - fm.ascent() / 2.0 - 1.5, 3, 3), kCloud);
-  p.drawText(box.left() + 18, row1, cloud);
-  p.setBrush(kFront);
+  p.drawText(x, baseline, best);
+  x -= 12;
   p.setPen(Qt::NoPen);
-  p.drawEllipse(QPointF(box.left() + 9, row2 - fm.ascent() / 2.0), 3.5, 3.5);
+  p.setBrush(kFront);
+  p.drawEllipse(QPointF(x + 4, middle), 3.5, 3.5);
+  x -= 16 + fm.horizontalAdvance(cloud);
   p.setPen(palette().color(QPalette::WindowText));
-  p.drawText(box.left() + 18, row2, best);
+  p.drawText(x, baseline, cloud);
+  p.fillRect(QRectF(x - 9, middle - 1.5, 3, 3), kCloud);
 }
 
 void LossVolumePlot::mousePressEvent(QMouseEvent* event) {

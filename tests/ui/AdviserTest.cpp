@@ -438,6 +438,7 @@ TEST_F(AdviserTest, CancelStopsARunningSearchAndShowsWhatItFound) {
         EXPECT_EQ(a.Table()->model()->rowCount(), 1) << "what it found is shown";
         EXPECT_TRUE(a.IsEnabled(CAdviserDlg::kSearch));
         EXPECT_FALSE(a.IsEnabled(CAdviserDlg::kStop));
+        for (const std::string& clipped : ClippedTexts(a)) ADD_FAILURE() << clipped;
 
         // Esc while a search runs stops it and closes the window.
         search->stopped = false;
@@ -464,6 +465,7 @@ TEST_F(AdviserTest, ASearchWhereEveryDesignStopsShowsOnlyTheCounts) {
                 kind == static_cast<int>(StopKind::OutputTooLow) ? kDefaultDesigns : 0u)
           << kind;
     EXPECT_EQ(a.Text(CAdviserDlg::kStatus), std::string("Ни один вариант не завершен в пределах ограничений."_w));
+    for (const std::string& clipped : ClippedTexts(a)) ADD_FAILURE() << clipped;
     EXPECT_EQ(a.Table()->model()->rowCount(), 0);
     EXPECT_TRUE(a.Plot()->Front().empty());
     EXPECT_FALSE(a.IsEnabled(CAdviserDlg::kApply));
