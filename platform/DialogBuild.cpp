@@ -226,18 +226,25 @@ void Dialog::JoinRadioPair(int id, QAbstractButton* radio) {
 }
 
 void Dialog::SetUpTabOrder() {
-  std::vector<int> order = template_.tabOrder;
-  if (order.empty()) {
-    // Without a tab line, every control that takes input, in template order.
-    for (const ControlTemplate& c : template_.controls)
-      if (c.id != kNoId && TakesInput(c.kind)) order.push_back(c.id);
-  }
   for (const auto& [id, control] : controls_)
     if (TakesInput(KindOf(id))) control->Widget()->setFocusPolicy(Qt::ClickFocus);
+  for (int id : TabOrder()) Control(id)->setFocusPolicy(Qt::StrongFocus);
+  LinkTabOrder();
+}
+
+std::vector<int> Dialog::TabOrder() const {
+  if (!template_.tabOrder.empty()) return template_.tabOrder;
+  // Without a tab line, every control that takes input, in template order.
+  std::vector<int> order;
+  for (const ControlTemplate& c : template_.controls)
+    if (c.id != kNoId && TakesInput(c.kind)) order.push_back(c.id);
+  return order;
+}
+
+void Dialog::LinkTabOrder() {
   QWidget* previous = nullptr;
-  for (int id : order) {
+  for (int id : TabOrder()) {
     QWidget* widget = Control(id);
-    widget->setFocusPolicy(Qt::StrongFocus);
     if (previous != nullptr) QWidget::setTabOrder(previous, widget);
     previous = widget;
   }

@@ -102,6 +102,7 @@ void CAdviserDlg::OnInitDialog() {
   SetUpWidgets();
   EnableFilterFields();
   StartSearch();  // the default search takes a moment: its answer greets the user
+  Focus(kTable);  // so that Enter applies the best design found
 }
 
 void CAdviserDlg::SetUpWidgets() {
@@ -119,6 +120,7 @@ void CAdviserDlg::SetUpWidgets() {
   table_->setSelectionMode(QAbstractItemView::SingleSelection);
   table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   table_->setAlternatingRowColors(true);
+  table_->setTabKeyNavigation(false);  // Tab leaves the table, arrows move in it
   table_->verticalHeader()->hide();
   table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 4);
   table_->horizontalHeader()->setSortIndicator(AdviserTableModel::kPtot, Qt::AscendingOrder);

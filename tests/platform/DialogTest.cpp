@@ -253,17 +253,24 @@ TEST_F(DialogTest, TabVisitsTheListedControlsInOrder) {
   EXPECT_EQ(dialog.Control(20)->focusPolicy() & Qt::TabFocus, 0) << "radio buttons are not in the tab order";
 }
 
-// Records the commands of a window with a menu bar.
+// Records the commands of a window with a menu bar, and puts a field of its
+// own into its custom area 50.
 class MenuProbe : public Dialog {
  public:
   explicit MenuProbe(const char* text) : Dialog(ParseDialogTemplate(text)) {}
   std::vector<int> commands;
+  QLineEdit* own = nullptr;
 
  protected:
   void OnCommand(int id) override { commands.push_back(id); }
+  void OnInitDialog() override {
+    QWidget* area = Control(50);
+    own = new QLineEdit(area);
+    area->setFocusProxy(own);
+  }
 };
 
-TEST(DialogMenu, ShortcutsRunTheirCommandsWhereverTheFocusIs) {
+TEST(DialogMenu, ShortcutsRunTheirCommandsWhereverTheFocusIsAndTabReachesCustomAreas) {
   testing::EnsureApplication();
   MenuProbe dialog(R"(dialog 51 200 60
 menu 12 "Подбор..." "Ctrl+F"
@@ -272,6 +279,7 @@ menu 13 "Помощь"
 edit   10  10 10 40 12 ""
 custom 50  60 10 80 30 ""
 button  1  10 40 40 14 "Да" default
+tab 10 50 1
 )");
   dialog.Create();
   dialog.show();
@@ -283,11 +291,24 @@ button  1  10 40 40 14 "Да" default
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_G, Qt::ControlModifier);
   EXPECT_EQ(dialog.commands, (std::vector<int>{12, 12}));
 
-  // A custom area is an empty widget at its place, for the window to fill.
-  QWidget* area = dialog.Control(50);
-  EXPECT_EQ(area->geometry(), dialog.Units().Rect(60, 10, 80, 30));
-  EXPECT_TRUE(area->children().isEmpty());
-  EXPECT_EQ(area->focusPolicy(), Qt::NoFocus) << "not in the tab order unless the tab line names it";
+  // A custom area is a widget at its place for the window to fill, and Tab
+  // reaches what the window put into it.
+  EXPECT_EQ(dialog.Control(50)->geometry(), dialog.Units().Rect(60, 10, 80, 30));
+  dialog.Focus(10);
+  std::vector<QWidget*> visited;
+  for (int i = 0; i < 3; ++i) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    visited.push_back(QApplication::focusWidget());
+  }
+  EXPECT_EQ(visited, (std::vector<QWidget*>{dialog.own, dialog.Control(1), dialog.Control(10)}));
+}
+
+TEST(DialogMenu, ACustomAreaOutsideTheTabLineTakesNoFocus) {
+  testing::EnsureApplication();
+  Dialog dialog(ParseDialogTemplate("dialog 52 100 50\nedit 10 5 5 40 12 \"\"\ncustom 50 5 20 40 20 \"\"\ntab 10"));
+  dialog.Create();
+  EXPECT_TRUE(dialog.Control(50)->children().isEmpty());
+  EXPECT_EQ(dialog.Control(50)->focusPolicy(), Qt::NoFocus);
 }
 
 TEST(ModalDialog, TheResponderDrivesTheDialogInsteadOfTheUser) {

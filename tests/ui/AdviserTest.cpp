@@ -157,6 +157,7 @@ TEST_F(AdviserTest, TheDefaultSearchListsTheCompletedDesignsLeastLossFirst) {
     EXPECT_FALSE(a.Plot()->Front().empty());
     EXPECT_TRUE(a.IsEnabled(CAdviserDlg::kApply));
     EXPECT_FALSE(a.IsEnabled(CAdviserDlg::kStop));
+    EXPECT_EQ(a.focusWidget(), a.Table()) << "Enter applies the design found";
     for (const std::string& clipped : ClippedTexts(a)) ADD_FAILURE() << clipped;
     a.Command(CAdviserDlg::kClose);
   });
