@@ -44,6 +44,7 @@ class AdviserTest : public WindowTest {
     ASSERT_TRUE(QTest::qWaitFor([&] { return !a.Searching(); }, 60000)) << "the search never ended";
   }
 
+  using WindowTest::Click;
   static void Click(CAdviserDlg& a, int id) { QTest::mouseClick(a.Control(id), Qt::LeftButton); }
 
   using WindowTest::Retype;
@@ -394,6 +395,25 @@ TEST_F(AdviserTest, ApplyWritesTheDesignIntoTheMainWindowWhichCalculatesIt) {
     EXPECT_EQ(window->Results().Ptot, chosen.Ptot);
     EXPECT_TRUE(boxes.boxes.empty());
   }
+}
+
+TEST_F(AdviserTest, ApplyingInAddModeLeavesItForTheChosenCore) {
+  Open();
+  Click(wnd::kAddMode);
+  ASSERT_EQ(window->AddMode(), 1);
+  std::string core;
+  Advise([&](CAdviserDlg& a) {
+    core = FromQString(a.Table()->model()->index(0, Column::kCore).data().toString());
+    a.Command(CAdviserDlg::kApply);
+  });
+  EXPECT_EQ(window->AddMode(), 0);
+  EXPECT_EQ(window->Check(wnd::kAddMode), 0);
+  EXPECT_EQ(Text(wnd::kCoreList), core);
+  for (const int id : {ctl::kOD, ctl::kID, ctl::kH, ctl::kAe, ctl::kLe}) {
+    EXPECT_FALSE(window->IsEnabled(id)) << id;
+    EXPECT_FALSE(Text(id).empty()) << id;
+  }
+  EXPECT_FALSE(Text(ctl::kPtot).empty());
 }
 
 // A search that has done a few designs and then waits until it is stopped.
