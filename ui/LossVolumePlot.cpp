@@ -78,9 +78,14 @@ void LossVolumePlot::SetRows(std::span<const AdviserRow> rows) {
     pMin = std::min(pMin, loss_[i]);
     pMax = std::max(pMax, loss_[i]);
   }
-  if (vMax == 0) vMin = vMax = pMin = pMax = 1;  // nothing to show: an empty decade
+  const bool empty = vMax == 0;
+  if (empty) vMin = vMax = pMin = pMax = 1;
   x_ = FitAxis(vMin, vMax);
   y_ = FitAxis(pMin, pMax);
+  if (empty) {  // a bare frame: no scale without a point on it
+    x_.ticks.clear();
+    y_.ticks.clear();
+  }
   front_.clear();
   for (const std::size_t i : ParetoFront(rows))
     if (!std::isnan(volume_[i])) front_.push_back(i);
