@@ -38,7 +38,7 @@ struct AdviserChoice {
 
 class CAdviserDlg : public Dialog {
  public:
-  static constexpr int kTemplateId = 140;
+  static constexpr int kTemplateId = 141;
   // Controls.
   static constexpr int kApply = kOk, kClose = kCancel;
   static constexpr int kMaterials = 1201, kMaxRings = 1202;
