@@ -292,7 +292,7 @@ void CAdviserDlg::StartSearch() {
       QMetaObject::invokeMethod(
           this, [this, generation, r = std::move(result)]() mutable { OnSearchEnded(generation, std::move(r)); },
           Qt::QueuedConnection);
-    } catch (...) {
+    } catch (...) {  // a calculation throws nothing: only the rows can fail, for want of memory
       QMetaObject::invokeMethod(
           this, [this, generation] { OnSearchFailed(generation); }, Qt::QueuedConnection);
     }
