@@ -48,6 +48,7 @@ void Dialog::Create() {
   created_ = true;
   Build();
   OnInitDialog();
+  LinkTabOrder();  // the widgets the owner put into custom areas take their places
   if (focusWidget() == nullptr && !template_.tabOrder.empty()) Focus(template_.tabOrder.front());
 }
 

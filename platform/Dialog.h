@@ -20,6 +20,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "DialogFont.h"
 #include "DialogTemplate.h"
@@ -121,6 +122,10 @@ class Dialog : public QDialog {
   std::unique_ptr<ControlAdapter> MakeControl(const ControlTemplate& c);
   void JoinRadioPair(int id, QAbstractButton* radio);
   void SetUpTabOrder();
+  std::vector<int> TabOrder() const;
+  // Links the controls in keyboard order; again once the owner has filled its
+  // custom areas, so that Tab reaches the widgets in them.
+  void LinkTabOrder();
   // Enter, Esc and the close box (DialogKeys.cpp).
   void Watch(QWidget* widget, int id);
   int DefaultCommand() const;

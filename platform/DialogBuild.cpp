@@ -52,9 +52,12 @@ QString WrapText(const QString& text, const QFontMetrics& metrics, int width) {
   return out + line;
 }
 
-// Labels, frames and icons only show something; every other control takes input.
+// Labels, frames and icons only show something; every other control takes
+// input. A custom area takes it only when the tab line names it, through the
+// widget its owner makes its focus proxy.
 bool TakesInput(ControlKind kind) {
-  return kind != ControlKind::Label && kind != ControlKind::Group && kind != ControlKind::Icon;
+  return kind != ControlKind::Label && kind != ControlKind::Group && kind != ControlKind::Icon &&
+         kind != ControlKind::Custom;
 }
 
 }  // namespace
@@ -79,6 +82,10 @@ void Dialog::Build() {
         continue;
       }
       QAction* action = menuBar_->addAction(QString::fromStdString(item.text));
+      // The bar's widgets live in the window, so its shortcuts work wherever the focus is in it.
+      if (!item.shortcut.empty())
+        action->setShortcut(
+            QKeySequence::fromString(QString::fromStdString(item.shortcut), QKeySequence::PortableText));
       const int command = item.command;
       connect(action, &QAction::triggered, this, [this, command] { OnCommand(command); });
     }
@@ -194,6 +201,8 @@ std::unique_ptr<ControlAdapter> Dialog::MakeControl(const ControlTemplate& c) {
       Watch(list, id);
       return std::make_unique<ListAdapter>(list);
     }
+    case ControlKind::Custom:
+      return std::make_unique<PlainAdapter>(new QWidget(client_));
     case ControlKind::Icon: {
       auto* label = new QLabel(client_);
       const QRect rect = units_.Rect(c.x, c.y, c.width, c.height);
@@ -217,18 +226,25 @@ void Dialog::JoinRadioPair(int id, QAbstractButton* radio) {
 }
 
 void Dialog::SetUpTabOrder() {
-  std::vector<int> order = template_.tabOrder;
-  if (order.empty()) {
-    // Without a tab line, every control that takes input, in template order.
-    for (const ControlTemplate& c : template_.controls)
-      if (c.id != kNoId && TakesInput(c.kind)) order.push_back(c.id);
-  }
   for (const auto& [id, control] : controls_)
     if (TakesInput(KindOf(id))) control->Widget()->setFocusPolicy(Qt::ClickFocus);
+  for (int id : TabOrder()) Control(id)->setFocusPolicy(Qt::StrongFocus);
+  LinkTabOrder();
+}
+
+std::vector<int> Dialog::TabOrder() const {
+  if (!template_.tabOrder.empty()) return template_.tabOrder;
+  // Without a tab line, every control that takes input, in template order.
+  std::vector<int> order;
+  for (const ControlTemplate& c : template_.controls)
+    if (c.id != kNoId && TakesInput(c.kind)) order.push_back(c.id);
+  return order;
+}
+
+void Dialog::LinkTabOrder() {
   QWidget* previous = nullptr;
-  for (int id : order) {
+  for (int id : TabOrder()) {
     QWidget* widget = Control(id);
-    widget->setFocusPolicy(Qt::StrongFocus);
     if (previous != nullptr) QWidget::setTabOrder(previous, widget);
     previous = widget;
   }

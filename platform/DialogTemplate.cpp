@@ -1,5 +1,7 @@
 #include "DialogTemplate.h"
 
+#include <QKeySequence>
+#include <QString>
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -76,7 +78,7 @@ void Expect(const std::vector<Token>& tokens, std::size_t count, int lineNo) {
   if (tokens.size() != count) Fail(lineNo, "expected " + std::to_string(count) + " fields");
 }
 
-constexpr std::array<std::pair<std::string_view, ControlKind>, 9> kKinds = {{
+constexpr std::array<std::pair<std::string_view, ControlKind>, 10> kKinds = {{
     {"label", ControlKind::Label},
     {"button", ControlKind::Button},
     {"edit", ControlKind::Edit},
@@ -86,6 +88,7 @@ constexpr std::array<std::pair<std::string_view, ControlKind>, 9> kKinds = {{
     {"combo", ControlKind::Combo},
     {"list", ControlKind::List},
     {"icon", ControlKind::Icon},
+    {"custom", ControlKind::Custom},
 }};
 
 constexpr std::array<std::pair<std::string_view, unsigned>, 13> kStyles = {{
@@ -103,6 +106,14 @@ constexpr std::array<std::pair<std::string_view, unsigned>, 13> kStyles = {{
     {"noborder", style::kNoBorder},
     {"wrap", style::kWrap},
 }};
+
+// One key with its modifiers, as the menu shows and the keyboard sends it.
+const std::string& Shortcut(const Token& t, int lineNo) {
+  const std::string& text = Text(t, lineNo);
+  const QKeySequence keys = QKeySequence::fromString(QString::fromStdString(text), QKeySequence::PortableText);
+  if (keys.count() != 1 || keys[0].key() == Qt::Key_unknown) Fail(lineNo, "bad shortcut '" + text + "'");
+  return text;
+}
 
 template <class Table>
 auto Lookup(const Table& table, std::string_view name) -> std::optional<decltype(table[0].second)> {
@@ -183,10 +194,13 @@ DialogTemplate ParseDialogTemplate(std::string_view text) {
       t.iconId = Number(tokens[1], lineNo);
     } else if (word == "menu") {
       if (tokens.size() == 2 && !tokens[1].quoted && tokens[1].text == "separator") {
-        t.menu.push_back({0, {}});
+        t.menu.push_back({0, {}, {}});
       } else {
-        Expect(tokens, 3, lineNo);
-        t.menu.push_back({Number(tokens[1], lineNo), Text(tokens[2], lineNo)});
+        if (tokens.size() != 3 && tokens.size() != 4)
+          Fail(lineNo, "a menu item needs: menu command \"text\" [\"keys\"]");
+        MenuItem item{Number(tokens[1], lineNo), Text(tokens[2], lineNo), {}};
+        if (tokens.size() == 4) item.shortcut = Shortcut(tokens[3], lineNo);
+        t.menu.push_back(std::move(item));
       }
     } else if (word == "tab") {
       for (std::size_t i = 1; i < tokens.size(); ++i) t.tabOrder.push_back(Number(tokens[i], lineNo));

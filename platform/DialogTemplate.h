@@ -11,7 +11,9 @@
 
 namespace velmora {
 
-enum class ControlKind { Label, Button, Edit, Radio, Check, Group, Combo, List, Icon };
+// Custom: an empty area the owning window fills with a widget of its own
+// (a table, a plot), so that its place is data like every other control's.
+enum class ControlKind { Label, Button, Edit, Radio, Check, Group, Combo, List, Icon, Custom };
 
 // Styles a control may carry, as bit flags.
 namespace style {
@@ -45,6 +47,7 @@ struct ControlTemplate {
 struct MenuItem {
   int command = 0;  // 0 for a separator
   std::string text;
+  std::string shortcut;  // "Ctrl+F" and the like; empty for none
 };
 
 struct DialogTemplate {
@@ -75,11 +78,12 @@ class TemplateError : public std::runtime_error {
 //   font "<family>" <points>
 //   minimize                          window has a minimise button
 //   icon <icon id>
-//   menu <command> "<text>" | menu separator
+//   menu <command> "<text>" ["<shortcut>"] | menu separator
 //   <kind> <id|-> <x> <y> <width> <height> "<text>" [style ...]
 //   tab <id> <id> ...                 keyboard order (may span several lines)
 //   radios <first id> <second id>     a pair of radio buttons
-// Kinds: label button edit radio check group combo list icon.
+// Kinds: label button edit radio check group combo list icon custom.
+// Shortcuts are key sequences in Qt's portable text ("Ctrl+F").
 // Styles: default center right vcenter readonly multiline vscroll hscroll
 // digits sorted editable noborder wrap.
 // Throws TemplateError naming the line on any fault.

@@ -57,6 +57,12 @@ void CVelmoraDlg::OnCommand(int id) {
     case wnd::kAbout:
       OnAboutCommand();
       break;
+    case wnd::kAdviser:
+      OnAdviserCommand();
+      break;
+    case wnd::kPlots:
+      OnPlotsCommand();
+      break;
     default:
       break;  // radio buttons: their values count when a command reads the window
   }

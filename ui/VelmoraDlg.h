@@ -5,7 +5,10 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
+#include "AdviserSearch.h"
 #include "Binding.h"
 #include "Calculation.h"
 #include "ControlIds.h"
@@ -20,6 +23,7 @@
 namespace velmora {
 
 class ToolTips;
+struct AdviserChoice;
 
 class CVelmoraDlg : public Dialog {
  public:
@@ -62,6 +66,7 @@ class CVelmoraDlg : public Dialog {
   void OnLoadCommand();
   void OnHelpCommand();
   void OnAboutCommand();
+  void OnAdviserCommand();
   void OnPlotsCommand();
   void OnCoreSelected();
   void OnCoreListEdited();
@@ -83,6 +88,8 @@ class CVelmoraDlg : public Dialog {
   int AddMode() const { return addMode_; }
   const CoreDatabase& Database() const { return database_; }
   ToolTips* Tips() const { return tips_; }
+  // The core adviser's search; tests put a scripted one in.
+  void SetAdviserSearch(AdviserSearch search) { adviserSearch_ = std::move(search); }
 
   // The binding of every control the two whole-window transfers exchange.
   static std::span<const Binding<CVelmoraDlg>> Bindings();
@@ -99,6 +106,8 @@ class CVelmoraDlg : public Dialog {
   void SelectStoredMaterial();
   void EnableSwitchDropField();
   void LoadCoreData();
+  std::vector<AdviserCore> AdviserCores() const;
+  void ApplyAdvice(const AdviserChoice& choice);
 
   DesignInputs inputs_;
   ControlTexts texts_;  // results, unit labels and core fields by control number
@@ -112,6 +121,7 @@ class CVelmoraDlg : public Dialog {
   PresentationState presentation_;
   std::optional<StopKind> lastStop_;
   ToolTips* tips_ = nullptr;
+  AdviserSearch adviserSearch_ = RunAdviserSearch;
 };
 
 }  // namespace velmora

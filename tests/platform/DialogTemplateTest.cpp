@@ -13,6 +13,7 @@ caption "Окно \"A\""
 font "MS Shell Dlg" 8
 minimize
 icon 128
+menu 12 "Подбор..." "Ctrl+F"
 menu 10 "Помощь"
 menu separator
 menu 11 "О программе..."
@@ -24,6 +25,7 @@ radio 31  10 45  40 10 "a"
 radio 30  60 45  40 10 "b"
 combo 40 100 10  80 14 "" editable sorted vscroll
 button 1 100 80  50 16 "OK" default
+custom 50 10 60  80 20 ""
 tab 1 20
 tab 40
 radios 30 31
@@ -34,11 +36,15 @@ radios 30 31
   EXPECT_EQ(t.caption, "Окно \"A\"");
   EXPECT_TRUE(t.minimizeBox);
   EXPECT_EQ(t.iconId, 128);
-  ASSERT_EQ(t.menu.size(), 3u);
-  EXPECT_EQ(t.menu[0].command, 10);
-  EXPECT_EQ(t.menu[1].command, 0);
-  EXPECT_EQ(t.menu[2].text, "О программе...");
-  ASSERT_EQ(t.controls.size(), 7u);
+  ASSERT_EQ(t.menu.size(), 4u);
+  EXPECT_EQ(t.menu[0].command, 12);
+  EXPECT_EQ(t.menu[0].shortcut, "Ctrl+F");
+  EXPECT_EQ(t.menu[1].command, 10);
+  EXPECT_EQ(t.menu[1].shortcut, "") << "a shortcut is optional";
+  EXPECT_EQ(t.menu[2].command, 0);
+  EXPECT_EQ(t.menu[3].text, "О программе...");
+  ASSERT_EQ(t.controls.size(), 8u);
+  EXPECT_EQ(t.Find(50)->kind, ControlKind::Custom);
   EXPECT_EQ(t.controls[0].kind, ControlKind::Group);
   EXPECT_EQ(t.controls[0].id, kNoId);
   const ControlTemplate* edit = t.Find(20);
@@ -73,6 +79,10 @@ TEST(DialogTemplate, RefusesFaultyTemplatesNamingTheLine) {
       {"no dialog line", "edit 5 0 0 1 1 \"\"", "no 'dialog' line"},
       {"number used twice", "dialog 1 10 10\nedit 5 0 0 1 1 \"\"\nlabel 5 0 0 1 1 \"\"", "used twice"},
       {"tab names nothing", "dialog 1 10 10\nedit 5 0 0 1 1 \"\"\ntab 5 6", "unknown control 6"},
+      {"unknown key", "dialog 1 10 10\nmenu 5 \"a\" \"Ctrl+Foo\"", "line 2: bad shortcut 'Ctrl+Foo'"},
+      {"two keys", "dialog 1 10 10\nmenu 5 \"a\" \"Ctrl+F, Ctrl+G\"", "line 2: bad shortcut"},
+      {"unquoted shortcut", "dialog 1 10 10\nmenu 5 \"a\" Ctrl+F", "line 2: quoted text expected"},
+      {"menu item too long", "dialog 1 10 10\nmenu 5 \"a\" \"Ctrl+F\" \"b\"", "line 2: a menu item needs"},
       {"pair of non-radios", "dialog 1 10 10\nedit 5 0 0 1 1 \"\"\nradio 6 0 0 1 1 \"\"\nradios 5 6", "radio pair"},
   };
   for (const Case& c : cases) {

@@ -253,6 +253,64 @@ TEST_F(DialogTest, TabVisitsTheListedControlsInOrder) {
   EXPECT_EQ(dialog.Control(20)->focusPolicy() & Qt::TabFocus, 0) << "radio buttons are not in the tab order";
 }
 
+// Records the commands of a window with a menu bar, and puts a field of its
+// own into its custom area 50.
+class MenuProbe : public Dialog {
+ public:
+  explicit MenuProbe(const char* text) : Dialog(ParseDialogTemplate(text)) {}
+  std::vector<int> commands;
+  QLineEdit* own = nullptr;
+
+ protected:
+  void OnCommand(int id) override { commands.push_back(id); }
+  void OnInitDialog() override {
+    QWidget* area = Control(50);
+    own = new QLineEdit(area);
+    area->setFocusProxy(own);
+  }
+};
+
+TEST(DialogMenu, ShortcutsRunTheirCommandsWhereverTheFocusIsAndTabReachesCustomAreas) {
+  testing::EnsureApplication();
+  MenuProbe dialog(R"(dialog 51 200 60
+menu 12 "Подбор..." "Ctrl+F"
+menu separator
+menu 13 "Помощь"
+edit   10  10 10 40 12 ""
+custom 50  60 10 80 30 ""
+button  1  10 40 40 14 "Да" default
+tab 10 50 1
+)");
+  dialog.Create();
+  dialog.show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+  for (const int id : {10, 1}) {
+    dialog.Focus(id);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F, Qt::ControlModifier);
+  }
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_G, Qt::ControlModifier);
+  EXPECT_EQ(dialog.commands, (std::vector<int>{12, 12}));
+
+  // A custom area is a widget at its place for the window to fill, and Tab
+  // reaches what the window put into it.
+  EXPECT_EQ(dialog.Control(50)->geometry(), dialog.Units().Rect(60, 10, 80, 30));
+  dialog.Focus(10);
+  std::vector<QWidget*> visited;
+  for (int i = 0; i < 3; ++i) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    visited.push_back(QApplication::focusWidget());
+  }
+  EXPECT_EQ(visited, (std::vector<QWidget*>{dialog.own, dialog.Control(1), dialog.Control(10)}));
+}
+
+TEST(DialogMenu, ACustomAreaOutsideTheTabLineTakesNoFocus) {
+  testing::EnsureApplication();
+  Dialog dialog(ParseDialogTemplate("dialog 52 100 50\nedit 10 5 5 40 12 \"\"\ncustom 50 5 20 40 20 \"\"\ntab 10"));
+  dialog.Create();
+  EXPECT_TRUE(dialog.Control(50)->children().isEmpty());
+  EXPECT_EQ(dialog.Control(50)->focusPolicy(), Qt::NoFocus);
+}
+
 TEST(ModalDialog, TheResponderDrivesTheDialogInsteadOfTheUser) {
   testing::EnsureApplication();
   std::vector<bool> visible;

@@ -34,14 +34,19 @@ class HelpAboutTest : public WindowTest {
   ScriptedDialogs dialogs;
 };
 
-TEST_F(HelpAboutTest, TheTwoCommandsStandOnTheMenuBarItself) {
+TEST_F(HelpAboutTest, TheCommandsStandOnTheMenuBarItself) {
   Open();
   std::vector<std::string> bar;
   for (QAction* action : window->MenuBar()->actions()) {
     bar.push_back(action->isSeparator() ? "|" : action->text().toStdString());
     EXPECT_EQ(action->menu(), nullptr) << "no drop-down menu";
   }
-  EXPECT_EQ(bar, (std::vector<std::string>{"Помощь", "|", "О программе..."}));
+  EXPECT_EQ(bar, (std::vector<std::string>{"Подбор сердечника...", "|", "Графики...", "|", "Отчет...", "|", "Помощь",
+                                           "|", "О программе..."}));
+  std::vector<std::string> keys;
+  for (QAction* action : window->MenuBar()->actions())
+    if (!action->shortcut().isEmpty()) keys.push_back(action->shortcut().toString().toStdString());
+  EXPECT_EQ(keys, (std::vector<std::string>{"Ctrl+F", "Ctrl+G", "Ctrl+P"}));
   WriteFile("ReadMe.txt", "");
   dialogs.steps = {[](Dialog& d) { d.Command(Dialog::kOk); }, [](Dialog& d) { d.Command(Dialog::kOk); }};
   Choose("Помощь");

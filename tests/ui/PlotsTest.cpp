@@ -1,5 +1,7 @@
 #include <QApplication>
 #include <QImage>
+#include <QLineEdit>
+#include <QTest>
 #include <QXmlStreamReader>
 #include <filesystem>
 #include <set>
@@ -48,6 +50,15 @@ TEST_F(PlotsTest, ShowTheDesignOfTheWindowsInputsCalculatedFirst) {
   EXPECT_NE(title.find(std::string("витков: "_w) + Text(ctl::kN)), std::string::npos) << title;
   EXPECT_EQ(window->Geometry().rings, 2);
   EXPECT_TRUE(boxes.boxes.empty());
+}
+
+TEST_F(PlotsTest, CtrlGOpensThem) {
+  Open();
+  window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+  dialogs.steps.push_back([](Dialog& d) { d.Command(Dialog::kCancel); });
+  QTest::keyClick(Widget<QLineEdit>(wnd::kF), Qt::Key_G, Qt::ControlModifier);
+  EXPECT_EQ(dialogs.opened, std::vector<int>{CPlotsDlg::kTemplateId});
 }
 
 // The turns are all the figures need: a winding that does not fit is still

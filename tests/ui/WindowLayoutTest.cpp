@@ -9,7 +9,7 @@ namespace {
 
 TEST(DialogTemplates, EveryBuiltInDialogShowsItsTextsWhole) {
   EnsureApplication();
-  for (const int id : {100, 102, 130, 131, 132, 140}) {
+  for (const int id : {100, 102, 130, 131, 132, 140, 141}) {
     SCOPED_TRACE(id);
     Dialog dialog(id);
     dialog.Create();

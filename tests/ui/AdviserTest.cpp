@@ -1,0 +1,525 @@
+// "Подбор сердечника": the adviser opened from the main window, driven by
+// keyboard and mouse, with the real search or a scripted one.
+
+#include <QHeaderView>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QTableView>
+#include <condition_variable>
+#include <mutex>
+#include <set>
+
+#include "AdviserDlg.h"
+#include "AdviserTable.h"
+#include "LossVolumePlot.h"
+#include "NumberText.h"
+#include "QtText.h"
+#include "ScriptedDialogs.h"
+#include "TextFit.h"
+#include "WindowFixture.h"
+
+namespace velmora::testing {
+namespace {
+
+using Column = AdviserTableModel::Column;
+
+// The fixture database: 8 cores × 14 materials × 1 to 3 rings.
+constexpr std::size_t kDefaultDesigns = 8 * 14 * 3;
+
+class AdviserTest : public WindowTest {
+ protected:
+  // Opens the adviser as the menu does and runs `step` on it, shown, once
+  // its first search has ended.
+  void Advise(std::function<void(CAdviserDlg&)> step, bool waitForSearch = true) {
+    dialogs.steps.push_back([step = std::move(step), waitForSearch](Dialog& d) {
+      auto& adviser = dynamic_cast<CAdviserDlg&>(d);
+      ShowForInput(d);
+      if (waitForSearch) WaitForSearch(adviser);
+      step(adviser);
+    });
+    window->Command(wnd::kAdviser);
+  }
+
+  static void WaitForSearch(CAdviserDlg& a) {
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !a.Searching(); }, 60000)) << "the search never ended";
+  }
+
+  using WindowTest::Click;
+  static void Click(CAdviserDlg& a, int id) { QTest::mouseClick(a.Control(id), Qt::LeftButton); }
+
+  using WindowTest::Retype;
+  static void Retype(CAdviserDlg& a, int id, const QString& text) {
+    auto* edit = static_cast<QLineEdit*>(a.Control(id));
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Delete);
+    Type(edit, text);
+  }
+
+  // Ticks or clears a material with the keyboard, as a user would.
+  static void ToggleMaterial(CAdviserDlg& a, int row) {
+    QListWidget* list = a.MaterialList();
+    list->setFocus();
+    list->setCurrentRow(row);
+    QTest::keyClick(list, Qt::Key_Space);
+  }
+
+  static void ClickHeader(CAdviserDlg& a, int column) {
+    QTableView* table = a.Table();
+    table->scrollTo(table->model()->index(0, column));
+    QHeaderView* header = table->horizontalHeader();
+    const QPoint at(header->sectionViewportPosition(column) + header->sectionSize(column) / 2, header->height() / 2);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
+  }
+
+  static std::vector<QString> ColumnTexts(const CAdviserDlg& a, int column) {
+    std::vector<QString> texts;
+    const QAbstractItemModel* model = a.Table()->model();
+    for (int row = 0; row < model->rowCount(); ++row) texts.push_back(model->index(row, column).data().toString());
+    return texts;
+  }
+
+  // The result row the table has selected, or none.
+  static std::optional<std::size_t> Selected(const CAdviserDlg& a) {
+    const QModelIndexList rows = a.Table()->selectionModel()->selectedRows();
+    if (rows.size() != 1) return std::nullopt;
+    return a.Model().RowAt(rows.front().row());
+  }
+
+  static std::size_t Count(const CAdviserDlg& a, int id) {
+    return static_cast<std::size_t>(ParseLeadingInt(a.Text(id)));
+  }
+
+  // The real search, with the request it was asked kept.
+  void CaptureRequests() {
+    window->SetAdviserSearch([this](const AdviserRequest& r, std::atomic<std::size_t>& progress, std::stop_token s) {
+      requests.push_back(r);
+      return RunAdviserSearch(r, progress, s);
+    });
+  }
+
+  ScriptedDialogs dialogs;
+  std::vector<AdviserRequest> requests;
+};
+
+TEST_F(AdviserTest, CtrlFOpensTheAdviserOnTheWindowsDesignAsCalculateReadsIt) {
+  Open();
+  CaptureRequests();
+  window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+  Retype(wnd::kF, "77");  // typed, not calculated yet
+  dialogs.steps.push_back([](Dialog& d) {
+    auto& a = dynamic_cast<CAdviserDlg&>(d);
+    EXPECT_EQ(a.windowTitle(), QString::fromUtf8("Подбор сердечника"));
+    WaitForSearch(a);
+    d.Command(CAdviserDlg::kClose);
+  });
+  QTest::keyClick(Widget<QLineEdit>(wnd::kF), Qt::Key_F, Qt::ControlModifier);
+  ASSERT_EQ(dialogs.opened, (std::vector<int>{CAdviserDlg::kTemplateId}));
+  ASSERT_EQ(requests.size(), 1u);
+  const AdviserRequest& r = requests.back();
+  EXPECT_EQ(r.design.F, "77");
+  EXPECT_EQ(r.design.U2, "19");
+  std::vector<std::string> cores;
+  for (const AdviserCore& c : r.cores) cores.push_back(c.name);
+  EXPECT_EQ(cores,
+            (std::vector<std::string>{"T106", "T12", "T130", "T157", "T200", "T400", "T50", std::string("К20х12х6"_w)}))
+      << "the window's list order";
+  EXPECT_EQ(r.cores[2].geometry.OD, 33.0) << "written with a comma in the database";
+  EXPECT_EQ(r.materials.size(), 14u);
+  EXPECT_EQ(r.maxRings, 3);
+  EXPECT_FALSE(r.frequency || r.ripple || r.maxDT || r.maxOD || r.minMuRatio);
+  EXPECT_EQ(Text(wnd::kF), "77") << "closing the adviser changes nothing";
+  EXPECT_EQ(Text(wnd::kCoreList), "T106");
+  EXPECT_TRUE(boxes.boxes.empty());
+}
+
+TEST_F(AdviserTest, TheDefaultSearchListsTheCompletedDesignsLeastLossFirst) {
+  Open();
+  Advise([](CAdviserDlg& a) {
+    EXPECT_EQ(Count(a, CAdviserDlg::kCalculated), kDefaultDesigns);
+    std::size_t stopped = 0;
+    for (int kind = 0; kind < 5; ++kind) stopped += Count(a, CAdviserDlg::kFirstStopKind + kind);
+    EXPECT_EQ(Count(a, CAdviserDlg::kStopped), stopped);
+    EXPECT_GT(stopped, 0u) << "T12 is too small for the bias, T50 for the winding";
+    const std::size_t shown = static_cast<std::size_t>(a.Table()->model()->rowCount());
+    EXPECT_GT(shown, 0u);
+    EXPECT_EQ(Count(a, CAdviserDlg::kShown), shown);
+    EXPECT_EQ(Count(a, CAdviserDlg::kBeyondLimits), 0u);
+    EXPECT_EQ(Count(a, CAdviserDlg::kCompleted) + stopped, kDefaultDesigns);
+    EXPECT_EQ(a.Text(CAdviserDlg::kStatus), "");
+    EXPECT_EQ(a.Progress()->value(), a.Progress()->maximum());
+
+    const std::vector<QString> losses = ColumnTexts(a, Column::kPtot);
+    EXPECT_TRUE(std::is_sorted(losses.begin(), losses.end(),
+                               [](const QString& x, const QString& y) { return x.toDouble() < y.toDouble(); }));
+    EXPECT_EQ(Selected(a), std::optional<std::size_t>(0)) << "the least total loss";
+    EXPECT_EQ(a.Plot()->Marked(), std::optional<std::size_t>(0));
+    EXPECT_FALSE(a.Plot()->Front().empty());
+    EXPECT_TRUE(a.IsEnabled(CAdviserDlg::kApply));
+    EXPECT_FALSE(a.IsEnabled(CAdviserDlg::kStop));
+    EXPECT_EQ(a.focusWidget(), a.Table()) << "Enter applies the design found";
+    for (const std::string& clipped : ClippedTexts(a)) ADD_FAILURE() << clipped;
+    a.Command(CAdviserDlg::kClose);
+  });
+  EXPECT_TRUE(boxes.boxes.empty());
+}
+
+TEST_F(AdviserTest, FiltersNarrowTheSearch) {
+  Open();
+  CaptureRequests();
+  const std::set<QString> kept = {QStringLiteral("-26"), QStringLiteral("90u Kool Mu")};
+  Advise([&](CAdviserDlg& a) {
+    for (int row = 0; row < 14; ++row)
+      if (row != 2 && row != 9) ToggleMaterial(a, row);
+    Retype(a, CAdviserDlg::kMaxRings, "2");
+    EXPECT_FALSE(a.IsEnabled(CAdviserDlg::kMaxDT)) << "a limit's field opens with its switch";
+    Click(a, CAdviserDlg::kLimitDT);
+    EXPECT_TRUE(a.IsEnabled(CAdviserDlg::kMaxDT));
+    Retype(a, CAdviserDlg::kMaxDT, "20");
+    Click(a, CAdviserDlg::kSearch);
+    WaitForSearch(a);
+
+    EXPECT_EQ(Count(a, CAdviserDlg::kCalculated), 8u * 2 * 2);
+    EXPECT_GT(Count(a, CAdviserDlg::kBeyondLimits), 0u);
+    ASSERT_GT(a.Table()->model()->rowCount(), 0);
+    for (const QString& material : ColumnTexts(a, Column::kMaterial))
+      EXPECT_TRUE(kept.contains(material)) << material.toStdString();
+    for (const QString& rings : ColumnTexts(a, Column::kRings)) EXPECT_LE(rings.toInt(), 2);
+    for (const QString& dT : ColumnTexts(a, Column::kDT)) EXPECT_LE(dT.toDouble(), 20);
+    a.Command(CAdviserDlg::kClose);
+  });
+  ASSERT_EQ(requests.size(), 2u);
+  const AdviserRequest& r = requests.back();
+  ASSERT_EQ(r.materials.size(), 2u);
+  EXPECT_EQ(r.materials[0]->matchKey, "-26");
+  EXPECT_EQ(r.materials[1]->matchKey, "90u Kool Mu");
+  EXPECT_EQ(r.maxRings, 2);
+  EXPECT_EQ(r.maxDT, std::optional<double>(20));
+  EXPECT_FALSE(r.maxOD || r.minMuRatio || r.frequency || r.ripple);
+}
+
+TEST_F(AdviserTest, FiltersThatMakeNoSearchAreRefusedWithAMessage) {
+  struct Case {
+    const char* name;
+    std::function<void(CAdviserDlg&)> set;
+    std::string message;
+  };
+  const std::string range = std::string(": начало и шаг должны быть больше нуля, а конец - не меньше начала."_w);
+  const Case cases[] = {
+      {"no material",
+       [](CAdviserDlg& a) {
+         for (int row = 0; row < 14; ++row) ToggleMaterial(a, row);
+       },
+       std::string("Отметьте хотя бы один материал."_w)},
+      {"no rings", [](CAdviserDlg& a) { Retype(a, CAdviserDlg::kMaxRings, "0"); },
+       std::string("Число колец в пакете должно быть от 1 до 10."_w)},
+      {"frequency ends before it starts",
+       [](CAdviserDlg& a) {
+         Click(a, CAdviserDlg::kRangeF);
+         Retype(a, CAdviserDlg::kFTo, "40");
+       },
+       std::string("Частота"_w) + range},
+      {"ripple without a step",
+       [](CAdviserDlg& a) {
+         Click(a, CAdviserDlg::kRangeRipple);
+         Retype(a, CAdviserDlg::kRippleStep, "0");
+       },
+       std::string("Размах пульсации тока"_w) + range},
+      {"a limit of zero",
+       [](CAdviserDlg& a) {
+         Click(a, CAdviserDlg::kLimitMu);
+         Retype(a, CAdviserDlg::kMinMu, "0");
+       },
+       std::string("Ограничение \"µ/µi не менее\" должно быть больше нуля."_w)},
+      {"too many designs",
+       [](CAdviserDlg& a) {
+         Click(a, CAdviserDlg::kRangeF);
+         Retype(a, CAdviserDlg::kFStep, "0,1");
+       },
+       std::string("Слишком много вариантов: 1512336.\nСузьте диапазоны или увеличьте шаг: не более 1000000."_w)},
+  };
+  Open();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    boxes.boxes.clear();
+    Advise([&](CAdviserDlg& a) {
+      const int rows = a.Table()->model()->rowCount();
+      c.set(a);
+      Click(a, CAdviserDlg::kSearch);
+      EXPECT_FALSE(a.Searching());
+      EXPECT_EQ(a.Table()->model()->rowCount(), rows) << "the last search stays shown";
+      a.Command(CAdviserDlg::kClose);
+    });
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(boxes.boxes[0].caption, std::string("Внимание!"_w));
+    EXPECT_EQ(boxes.boxes[0].text, c.message);
+  }
+}
+
+TEST_F(AdviserTest, AHeaderClickSortsByTheNumbersNotByTheirTexts) {
+  Open();
+  Advise([](CAdviserDlg& a) {
+    ClickHeader(a, Column::kN);
+    const std::vector<QString> turns = ColumnTexts(a, Column::kN);
+    ASSERT_GE(turns.size(), 2u);
+    EXPECT_LT(turns.front().size(), turns.back().size()) << "a text sort would put 10 before 9";
+
+    const std::optional<std::size_t> selected = Selected(a);
+    for (const int column :
+         {Column::kRings, Column::kN, Column::kL, Column::kBpk, Column::kWire, Column::kFill, Column::kPcore,
+          Column::kPw, Column::kPtot, Column::kDT, Column::kODw, Column::kHw, Column::kVolume}) {
+      SCOPED_TRACE(column);
+      // The wire sorts by its diameter, the number after "×".
+      auto number = [column](const QString& text) {
+        return (column == Column::kWire ? text.section(QChar(0x00D7), 1) : text).toDouble();
+      };
+      for (const bool ascending : {true, false}) {
+        if (a.Table()->horizontalHeader()->sortIndicatorSection() != column || !ascending) ClickHeader(a, column);
+        EXPECT_EQ(a.Table()->horizontalHeader()->sortIndicatorOrder(),
+                  ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
+        const std::vector<QString> texts = ColumnTexts(a, column);
+        EXPECT_TRUE(std::is_sorted(texts.begin(), texts.end(), [&](const QString& x, const QString& y) {
+          return ascending ? number(x) < number(y) : number(x) > number(y);
+        }));
+      }
+      EXPECT_EQ(Selected(a), selected) << "the selection follows its design";
+    }
+
+    // Cores in the order of the window's list, materials in the catalogue's.
+    ClickHeader(a, Column::kCore);
+    const std::vector<QString> cores = ColumnTexts(a, Column::kCore);
+    const QStringList order = {"T106", "T12", "T130", "T157", "T200", "T400", "T50", QString::fromUtf8("К20х12х6")};
+    EXPECT_TRUE(std::is_sorted(cores.begin(), cores.end(), [&](const QString& x, const QString& y) {
+      return order.indexOf(x) < order.indexOf(y);
+    }));
+    a.Command(CAdviserDlg::kClose);
+  });
+}
+
+TEST_F(AdviserTest, ThePlotAndTheTableShowTheSameDesign) {
+  Open();
+  Advise([](CAdviserDlg& a) {
+    // A point of the front other than the selected least loss, with no other point near it.
+    LossVolumePlot* plot = a.Plot();
+    auto alone = [&](std::size_t k) {
+      for (std::size_t i = 0; i < a.Model().Rows().size(); ++i) {
+        const QPointF d = plot->PointOf(i) - plot->PointOf(k);
+        if (i != k && d.x() * d.x() + d.y() * d.y() < 9) return false;
+      }
+      return true;
+    };
+    const auto& front = plot->Front();
+    const auto point = std::find_if(front.begin(), front.end(), [&](std::size_t k) { return k != 0 && alone(k); });
+    ASSERT_NE(point, front.end());
+    QTest::mouseClick(plot, Qt::LeftButton, {}, plot->PointOf(*point).toPoint());
+    EXPECT_EQ(Selected(a), std::optional(*point));
+    EXPECT_EQ(plot->Marked(), std::optional(*point));
+
+    a.Table()->selectRow(3);
+    EXPECT_EQ(plot->Marked(), std::optional(a.Model().RowAt(3)));
+    QTest::mouseClick(plot, Qt::LeftButton, {}, QPoint(2, 2));  // far from any point
+    EXPECT_EQ(plot->Marked(), std::optional(a.Model().RowAt(3)));
+    a.Command(CAdviserDlg::kClose);
+  });
+}
+
+TEST_F(AdviserTest, ApplyWritesTheDesignIntoTheMainWindowWhichCalculatesIt) {
+  struct Case {
+    const char* name;
+    bool ranges;
+    std::function<void(CAdviserDlg&, int row)> apply;
+  };
+  const Case cases[] = {
+      {"the button, with ranges", true,
+       [](CAdviserDlg& a, int row) {
+         a.Table()->selectRow(row);
+         Click(a, CAdviserDlg::kApply);
+       }},
+      {"Enter in the table, with ranges", true,
+       [](CAdviserDlg& a, int row) {
+         a.Table()->selectRow(row);
+         a.Table()->setFocus();
+         QTest::keyClick(a.Table(), Qt::Key_Return);
+       }},
+      {"a double-click on the row, without ranges", false,
+       [](CAdviserDlg& a, int row) {
+         QTableView* table = a.Table();
+         const QPoint at = table->visualRect(table->model()->index(row, Column::kPtot)).center();
+         QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, at);
+         QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, at);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Open();
+    AdviserRow chosen;
+    std::string core, material;
+    bool ended = false;
+    Advise([&](CAdviserDlg& a) {
+      if (c.ranges) {
+        Click(a, CAdviserDlg::kRangeF);
+        Retype(a, CAdviserDlg::kFFrom, "100");
+        Retype(a, CAdviserDlg::kFTo, "150");
+        Retype(a, CAdviserDlg::kFStep, "50");
+        Click(a, CAdviserDlg::kRangeRipple);
+        Retype(a, CAdviserDlg::kRippleFrom, "20");
+        Retype(a, CAdviserDlg::kRippleTo, "30");
+        Retype(a, CAdviserDlg::kRippleStep, "10");
+        Click(a, CAdviserDlg::kSearch);
+        WaitForSearch(a);
+      }
+      const int row = 2;  // not the first: Apply takes the selected one
+      ASSERT_GT(a.Table()->model()->rowCount(), row);
+      chosen = a.Model().Rows()[a.Model().RowAt(row)];
+      core = FromQString(a.Table()->model()->index(row, Column::kCore).data().toString());
+      material = std::string(MaterialCatalogue()[0].displayName);
+      for (const CoreMaterial& m : MaterialCatalogue())
+        if (ToQString(m.matchKey) == a.Table()->model()->index(row, Column::kMaterial).data().toString())
+          material = m.displayName;
+      c.apply(a, row);
+      ended = a.Ended() && a.EndResult() == Dialog::kOk;
+    });
+    ASSERT_TRUE(ended);
+    EXPECT_EQ(Text(wnd::kCoreList), core);
+    EXPECT_EQ(Text(wnd::kMaterialList), material);
+    EXPECT_EQ(Text(wnd::kRings), FormatInt(chosen.rings));
+    EXPECT_EQ(Text(wnd::kF), c.ranges ? FormatRoundTrip(chosen.F) : "100");
+    EXPECT_EQ(Text(wnd::kIrip), c.ranges ? FormatRoundTrip(chosen.ripple) : "25");
+    if (c.ranges) {
+      EXPECT_TRUE(chosen.F != 100 || chosen.ripple != 25) << "pick another row";
+    }
+    // Calculated: the window's results are the row's.
+    EXPECT_EQ(Text(ctl::kN), FormatInt(chosen.N));
+    EXPECT_EQ(Text(ctl::kPtot), FormatFixed(chosen.Ptot, 3));
+    EXPECT_EQ(window->Results().Ptot, chosen.Ptot);
+    EXPECT_TRUE(boxes.boxes.empty());
+  }
+}
+
+TEST_F(AdviserTest, ApplyingInAddModeLeavesItForTheChosenCore) {
+  Open();
+  Click(wnd::kAddMode);
+  ASSERT_EQ(window->AddMode(), 1);
+  std::string core;
+  Advise([&](CAdviserDlg& a) {
+    core = FromQString(a.Table()->model()->index(0, Column::kCore).data().toString());
+    a.Command(CAdviserDlg::kApply);
+  });
+  EXPECT_EQ(window->AddMode(), 0);
+  EXPECT_EQ(window->Check(wnd::kAddMode), 0);
+  EXPECT_EQ(Text(wnd::kCoreList), core);
+  for (const int id : {ctl::kOD, ctl::kID, ctl::kH, ctl::kAe, ctl::kLe}) {
+    EXPECT_FALSE(window->IsEnabled(id)) << id;
+    EXPECT_FALSE(Text(id).empty()) << id;
+  }
+  EXPECT_FALSE(Text(ctl::kPtot).empty());
+}
+
+// A search that has done a few designs and then waits until it is stopped.
+struct WaitingSearch {
+  std::size_t done = 7;
+  bool stopped = false;
+
+  AdviserResult operator()(const AdviserRequest&, std::atomic<std::size_t>& progress, std::stop_token stop) {
+    progress = done;
+    std::mutex mutex;
+    std::condition_variable_any wake;
+    std::unique_lock lock(mutex);
+    wake.wait(lock, stop, [] { return false; });
+    stopped = true;
+    AdviserResult result;
+    result.calculated = done;
+    result.rows.push_back({});
+    result.rows.back().Ptot = result.rows.back().volume = 1;
+    result.stopped[static_cast<std::size_t>(StopKind::NoFit)] = done - 1;
+    return result;
+  }
+};
+
+TEST_F(AdviserTest, CancelStopsARunningSearchAndShowsWhatItFound) {
+  Open();
+  auto search = std::make_shared<WaitingSearch>();
+  window->SetAdviserSearch(
+      [search](const AdviserRequest& r, std::atomic<std::size_t>& p, std::stop_token s) { return (*search)(r, p, s); });
+  Advise(
+      [&](CAdviserDlg& a) {
+        // The window goes on working while the search runs.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return a.Progress()->value() == 7; }));
+        EXPECT_EQ(a.Progress()->maximum(), static_cast<int>(kDefaultDesigns));
+        EXPECT_TRUE(a.Searching());
+        EXPECT_FALSE(a.IsEnabled(CAdviserDlg::kSearch));
+        EXPECT_FALSE(a.IsEnabled(CAdviserDlg::kApply));
+        Click(a, CAdviserDlg::kStop);
+        WaitForSearch(a);
+        EXPECT_TRUE(search->stopped);
+        EXPECT_EQ(a.Text(CAdviserDlg::kStatus), std::string("Подбор прерван: рассчитано 7 из 336."_w));
+        EXPECT_EQ(Count(a, CAdviserDlg::kCalculated), 7u);
+        EXPECT_EQ(Count(a, CAdviserDlg::kFirstStopKind + static_cast<int>(StopKind::NoFit)), 6u);
+        EXPECT_EQ(a.Table()->model()->rowCount(), 1) << "what it found is shown";
+        EXPECT_TRUE(a.IsEnabled(CAdviserDlg::kSearch));
+        EXPECT_FALSE(a.IsEnabled(CAdviserDlg::kStop));
+        for (const std::string& clipped : ClippedTexts(a)) ADD_FAILURE() << clipped;
+
+        // Esc while a search runs stops it and closes the window.
+        search->stopped = false;
+        Click(a, CAdviserDlg::kSearch);
+        EXPECT_TRUE(a.Searching());
+        QTest::keyClick(a.Table(), Qt::Key_Escape);
+        EXPECT_TRUE(search->stopped);
+        EXPECT_TRUE(a.Ended());
+        EXPECT_EQ(a.EndResult(), Dialog::kCancel);
+      },
+      false);
+  EXPECT_EQ(Text(wnd::kCoreList), "T106");
+}
+
+TEST_F(AdviserTest, ASearchWhereEveryDesignStopsShowsOnlyTheCounts) {
+  Open();
+  Retype(wnd::kU2, "10,5");  // below the supply: every design stops at once
+  Advise([](CAdviserDlg& a) {
+    EXPECT_EQ(Count(a, CAdviserDlg::kCalculated), kDefaultDesigns);
+    EXPECT_EQ(Count(a, CAdviserDlg::kCompleted), 0u);
+    EXPECT_EQ(Count(a, CAdviserDlg::kStopped), kDefaultDesigns);
+    for (int kind = 0; kind < 5; ++kind)
+      EXPECT_EQ(Count(a, CAdviserDlg::kFirstStopKind + kind),
+                kind == static_cast<int>(StopKind::OutputTooLow) ? kDefaultDesigns : 0u)
+          << kind;
+    EXPECT_EQ(a.Text(CAdviserDlg::kStatus), std::string("Ни один вариант не завершен в пределах ограничений."_w));
+    for (const std::string& clipped : ClippedTexts(a)) ADD_FAILURE() << clipped;
+    EXPECT_EQ(a.Table()->model()->rowCount(), 0);
+    EXPECT_TRUE(a.Plot()->Front().empty());
+    EXPECT_FALSE(a.IsEnabled(CAdviserDlg::kApply));
+    QTest::keyClick(a.Table(), Qt::Key_Return);
+    EXPECT_FALSE(a.Ended()) << "nothing to apply";
+    a.Command(CAdviserDlg::kClose);
+  });
+  EXPECT_TRUE(boxes.boxes.empty());
+}
+
+TEST_F(AdviserTest, EnterInAFilterSearchesAgainInsteadOfApplying) {
+  Open();
+  Advise([](CAdviserDlg& a) {
+    Retype(a, CAdviserDlg::kMaxRings, "1");
+    QTest::keyClick(a.Control(CAdviserDlg::kMaxRings), Qt::Key_Return);
+    EXPECT_FALSE(a.Ended());
+    WaitForSearch(a);
+    EXPECT_EQ(Count(a, CAdviserDlg::kCalculated), 8u * 14);
+    a.Command(CAdviserDlg::kClose);
+  });
+}
+
+TEST_F(AdviserTest, WithoutCoresTheAdviserSaysSoAndDoesNotOpen) {
+  WriteFile("BaseRingCores.txt", "");
+  Open();
+  window->Command(wnd::kAdviser);
+  EXPECT_TRUE(dialogs.opened.empty());
+  ASSERT_EQ(boxes.boxes.size(), 1u);
+  EXPECT_EQ(boxes.boxes[0].caption, std::string("Внимание!"_w));
+  EXPECT_EQ(boxes.boxes[0].text,
+            std::string("В базе нет ни одного сердечника: подбирать не из чего.\nДобавьте сердечники в базу или "
+                        "положите файл \"BaseRingCores.txt\" в папку с программой."_w));
+}
+
+}  // namespace
+}  // namespace velmora::testing

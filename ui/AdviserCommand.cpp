@@ -1,0 +1,63 @@
+// "Подбор сердечника...": the adviser on the window's design and its core
+// list, and the design it hands back, calculated.
+
+#include <unordered_set>
+
+#include "AdviserDlg.h"
+#include "MessageBoxes.h"
+#include "NumberText.h"
+#include "VelmoraDlg.h"
+#include "WindowIds.h"
+
+namespace velmora {
+
+std::vector<AdviserCore> CVelmoraDlg::AdviserCores() const {
+  std::vector<AdviserCore> cores;
+  // A repeated name loads its first entry, as selecting it does: one design is enough.
+  std::unordered_set<std::string> seen;
+  for (int i = 0; i < ItemCount(wnd::kCoreList); ++i) {
+    std::string name = ItemText(wnd::kCoreList, i);
+    if (!seen.insert(name).second) continue;
+    AdviserCore core{std::move(name), {}};
+    ControlTexts texts;
+    database_.ReadRing(core.name, texts, core.geometry);
+    cores.push_back(std::move(core));
+  }
+  return cores;
+}
+
+void CVelmoraDlg::OnAdviserCommand() {
+  UpdateData(true);
+  std::vector<AdviserCore> cores = AdviserCores();
+  if (cores.empty()) {
+    MessageBoxes::Show(this, "Внимание!"_w,
+                       "В базе нет ни одного сердечника: подбирать не из чего.\nДобавьте сердечники в базу "
+                       "или положите файл \"BaseRingCores.txt\" в папку с программой."_w);
+    return;
+  }
+  CAdviserDlg dialog(inputs_, std::move(cores), adviserSearch_, this);
+  if (dialog.RunModal() != kOk || !dialog.Choice()) return;
+  ApplyAdvice(*dialog.Choice());
+}
+
+void CVelmoraDlg::ApplyAdvice(const AdviserChoice& choice) {
+  UpdateData(true);
+  if (addMode_ != 0) {  // the chosen core replaces the one being typed in
+    addMode_ = 0;
+    DisableCoreFields();
+  }
+  inputs_.mater = choice.material;
+  inputs_.rings = FormatInt(choice.rings);
+  if (choice.F) inputs_.F = *choice.F;
+  if (choice.ripple) inputs_.Irip = *choice.ripple;
+  SelectStoredMaterial();
+  UpdateData(false);
+  for (int i = 0; i < ItemCount(wnd::kCoreList); ++i)
+    if (ItemText(wnd::kCoreList, i) == choice.core) {
+      Select(wnd::kCoreList, i);
+      break;
+    }
+  OnCoreSelected();  // reads the window, loads the core and calculates
+}
+
+}  // namespace velmora

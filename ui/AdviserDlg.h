@@ -1,0 +1,129 @@
+#pragma once
+// "Подбор сердечника": the main window's design calculated on every core of
+// the database in the ticked materials and stacks (and over ranges of the
+// frequency and the ripple), the completed designs in a sortable table and on
+// a plot of total loss against wound volume. The search runs on a thread of
+// its own; "Применить" hands the chosen design back to the main window.
+
+#include <QTimer>
+#include <atomic>
+#include <cstddef>
+#include <optional>
+#include <span>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "AdviserSearch.h"
+#include "Binding.h"
+#include "Dialog.h"
+
+class QListWidget;
+class QProgressBar;
+class QTableView;
+
+namespace velmora {
+
+class AdviserTableModel;
+class LossVolumePlot;
+
+// The design "Применить" writes into the main window (Windows-1251 texts).
+// F and ripple only when the search ranged them.
+struct AdviserChoice {
+  std::string core;
+  std::string material;  // the catalogue's display name
+  int rings = 1;
+  std::optional<std::string> F, ripple;
+};
+
+class CAdviserDlg : public Dialog {
+ public:
+  static constexpr int kTemplateId = 141;
+  // Controls.
+  static constexpr int kApply = kOk, kClose = kCancel;
+  static constexpr int kMaterials = 1201, kMaxRings = 1202;
+  static constexpr int kRangeF = 1203, kFFrom = 1204, kFTo = 1205, kFStep = 1206;
+  static constexpr int kRangeRipple = 1207, kRippleFrom = 1208, kRippleTo = 1209, kRippleStep = 1210;
+  static constexpr int kLimitDT = 1211, kMaxDT = 1212, kLimitOD = 1213, kMaxOD = 1214;
+  static constexpr int kLimitMu = 1215, kMinMu = 1216;
+  static constexpr int kSearch = 1220, kStop = 1221, kProgress = 1222;
+  // Counts: calculated, completed, beyond the limits, shown, stopped, then
+  // one per StopKind.
+  static constexpr int kCalculated = 1230, kCompleted = 1231, kBeyondLimits = 1232, kShown = 1233, kStopped = 1234;
+  static constexpr int kFirstStopKind = 1235, kStatus = 1240;
+  static constexpr int kTable = 1250, kPlot = 1251;
+  // A search of more designs than this is refused: its rows would not fit in memory.
+  static constexpr std::size_t kMaxDesigns = 1'000'000;
+
+  // `cores` in the main window's list order; `design` read from the main
+  // window as "Рассчитать!" reads it.
+  CAdviserDlg(DesignInputs design, std::vector<AdviserCore> cores, AdviserSearch search, QWidget* parent = nullptr);
+  ~CAdviserDlg() override;
+
+  // After "Применить".
+  const std::optional<AdviserChoice>& Choice() const { return choice_; }
+
+  // For tests.
+  bool Searching() const { return searching_; }
+  QListWidget* MaterialList() const { return materials_; }
+  QTableView* Table() const { return table_; }
+  const AdviserTableModel& Model() const { return *model_; }
+  LossVolumePlot* Plot() const { return plot_; }
+  QProgressBar* Progress() const { return progress_; }
+
+  static std::span<const Binding<CAdviserDlg>> Bindings();
+
+ protected:
+  void OnInitDialog() override;
+  void OnCommand(int id) override;
+  void Exchange(bool save) override;
+
+ private:
+  void SetUpWidgets();
+  void FitColumns();
+  void EnableFilterFields();
+  bool FocusInFilters() const;
+  // The request of the filters as they stand, or nullopt after a message.
+  std::optional<AdviserRequest> ComposeRequest();
+  void StartSearch();
+  void StopSearch();
+  void ShowProgress();
+  void OnSearchEnded(unsigned generation, AdviserResult result);
+  void OnSearchFailed(unsigned generation);
+  void ShowCounts(const AdviserResult* result);
+  void SelectRow(std::optional<std::size_t> row);
+  void OnRowSelected();
+  void Apply();
+  void Close();
+
+  DesignInputs design_;
+  std::vector<AdviserCore> cores_;
+  AdviserSearch search_;
+  std::optional<AdviserChoice> choice_;
+
+  // The filters' texts and switches, as the controls hold them.
+  std::string maxRings_ = "3";
+  int rangeF_ = 0, rangeRipple_ = 0, limitDT_ = 0, limitOD_ = 0, limitMu_ = 0;
+  std::string fFrom_ = "50", fTo_ = "500", fStep_ = "25";
+  std::string rippleFrom_ = "10", rippleTo_ = "60", rippleStep_ = "5";
+  std::string maxDT_ = "50", maxOD_ = "30", minMu_ = "50";
+
+  QListWidget* materials_ = nullptr;
+  QTableView* table_ = nullptr;
+  AdviserTableModel* model_ = nullptr;
+  LossVolumePlot* plot_ = nullptr;
+  QProgressBar* progress_ = nullptr;
+  QTimer progressTimer_;
+
+  // The search shown or running: what it was asked, to name its rows and
+  // to know what "Применить" writes back.
+  std::vector<const CoreMaterial*> shownMaterials_;
+  bool shownRangeF_ = false, shownRangeRipple_ = false;
+  std::size_t designs_ = 0;
+  bool searching_ = false;
+  unsigned generation_ = 0;  // results of an earlier search are dropped
+  std::atomic<std::size_t> done_{0};
+  std::jthread worker_;  // last: stopped and joined before anything it uses goes
+};
+
+}  // namespace velmora

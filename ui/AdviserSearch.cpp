@@ -1,0 +1,133 @@
+// The adviser's search on today's calculation path: each design silently
+// from a fresh copy of the window's inputs, as velmora-calc's sweep does.
+
+#include "AdviserSearch.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <variant>
+
+#include "NumberText.h"
+
+namespace velmora {
+
+namespace {
+
+// Records only how a run stopped; a search shows no messages.
+class StopRecorder : public CalcObserver {
+ public:
+  void Notice(const Message&) override {}
+  void Stop(StopKind kind, const Message&, Refresh) override { kind_ = kind; }
+  StopKind kind() const { return kind_; }
+
+ private:
+  StopKind kind_ = StopKind::Validation;
+};
+
+bool WithinLimits(const AdviserRequest& request, const AdviserRow& row) {
+  return !(request.maxDT && row.dT > *request.maxDT) && !(request.maxOD && row.ODw > *request.maxOD) &&
+         !(request.minMuRatio && row.muRatio < *request.minMuRatio);
+}
+
+// One design: the window's inputs with this core, material, stack, frequency
+// and ripple. The row when it completes, else how it stopped.
+std::variant<AdviserRow, StopKind> CalculateDesign(const AdviserRequest& request, std::size_t core,
+                                                   std::size_t material, int rings, const std::string& F,
+                                                   const std::string& ripple) {
+  DesignInputs inputs = request.design;
+  inputs.core = request.cores[core].name;
+  inputs.mater = request.materials[material]->displayName;
+  inputs.rings = FormatInt(rings);
+  inputs.F = F;
+  inputs.Irip = ripple;
+  CoreGeometry geometry = request.cores[core].geometry;
+  WorkingMaterial working;
+  DesignResults r;
+  ControlTexts texts;
+  StopRecorder recorder;
+  if (Calculate(inputs, geometry, working, r, texts, recorder) == Outcome::Stopped) return recorder.kind();
+  return AdviserRow{.core = core,
+                    .material = material,
+                    .rings = rings,
+                    .F = inputs.num.F,
+                    .ripple = inputs.num.Irip,
+                    .N = r.N,
+                    .L = r.L,
+                    .L0 = r.L0,
+                    .Bpk = r.Bpk,
+                    .Bac = r.Bac,
+                    .Ns = r.Ns,
+                    .dw = r.dw,
+                    .fill = r.fill,
+                    .Jmax = r.Jmax,
+                    .Pcore = r.Pcore,
+                    .Pw = r.Pw,
+                    .Ptot = r.Ptot,
+                    .dT = r.dT,
+                    .ODw = r.ODw,
+                    .Hw = r.Hw,
+                    .volume = std::numbers::pi / 4 * r.ODw * r.ODw * r.Hw / 1000,  // mm³ to cm³
+                    .muRatio = r.mu / working.row.mu_i * 100};
+}
+
+// The texts a ranged input takes, or the window's own text.
+std::vector<std::string> InputTexts(const std::optional<SearchRange>& range, const std::string& own) {
+  if (!range) return {own};
+  std::vector<std::string> texts;
+  for (const double v : range->Values()) texts.push_back(FormatRoundTrip(v));
+  return texts;
+}
+
+}  // namespace
+
+std::vector<double> SearchRange::Values() const {
+  std::vector<double> values;
+  if (!(step > 0) || !(to >= from) || !std::isfinite(from) || !std::isfinite(to)) return values;
+  const double count = std::floor((to - from) / step + 1e-6) + 1;
+  for (double i = 0; i < count; ++i) values.push_back(std::round((from + i * step) * 1e9) / 1e9);
+  return values;
+}
+
+std::size_t AdviserRequest::Designs() const {
+  const std::size_t frequencies = frequency ? frequency->Values().size() : 1;
+  const std::size_t ripples = ripple ? ripple->Values().size() : 1;
+  return cores.size() * materials.size() * static_cast<std::size_t>(std::max(maxRings, 0)) * frequencies * ripples;
+}
+
+AdviserResult RunAdviserSearch(const AdviserRequest& request, std::atomic<std::size_t>& progress,
+                               std::stop_token stop) {
+  const std::vector<std::string> frequencies = InputTexts(request.frequency, request.design.F);
+  const std::vector<std::string> ripples = InputTexts(request.ripple, request.design.Irip);
+  AdviserResult result;
+  auto run = [&](std::size_t core, std::size_t material, int rings, const std::string& F, const std::string& ripple) {
+    const auto design = CalculateDesign(request, core, material, rings, F, ripple);
+    ++result.calculated;
+    progress.fetch_add(1, std::memory_order_relaxed);
+    if (const auto* stopped = std::get_if<StopKind>(&design))
+      ++result.stopped[static_cast<std::size_t>(*stopped)];
+    else if (const auto& row = std::get<AdviserRow>(design); WithinLimits(request, row))
+      result.rows.push_back(row);
+    else
+      ++result.beyondLimits;
+  };
+  // Cores outermost, ripples innermost; a stop keeps what has been found.
+  [&] {
+    for (std::size_t core = 0; core < request.cores.size(); ++core)
+      for (std::size_t material = 0; material < request.materials.size(); ++material)
+        for (int rings = 1; rings <= request.maxRings; ++rings)
+          for (const std::string& F : frequencies)
+            for (const std::string& ripple : ripples) {
+              if (stop.stop_requested()) return;
+              run(core, material, rings, F, ripple);
+            }
+  }();
+  // Least total loss first, NaN last; ties keep the order of calculation.
+  std::stable_sort(result.rows.begin(), result.rows.end(), [](const AdviserRow& a, const AdviserRow& b) {
+    if (std::isnan(a.Ptot) != std::isnan(b.Ptot)) return std::isnan(b.Ptot);
+    return a.Ptot < b.Ptot;
+  });
+  return result;
+}
+
+}  // namespace velmora

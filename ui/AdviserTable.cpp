@@ -1,0 +1,202 @@
+#include "AdviserTable.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+#include "NumberText.h"
+#include "QtText.h"
+
+namespace velmora {
+
+namespace {
+
+struct Heading {
+  const char* text;  // UTF-8; the unit on a second line
+  const char* tip;
+};
+
+constexpr Heading kHeadings[AdviserTableModel::kColumns] = {
+    {"Сердечник", "Кольцо из базы сердечников"},
+    {"Материал", "Материал кольца"},
+    {"Колец", "Число колец в пакете"},
+    {"F\nкГц", "Частота преобразования"},
+    {"Пульс.\n%", "Размах пульсации тока в дросселе"},
+    {"Витков", "Число витков дросселя"},
+    {"L\nмкГн", "Индуктивность дросселя"},
+    {"Bpk\nТ", "Амплитуда индукции"},
+    {"Провод\nжил×мм", "Число жил и диаметр провода"},
+    {"Заполн.", "Коэффициент заполнения окна"},
+    {"Pcore\nВт", "Мощность потерь в магнитопроводе"},
+    {"Pw\nВт", "Мощность потерь в обмотке"},
+    {"Ptot\nВт", "Полная мощность потерь"},
+    {"dT\nград.", "Ожидаемая температура перегрева"},
+    {"Dобм\nмм", "Наружный диаметр кольца с обмоткой"},
+    {"Hобм\nмм", "Высота кольца с обмоткой"},
+    {"Vобм\nсм3", "Объем кольца с обмоткой"},
+};
+
+// A column's numbers in the order the table sorts them; NaN sorts last.
+double Key(const AdviserRow& r, int column) {
+  switch (column) {
+    case AdviserTableModel::kRings:
+      return r.rings;
+    case AdviserTableModel::kF:
+      return r.F;
+    case AdviserTableModel::kRipple:
+      return r.ripple;
+    case AdviserTableModel::kN:
+      return r.N;
+    case AdviserTableModel::kL:
+      return r.L;
+    case AdviserTableModel::kBpk:
+      return r.Bpk;
+    case AdviserTableModel::kFill:
+      return r.fill;
+    case AdviserTableModel::kPcore:
+      return r.Pcore;
+    case AdviserTableModel::kPw:
+      return r.Pw;
+    case AdviserTableModel::kPtot:
+      return r.Ptot;
+    case AdviserTableModel::kDT:
+      return r.dT;
+    case AdviserTableModel::kODw:
+      return r.ODw;
+    case AdviserTableModel::kHw:
+      return r.Hw;
+    case AdviserTableModel::kVolume:
+      return r.volume;
+    default:
+      return 0;
+  }
+}
+
+// -1, 0 or 1 for two numbers, NaN after every number.
+int CompareNumbers(double a, double b) {
+  if (std::isnan(a) || std::isnan(b)) return std::isnan(a) == std::isnan(b) ? 0 : std::isnan(a) ? 1 : -1;
+  return a < b ? -1 : b < a ? 1 : 0;
+}
+
+}  // namespace
+
+void AdviserTableModel::SetResult(std::vector<std::string> cores, std::vector<std::string> materials,
+                                  std::vector<AdviserRow> rows) {
+  beginResetModel();
+  cores_ = std::move(cores);
+  materials_ = std::move(materials);
+  rows_ = std::move(rows);
+  order_.resize(rows_.size());
+  std::iota(order_.begin(), order_.end(), std::size_t{0});
+  position_.resize(rows_.size());
+  std::iota(position_.begin(), position_.end(), 0);
+  endResetModel();
+}
+
+int AdviserTableModel::rowCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+}
+
+int AdviserTableModel::columnCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : kColumns;
+}
+
+QString AdviserTableModel::Cell(const AdviserRow& r, int column) const {
+  auto fixed = [](double v, int decimals) { return QString::fromStdString(FormatFixed(v, decimals)); };
+  switch (column) {
+    case kCore:
+      return ToQString(cores_[r.core]);
+    case kMaterial:
+      return ToQString(materials_[r.material]);
+    case kRings:
+      return QString::number(r.rings);
+    case kF:
+      return QString::fromStdString(FormatRoundTrip(r.F));
+    case kRipple:
+      return QString::fromStdString(FormatRoundTrip(r.ripple));
+    case kN:
+      return QString::number(r.N);
+    case kL:
+      return fixed(r.L, 2);
+    case kBpk:
+      return fixed(r.Bpk, 3);
+    case kWire:
+      return QString::number(r.Ns) + QChar(0x00D7) + fixed(r.dw, 2);
+    case kFill:
+      return fixed(r.fill, 3);
+    case kPcore:
+      return fixed(r.Pcore, 3);
+    case kPw:
+      return fixed(r.Pw, 3);
+    case kPtot:
+      return fixed(r.Ptot, 3);
+    case kDT:
+      return fixed(r.dT, 0);
+    case kODw:
+      return fixed(r.ODw, 1);
+    case kHw:
+      return fixed(r.Hw, 1);
+    case kVolume:
+      return fixed(r.volume, 2);
+    default:
+      return {};
+  }
+}
+
+QVariant AdviserTableModel::data(const QModelIndex& index, int role) const {
+  if (!index.isValid() || index.row() >= rowCount()) return {};
+  const AdviserRow& r = rows_[RowAt(index.row())];
+  if (role == Qt::DisplayRole) return Cell(r, index.column());
+  if (role == Qt::TextAlignmentRole) {
+    const bool text = index.column() == kCore || index.column() == kMaterial;
+    return QVariant::fromValue(Qt::AlignVCenter | (text ? Qt::AlignLeft : Qt::AlignRight));
+  }
+  return {};
+}
+
+QVariant AdviserTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
+  if (orientation != Qt::Horizontal || section < 0 || section >= kColumns) return {};
+  if (role == Qt::DisplayRole) return QString::fromUtf8(kHeadings[section].text);
+  if (role == Qt::ToolTipRole) return QString::fromUtf8(kHeadings[section].tip);
+  if (role == Qt::InitialSortOrderRole) return QVariant::fromValue(Qt::AscendingOrder);  // least first
+  return {};
+}
+
+void AdviserTableModel::sort(int column, Qt::SortOrder order) {
+  if (column < 0 || column >= kColumns) return;
+  // -1, 0 or 1 for two result rows by the column.
+  auto compare = [&](const AdviserRow& a, const AdviserRow& b) {
+    switch (column) {
+      case kCore:
+        // The database's list is sorted ignoring case; its index keeps that order.
+        return a.core < b.core ? -1 : b.core < a.core ? 1 : 0;
+      case kMaterial:
+        return a.material < b.material ? -1 : b.material < a.material ? 1 : 0;  // catalogue order
+      case kWire:
+        if (const int c = CompareNumbers(a.dw, b.dw); c != 0) return c;
+        return a.Ns < b.Ns ? -1 : b.Ns < a.Ns ? 1 : 0;
+      default:
+        return CompareNumbers(Key(a, column), Key(b, column));
+    }
+  };
+  emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+  const QModelIndexList before = persistentIndexList();
+  std::vector<std::size_t> rowsBefore;
+  for (const QModelIndex& index : before) rowsBefore.push_back(RowAt(index.row()));
+
+  std::iota(order_.begin(), order_.end(), std::size_t{0});
+  const bool descending = order == Qt::DescendingOrder;
+  std::stable_sort(order_.begin(), order_.end(), [&](std::size_t a, std::size_t b) {
+    const int c = compare(rows_[a], rows_[b]);
+    return descending ? c > 0 : c < 0;
+  });
+  for (std::size_t i = 0; i < order_.size(); ++i) position_[order_[i]] = static_cast<int>(i);
+
+  QModelIndexList after;
+  for (qsizetype i = 0; i < before.size(); ++i)
+    after.push_back(index(TableRowOf(rowsBefore[static_cast<std::size_t>(i)]), before[i].column()));
+  changePersistentIndexList(before, after);
+  emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
+}  // namespace velmora

@@ -1,0 +1,66 @@
+#pragma once
+// The adviser's table of completed designs: one row per design, sorted by any
+// column on the numbers, not on their texts.
+
+#include <QAbstractTableModel>
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "AdviserSearch.h"
+
+namespace velmora {
+
+class AdviserTableModel : public QAbstractTableModel {
+ public:
+  enum Column {
+    kCore,
+    kMaterial,
+    kRings,
+    kF,
+    kRipple,
+    kN,
+    kL,
+    kBpk,
+    kWire,
+    kFill,
+    kPcore,
+    kPw,
+    kPtot,
+    kDT,
+    kODw,
+    kHw,
+    kVolume,
+    kColumns
+  };
+
+  using QAbstractTableModel::QAbstractTableModel;
+
+  // A new result, in its own order (least total loss first). Names are
+  // Windows-1251, indexed as the rows' core and material.
+  void SetResult(std::vector<std::string> cores, std::vector<std::string> materials, std::vector<AdviserRow> rows);
+  void Clear() { SetResult({}, {}, {}); }
+
+  const std::vector<AdviserRow>& Rows() const { return rows_; }
+  // The result's row shown at a table row, and the other way round.
+  std::size_t RowAt(int tableRow) const { return order_[static_cast<std::size_t>(tableRow)]; }
+  int TableRowOf(std::size_t row) const { return position_[row]; }
+
+  int rowCount(const QModelIndex& parent = {}) const override;
+  int columnCount(const QModelIndex& parent = {}) const override;
+  QVariant data(const QModelIndex& index, int role) const override;
+  QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+  // Stable, starting from the result's order, so that equal values stay
+  // ranked by total loss. Selections follow their rows.
+  void sort(int column, Qt::SortOrder order) override;
+
+ private:
+  QString Cell(const AdviserRow& row, int column) const;
+
+  std::vector<std::string> cores_, materials_;
+  std::vector<AdviserRow> rows_;
+  std::vector<std::size_t> order_;  // result row at each table row
+  std::vector<int> position_;       // table row of each result row
+};
+
+}  // namespace velmora
