@@ -75,7 +75,7 @@ int RunCalc(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     return kExitUsage;
   }
   auto& run = std::get<DesignRun>(prepared);
-  const Outcome outcome = Execute(run);
+  const RunEnd end = Execute(run);
   // The plot is written before the report, so that a plot that cannot be
   // written leaves stdout empty as every other failure does.
   if (options.plot) {
@@ -90,7 +90,7 @@ int RunCalc(const std::vector<std::string>& args, std::ostream& out, std::ostrea
   }
   out << (options.json ? WriteJson(JsonReport(run)) : TextReport(run));
   out.flush();
-  return outcome == Outcome::Completed ? kExitCompleted : kExitStopped;
+  return end.Completed() ? kExitCompleted : kExitStopped;
 }
 
 }  // namespace velmora::cli

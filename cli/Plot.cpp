@@ -6,7 +6,8 @@
 #include <vector>
 
 #include "Encoding.h"
-#include "Magnetics.h"
+#include "Formulas.h"
+#include "MaterialCurve.h"
 #include "NumberText.h"
 
 namespace velmora::cli {
@@ -211,15 +212,15 @@ bool CanPlot(const DesignRun& run) {
 std::string DesignPlot(const DesignRun& run) {
   const auto& r = run.results;
   const auto& g = run.core;
-  const CoreMaterial& m = run.material.row;
+  const MaterialCurve& material = CatalogueCurve(*run.material.row);
+  const CoreMaterial& m = material.Row();
   const double N = r.N;
-  const double Hend = 100.0 * CurveEndPoint(m);                      // A/m, the last point of the roll-off curve
-  const double Iend = Hend * g.le / (N * 1000);                      // A at which the turns reach Hend
-  const auto field = [&](double I) { return N * I / g.le * 1000; };  // A/m
-  const auto inductance = [&](double I) {                            // µH
-    return kMu0 * m.mu_i * RolloffFactor(m, field(I)) * g.AeTotal / g.le / 1000 * N * N;
+  const double Hend = material.EndField();       // A/m, the last point of the roll-off curve
+  const double Iend = Hend * g.le / (N * 1000);  // A at which the turns reach Hend
+  const auto inductance = [&](double I) {        // µH
+    return InductanceFactor(material.Permeability(FieldStrength(N, I, g.le)), g.AeTotal, g.le) * N * N;
   };
-  const auto percent = [&](double H) { return 100 * RolloffFactor(m, H); };  // of mu_i
+  const auto percent = [&](double H) { return 100 * material.RolloffFactor(H); };  // of mu_i
   const std::string title = Utf8FromCp1251(run.inputs.core) + " · " + Utf8FromCp1251(m.displayName) +
                             " · колец: " + FormatInt(g.rings) + " · витков: " + FormatInt(r.N);
 

@@ -3,29 +3,18 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
-#include <numbers>
 #include <thread>
 #include <tuple>
 #include <unordered_set>
 
 #include "CoreChoice.h"
-#include "NumberText.h"
+#include "Formulas.h"
+#include "Presentation.h"
 #include "TextCompare.h"
 
 namespace velmora::cli {
 
 namespace {
-
-// Records only how a run stopped; a sweep shows no messages.
-class StopRecorder : public CalcObserver {
- public:
-  void Notice(const Message&) override {}
-  void Stop(StopKind kind, const Message&, Refresh) override { kind_ = kind; }
-  StopKind kind() const { return kind_; }
-
- private:
-  StopKind kind_ = StopKind::Validation;
-};
 
 // How a design ended: this, or the StopKind of its stop.
 constexpr signed char kCompleted = -1;
@@ -37,25 +26,36 @@ bool ContainsIgnoringCase(std::string_view text, std::string_view part) {
   return false;
 }
 
-// Design i of the plan: cores outermost, stacks innermost.
-signed char CalculateDesign(const SweepPlan& plan, std::size_t i, SweepRow& row) {
+// What every design of a plan shares, worked out once: the design's numbers
+// and the curves of the materials, each as a single run finds it by name.
+struct Prepared {
+  Design design;
+  std::vector<const MaterialCurve*> curves;
+
+  explicit Prepared(const SweepPlan& plan) {
+    DesignInputs inputs = plan.design;
+    design = ConvertInputs(inputs);
+    for (const CoreMaterial* m : plan.materials) {
+      const CoreMaterial* named = FindMaterial(m->displayName);
+      curves.push_back(&CatalogueCurve(named ? *named : *WorkingMaterial().row));
+    }
+  }
+};
+
+// Design i of the plan: cores outermost, stacks innermost. `calc` is the
+// thread's own, reused from design to design.
+signed char CalculateDesign(const SweepPlan& plan, const Prepared& prepared, std::size_t i, Calculation& calc,
+                            SweepRow& row) {
   const auto rings = static_cast<std::size_t>(plan.maxRings);
   const std::size_t core = i / (plan.materials.size() * rings);
   const std::size_t material = i / rings % plan.materials.size();
   const int stack = static_cast<int>(i % rings) + 1;
 
-  DesignInputs inputs = plan.design;
-  inputs.core = plan.cores[core].name;
-  inputs.mater = plan.materials[material]->displayName;
-  inputs.rings = FormatInt(stack);
-  CoreGeometry geometry = plan.cores[core].geometry;
-  WorkingMaterial working;
-  DesignResults r;
-  ControlTexts texts;
-  StopRecorder recorder;
-
-  if (Calculate(inputs, geometry, working, r, texts, recorder) == Outcome::Stopped)
-    return static_cast<signed char>(recorder.kind());
+  Design design = prepared.design;
+  design.rings = stack;
+  Calculate(design, plan.cores[core].geometry, *prepared.curves[material], calc);
+  if (!calc.Completed()) return static_cast<signed char>(KindOf(calc.stop));
+  const DesignResults& r = calc.results;
   row = {core,
          material,
          stack,
@@ -74,7 +74,7 @@ signed char CalculateDesign(const SweepPlan& plan, std::size_t i, SweepRow& row)
          r.dT,
          r.ODw,
          r.Hw,
-         std::numbers::pi / 4 * r.ODw * r.ODw * r.Hw / 1000};  // mm³ to cm³
+         WoundVolume(r.ODw, r.Hw)};
   return kCompleted;
 }
 
@@ -120,6 +120,7 @@ std::vector<const CoreMaterial*> SweepMaterials(const std::vector<std::string>& 
 
 struct SweepThreads::Job {
   const SweepPlan& plan;
+  const Prepared& prepared;
   std::vector<SweepRow>& rows;  // one per design
   std::vector<signed char>& ends;
   std::atomic<std::size_t> next{0};
@@ -129,9 +130,10 @@ struct SweepThreads::Job {
   void Work() {
     constexpr std::size_t kBatch = 16;
     const std::size_t designs = rows.size();
+    Calculation calc;
     for (std::size_t start; (start = next.fetch_add(kBatch)) < designs;)
       for (std::size_t i = start; i < std::min(start + kBatch, designs); ++i)
-        ends[i] = CalculateDesign(plan, i, rows[i]);
+        ends[i] = CalculateDesign(plan, prepared, i, calc, rows[i]);
   }
 };
 
@@ -164,7 +166,8 @@ SweepOutcome SweepThreads::Run(const SweepPlan& plan) {
   // next to a calculation of a few microseconds.
   std::vector<SweepRow> rows(designs);
   std::vector<signed char> ends(designs);
-  Job job{plan, rows, ends};
+  const Prepared prepared(plan);
+  Job job{plan, prepared, rows, ends};
   {
     std::lock_guard lock(mutex_);
     job_ = &job;

@@ -10,9 +10,11 @@
 #include <thread>
 #include <vector>
 
-#include "Calculation.h"
 #include "CoreDatabase.h"
+#include "DesignInputs.h"
+#include "Materials.h"
 #include "Options.h"
+#include "Presentation.h"
 
 namespace velmora::cli {
 

@@ -34,8 +34,8 @@ class WindowObserver : public CalcObserver {
 void CVelmoraDlg::Calculate() {
   UpdateData(true);
   WindowObserver observer(*this, [this] { UpdateData(false); });
-  const Outcome outcome = RunCalculation(inputs_, geometry_, material_, results_, texts_, presentation_, observer);
-  if (outcome != Outcome::Completed) return;
+  const RunEnd end = RunCalculation(inputs_, geometry_, material_, results_, texts_, presentation_, observer);
+  if (!end.Completed()) return;
   tips_->SetToolText(ctl::kL, presentation_.tip1037);
   tips_->SetToolText(ctl::kBpk, presentation_.tip1043);
   UpdateData(false);

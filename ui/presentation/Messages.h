@@ -1,15 +1,20 @@
 #pragma once
-// Every message box text the calculation can ask for, Windows-1251.
+// Every message box text a calculation can show, Windows-1251.
 
+#include <string>
 #include <string_view>
 
 #include "Calculation.h"
 
 namespace velmora {
 
-// The inputs a message can name, each by its label in the window.
-enum class InputField { Umin, Umax, U2, I2, Irip, F, Rds, Unas, Ud, j, dprov, OD, ID, H, Ae, le, rings };
+// A message box: its caption and its text.
+struct Message {
+  std::string caption;
+  std::string text;
+};
 
+// The label of an input's field in the window.
 std::string_view FieldLabel(InputField field);
 
 Message MustBePositiveMessage(InputField field);
@@ -24,5 +29,8 @@ Message FieldTooHighMessage();
 Message NoFitMessage();
 // The desired wire diameter was replaced by the standard one.
 Message DiameterReplacedMessage(double desired, double standard);
+
+// The message of a stopped calculation.
+Message StopMessage(Stop stop, InputField field);
 
 }  // namespace velmora

@@ -111,4 +111,30 @@ Message DiameterReplacedMessage(double desired, double standard) {
   return {std::string(kAlert), std::move(text)};
 }
 
+Message StopMessage(Stop stop, InputField field) {
+  switch (stop) {
+    case Stop::NotPositive:
+      return MustBePositiveMessage(field);
+    case Stop::Negative:
+      return MustNotBeNegativeMessage(field);
+    case Stop::TooLarge:
+      return TooLargeMessage(field);
+    case Stop::UmaxBelowUmin:
+      return UmaxBelowUminMessage();
+    case Stop::OuterNotAboveInner:
+      return OuterNotAboveInnerMessage();
+    case Stop::OutputTooLow:
+      return OutputTooLowMessage();
+    case Stop::OutputTooHigh:
+      return OutputTooHighMessage();
+    case Stop::FieldTooHigh:
+      return FieldTooHighMessage();
+    case Stop::NoFit:
+      return NoFitMessage();
+    case Stop::None:
+      break;
+  }
+  return {};
+}
+
 }  // namespace velmora
