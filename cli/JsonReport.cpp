@@ -197,27 +197,11 @@ void Write(const ordered_json& value, int indent, bool oneLine, std::string& out
 
 }  // namespace
 
-const char* StopKindName(StopKind kind) {
-  switch (kind) {
-    case StopKind::Validation:
-      return "validation";
-    case StopKind::OutputTooLow:
-      return "output_too_low";
-    case StopKind::OutputTooHigh:
-      return "output_too_high";
-    case StopKind::FieldTooHigh:
-      return "field_too_high";
-    case StopKind::NoFit:
-      return "no_fit";
-  }
-  return "";
-}
-
 ordered_json JsonReport(const DesignRun& run) {
   ordered_json out;
   out["status"] = run.stop ? "stopped" : "ok";
   if (run.stop) {
-    ordered_json stop = {{"kind", StopKindName(run.stop->kind)}};
+    ordered_json stop = {{"kind", Describe(run.stop->kind).name}};
     stop.update(MessageJson(run.stop->message));
     out["stop"] = stop;
   } else {

@@ -1,7 +1,7 @@
 #pragma once
-// Numbers of the main window's controls whose texts the calculation and the
-// presentation write. The window binds these numbers; the model keys its
-// texts by them.
+// The texts of the main window's result and core fields, keyed by control
+// number, and the numbers of the core fields, which the core database fills.
+// presentation/WindowControls.h numbers the result fields.
 
 #include <map>
 #include <string>
@@ -12,18 +12,9 @@ namespace velmora {
 using ControlTexts = std::map<int, std::string>;
 
 namespace ctl {
-// Inputs the calculation may rewrite.
-inline constexpr int kUnas = 1000, kIrip = 1016, kRings = 1014, kDprov = 1028;
-// Core fields.
+// The ring as the database gives it (OD, ID, H, Ae, le), and the stack's
+// window area and volume.
 inline constexpr int kOD = 1120, kID = 1021, kH = 1022, kAe = 1030, kAn = 1031, kLe = 1045, kVe = 1046;
-// Results and their unit labels.
-inline constexpr int kLreq = 1032, kLreqUnit = 1100, kL = 1037, kLUnit = 1104, kL0 = 1053, kL0Unit = 1106;
-inline constexpr int kN = 1038, kNs = 1035, kDw = 1054, kFill = 1001, kJmax = 1008;
-inline constexpr int kWireLength = 1110, kRw = 1111, kRwUnit = 1017;
-inline constexpr int kBpk = 1043, kPcore = 1105, kPw = 1107, kPtot = 1108, kDT = 1109, kIlimit = 1010;
-inline constexpr int kIinUmin = 1131, kIinUmax = 1155, kIpkUmin = 1132, kIpkUmax = 1156;
-inline constexpr int kRippleUmin = 1148, kRippleUmax = 1152;
-inline constexpr int kEffUmin = 1039, kEffUmax = 1040, kDUmin = 1034, kDUmax = 1036, kIcap = 1141;
 }  // namespace ctl
 
 }  // namespace velmora

@@ -41,26 +41,6 @@ void WriteStageTexts(const Design& design, const Calculation& calc, DesignInputs
 
 }  // namespace
 
-StopKind KindOf(Stop stop) {
-  switch (stop) {
-    case Stop::OutputTooLow:
-      return StopKind::OutputTooLow;
-    case Stop::OutputTooHigh:
-      return StopKind::OutputTooHigh;
-    case Stop::FieldTooHigh:
-      return StopKind::FieldTooHigh;
-    case Stop::NoFit:
-      return StopKind::NoFit;
-    default:
-      return StopKind::Validation;
-  }
-}
-
-Refresh RefreshOf(StopKind kind) {
-  // The field message comes first; the window shows the stack's texts after it.
-  return kind == StopKind::FieldTooHigh ? Refresh::AfterMessage : Refresh::BeforeMessage;
-}
-
 Design ConvertInputs(DesignInputs& inputs) {
   Design d;
   d.converter = inputs.chopper == 1 ? Converter::StepDown : Converter::StepUp;
@@ -108,7 +88,7 @@ RunEnd RunCalculation(DesignInputs& inputs, CoreGeometry& core, WorkingMaterial&
     PresentResults(calc.results, inputs, texts, state);
   } else {
     const StopKind kind = KindOf(calc.stop);
-    observer.Stop(kind, StopMessage(calc.stop, calc.field), RefreshOf(kind));
+    observer.Stop(kind, StopMessage(calc.stop, calc.field), Describe(kind).refresh);
   }
   results = std::move(calc.results);
   return end;

@@ -8,20 +8,12 @@
 #include <vector>
 
 #include "Calculation.h"
-#include "ControlIds.h"
 #include "DesignInputs.h"
 #include "Messages.h"
+#include "Stops.h"
+#include "WindowControls.h"
 
 namespace velmora {
-
-// How a stopped run ended, as the window tells it apart.
-enum class StopKind { Validation, OutputTooLow, OutputTooHigh, FieldTooHigh, NoFit };
-
-// When the window shows the stored texts relative to the stop message.
-enum class Refresh { BeforeMessage, AfterMessage };
-
-StopKind KindOf(Stop stop);
-Refresh RefreshOf(StopKind kind);
 
 // Receives, in order, what the window must do during a run. Texts written so
 // far are already in the caller's DesignInputs and ControlTexts when a call
