@@ -67,7 +67,11 @@ void Calculate(const Design& design, const CoreGeometry& ring, const MaterialCur
   ComputeFluxAndCoreLoss(material, out.core, design.F, r);
   ComputeNeededCopper(design.j, r);
   ChooseWire(design, out.core, out);
-  LayWinding(out.core, r);
+  const Calculation::LaidWinding winding{out.core.OD, out.core.ID, out.core.H, out.core.rings, r.wire};
+  if (out.laid != winding) {
+    LayWinding(out.core, r);
+    out.laid = winding;
+  }
   if (!WindingFits(r)) return stop(Stage::Layout, Stop::NoFit);
 
   ComputeWindingLoss(out.core, r);

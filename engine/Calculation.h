@@ -71,6 +71,15 @@ struct Calculation {
   };
   std::optional<SolvedConverter> solved;
 
+  // The ring, stack and wire the layer table in `results` was laid for: the
+  // same again (a search over materials) takes that table as it stands.
+  struct LaidWinding {
+    double OD = 0, ID = 0, H = 0;
+    int rings = 0, wire = 0;
+    bool operator==(const LaidWinding&) const = default;
+  };
+  std::optional<LaidWinding> laid;
+
   bool Completed() const { return stop == Stop::None; }
 };
 

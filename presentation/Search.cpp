@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <utility>
 
 #include "Formulas.h"
@@ -71,6 +73,14 @@ double Key(const SearchRow& row, RankBy key) {
   return row.Ptot;
 }
 
+// An unsigned integer that orders as `value` does, with every NaN after
+// everything else and −0 equal to 0.
+std::uint64_t SortCode(double value) {
+  if (std::isnan(value)) return UINT64_MAX;
+  const auto bits = std::bit_cast<std::uint64_t>(value + 0.0);
+  return bits >> 63 ? ~bits : bits | std::uint64_t{1} << 63;
+}
+
 }  // namespace
 
 std::vector<const CoreMaterial*> MaterialsMatching(const std::vector<std::string>& parts) {
@@ -95,9 +105,15 @@ struct SearchThreads::Job {
     constexpr std::size_t kBatch = 16;
     const std::size_t designs = rows.size();
     Calculation calc;
+    const std::size_t materials = plan.materials.size(), rings = static_cast<std::size_t>(plan.maxRings);
     for (std::size_t start; (start = next.fetch_add(kBatch)) < designs;)
-      for (std::size_t i = start; i < std::min(start + kBatch, designs); ++i)
+      for (std::size_t k = start; k < std::min(start + kBatch, designs); ++k) {
+        // Calculated core by core, stack by stack, material by material, so
+        // that designs in a row share their winding's layout.
+        const std::size_t core = k / (materials * rings), stack = k / materials % rings, material = k % materials;
+        const std::size_t i = (core * materials + material) * rings + stack;
         ends[i] = CalculateDesign(plan, i, calc, rows[i]);
+      }
   }
 };
 
@@ -158,20 +174,28 @@ SearchOutcome RunSearch(const SearchPlan& plan, unsigned threads) {
 }
 
 void RankRows(std::vector<SearchRow>& rows, RankBy key) {
-  // The keys are sorted with their places, then the rows moved once: rows are
-  // large to swap. The places break ties, so the order is the same on every
-  // run; rows come in the plan's order.
-  std::vector<std::pair<double, std::size_t>> order(rows.size());
-  for (std::size_t i = 0; i < rows.size(); ++i) order[i] = {Key(rows[i], key), i};
-  std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) {
-    if (std::isnan(a.first) != std::isnan(b.first)) return std::isnan(b.first);
-    if (a.first != b.first && !std::isnan(a.first)) return a.first < b.first;
-    return a.second < b.second;
-  });
-  std::vector<SearchRow> ranked;
-  ranked.reserve(rows.size());
-  for (const auto& [value, place] : order) ranked.push_back(rows[place]);
-  rows = std::move(ranked);
+  // The keys are sorted with their places, as integers that order as the
+  // numbers do (NaN last, −0 as 0), and the rows then moved into their ranks
+  // once: rows are large to swap. The places break ties, so the order is the
+  // same on every run; rows come in the plan's order.
+  std::vector<std::pair<std::uint64_t, std::size_t>> order(rows.size());
+  for (std::size_t i = 0; i < rows.size(); ++i) order[i] = {SortCode(Key(rows[i], key)), i};
+  std::sort(order.begin(), order.end());
+  // Row `order[r].second` belongs at rank r: follow each cycle of the
+  // permutation, moving every row once.
+  std::vector<bool> placed(rows.size());
+  for (std::size_t start = 0; start < rows.size(); ++start) {
+    if (placed[start]) continue;
+    SearchRow first = rows[start];
+    std::size_t rank = start;
+    while (order[rank].second != start) {
+      rows[rank] = rows[order[rank].second];
+      placed[rank] = true;
+      rank = order[rank].second;
+    }
+    rows[rank] = first;
+    placed[rank] = true;
+  }
 }
 
 }  // namespace velmora

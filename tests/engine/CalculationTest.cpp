@@ -100,7 +100,8 @@ TEST(Calculation, StepDownDesignCompletes) {
 }
 
 // Runs of one Calculation after another give what fresh ones give, whether
-// the converter stays (its operating point is then taken over) or changes.
+// the converter and the winding stay (their operating point and layout are
+// then taken over) or change.
 TEST(Calculation, AReusedCalculationGivesWhatAFreshOneGives) {
   struct Step {
     const char* name;
@@ -115,6 +116,9 @@ TEST(Calculation, AReusedCalculationGivesWhatAFreshOneGives) {
       {"back on T106", [](Calc& c) { c.ring = test::T106(); }},
       {"an output the converter cannot reach", [](Calc& c) { c.design.Umax = 30; }},
       {"the same converter on another ring", [](Calc& c) { c.ring.Ae = 80; }},
+      {"a wider hole", [](Calc& c) { c.ring.ID = 16; }},
+      {"a taller ring", [](Calc& c) { c.ring.H = 14; }},
+      {"three of them", [](Calc& c) { c.design.rings = 3; }},
       {"the saturation voltage instead", [](Calc& c) { c.design.Umax = 14.4, c.design.drop = SwitchDrop::Saturation; }},
       {"another wire", [](Calc& c) { c.design.desiredWire = true, c.design.dprov = 1.07; }},
   };
@@ -138,7 +142,11 @@ TEST(Calculation, AReusedCalculationGivesWhatAFreshOneGives) {
     EXPECT_EQ(a.results.Lreq, b.results.Lreq);
     EXPECT_EQ(a.results.N, b.results.N);
     EXPECT_EQ(a.results.Pv, b.results.Pv);
-    EXPECT_EQ(a.results.layers.size(), b.results.layers.size());
+    ASSERT_EQ(a.results.layers.size(), b.results.layers.size());
+    EXPECT_EQ(a.results.layers.back().turn_len, b.results.layers.back().turn_len);
+    EXPECT_EQ(a.results.layers[1].turn_len, b.results.layers[1].turn_len);
+    EXPECT_EQ(a.results.Nfit, b.results.Nfit);
+    EXPECT_EQ(a.results.wireLength, b.results.wireLength);
     EXPECT_EQ(a.results.dT, b.results.dT);
     EXPECT_EQ(a.diameterReplaced, b.diameterReplaced);
   }
