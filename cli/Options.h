@@ -15,7 +15,7 @@ namespace velmora::cli {
 struct Options {
   std::string db = "BaseRingCores.txt";
   std::optional<std::string> core;  // overrides the design's core name
-  std::string rings = "1";          // digits only, like the window's field
+  std::string rings = "1";          // the text of the window's stack field
   bool json = false;
   std::optional<std::string> design;
   std::optional<std::string> plot;  // SVG file of the calculated design
