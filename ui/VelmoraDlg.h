@@ -8,8 +8,6 @@
 #include <string_view>
 
 #include "Binding.h"
-#include "Calculation.h"
-#include "WindowControls.h"
 #include "CoreDatabase.h"
 #include "CoreGeometry.h"
 #include "DesignInputs.h"
@@ -17,6 +15,7 @@
 #include "Dialog.h"
 #include "FileStore.h"
 #include "Presentation.h"
+#include "WindowControls.h"
 
 namespace velmora {
 

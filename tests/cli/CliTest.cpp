@@ -158,8 +158,7 @@ TEST_F(CalcTool, TakesTheStackAsTheWindowsFieldDoes) {
   }
   const json negative = Json({"--rings", "-1"}, 1);
   EXPECT_EQ(negative["stop"]["kind"], "validation");
-  EXPECT_EQ(negative["stop"]["message"],
-            "Значение поля \"Число колец в пакете\" не должно быть отрицательным.\nИсправьте исходные данные.");
+  EXPECT_EQ(negative["stop"]["message"], Utf8FromCp1251(StopMessage(Stop::Negative, InputField::rings).text));
   EXPECT_EQ(negative["inputs"]["rings"], "-1");
 }
 
@@ -186,9 +185,9 @@ TEST_F(CalcTool, ReportsTheNoticesOfTheRun) {
   });
   const json j = Json({file});
   ASSERT_EQ(j["notices"].size(), 1u);
-  EXPECT_EQ(j["notices"][0]["caption"], "Внимание!");
-  EXPECT_EQ(j["notices"][0]["message"],
-            "Указанный желаемый диаметр первичной обмотки 1.07 заменен на ближайший стандартный диаметр 1.08");
+  const Message notice = DiameterReplacedMessage(1.07, 1.08);
+  EXPECT_EQ(j["notices"][0]["caption"], Utf8FromCp1251(notice.caption));
+  EXPECT_EQ(j["notices"][0]["message"], Utf8FromCp1251(notice.text));
   EXPECT_EQ(j["inputs"]["dprov"], "1.080");
 }
 
@@ -257,10 +256,8 @@ TEST_F(CalcTool, PrintsTheWindowsLabelsAndMessages) {
 
   const auto stopped = Calc({Design("low.sav", [](DesignInputs& in) { in.Umax = "30"; })});
   EXPECT_EQ(stopped.code, 1);
-  EXPECT_EQ(stopped.out.rfind("[Внимание! Ошибка!]\nВыходное напряжение слишком мало по сравнению с максимальным "
-                              "входным напряжением.\nИсправьте исходные данные.\n\n",
-                              0),
-            0u);
+  const Message message = StopMessage(Stop::OutputTooLow, InputField::None);
+  EXPECT_EQ(stopped.out.rfind(Utf8FromCp1251("[" + message.caption + "]\n" + message.text + "\n\n"), 0), 0u);
   EXPECT_EQ(stopped.out.find("Индуктивность дросселя"), std::string::npos);  // results stay empty
 }
 
