@@ -1,6 +1,6 @@
-// One full calculation of the window's starting design on a T106 ring of -26,
-// on numbers: the texts are converted once, outside the loop, as the core
-// search does.
+// One full calculation of the window's starting design on a T106 ring of -26:
+// on numbers, the texts converted once outside the loop as the core search
+// does; and as the window runs it, from its texts to its result texts.
 
 #include <benchmark/benchmark.h>
 
@@ -29,6 +29,26 @@ void BM_StartingDesign(benchmark::State& state) {
   if (!calc.Completed()) state.SkipWithError("the starting design did not complete");
 }
 BENCHMARK(BM_StartingDesign);
+
+class SilentWindow : public CalcObserver {
+ public:
+  void Notice(const Message&) override {}
+  void Stop(StopKind, const Message&, Refresh) override {}
+};
+
+void BM_StartingDesignInTheWindow(benchmark::State& state) {
+  SilentWindow window;
+  WorkingMaterial material;
+  PresentationState presentation;
+  DesignResults results;
+  ControlTexts texts;
+  for (auto _ : state) {
+    DesignInputs inputs;
+    CoreGeometry ring{26.9, 14.5, 11.1, 66.7, 61.1};
+    benchmark::DoNotOptimize(RunCalculation(inputs, ring, material, results, texts, presentation, window));
+  }
+}
+BENCHMARK(BM_StartingDesignInTheWindow);
 
 }  // namespace
 }  // namespace velmora
