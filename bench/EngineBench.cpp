@@ -1,36 +1,54 @@
-// One full calculation of the window's starting design on a T106 ring of -26.
+// One full calculation of the window's starting design on a T106 ring of -26:
+// on numbers, the texts converted once outside the loop as the core search
+// does; and as the window runs it, from its texts to its result texts.
 
 #include <benchmark/benchmark.h>
 
 #include "Calculation.h"
+#include "Presentation.h"
 
 namespace velmora {
 namespace {
 
-class SilentObserver : public CalcObserver {
+void BM_StartingDesign(benchmark::State& state) {
+  DesignInputs inputs;
+  const Design design = ConvertInputs(inputs);
+  CoreGeometry ring;
+  ring.OD = 26.9;
+  ring.ID = 14.5;
+  ring.H = 11.1;
+  ring.Ae = 66.7;
+  ring.le = 61.1;
+  const MaterialCurve& material = CatalogueCurve(*FindMaterial(inputs.mater));
+  Calculation calc;  // reused, as a search reuses it
+  for (auto _ : state) {
+    calc.solved.reset();  // the whole calculation, the operating point included
+    Calculate(design, ring, material, calc);
+    benchmark::DoNotOptimize(calc.results.dT);
+  }
+  if (!calc.Completed()) state.SkipWithError("the starting design did not complete");
+}
+BENCHMARK(BM_StartingDesign);
+
+class SilentWindow : public CalcObserver {
  public:
   void Notice(const Message&) override {}
   void Stop(StopKind, const Message&, Refresh) override {}
 };
 
-void BM_StartingDesign(benchmark::State& state) {
-  SilentObserver observer;
+void BM_StartingDesignInTheWindow(benchmark::State& state) {
+  SilentWindow window;
   WorkingMaterial material;
+  PresentationState presentation;
+  DesignResults results;
+  ControlTexts texts;
   for (auto _ : state) {
     DesignInputs inputs;
-    CoreGeometry core;
-    core.OD = 26.9;
-    core.ID = 14.5;
-    core.H = 11.1;
-    core.Ae = 66.7;
-    core.le = 61.1;
-    DesignResults results;
-    ControlTexts texts;
-    benchmark::DoNotOptimize(Calculate(inputs, core, material, results, texts, observer));
-    benchmark::DoNotOptimize(results.dT);
+    CoreGeometry ring{26.9, 14.5, 11.1, 66.7, 61.1};
+    benchmark::DoNotOptimize(RunCalculation(inputs, ring, material, results, texts, presentation, window));
   }
 }
-BENCHMARK(BM_StartingDesign);
+BENCHMARK(BM_StartingDesignInTheWindow);
 
 }  // namespace
 }  // namespace velmora

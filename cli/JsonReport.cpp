@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "Encoding.h"
-#include "Magnetics.h"
 #include "NumberText.h"
 
 namespace velmora::cli {
@@ -12,35 +11,6 @@ namespace {
 
 using nlohmann::ordered_json;
 
-// The stages of a calculation in order; a stopped run reports the fields of
-// the stages it finished.
-enum class Stage {
-  Start,           // delta, before the inputs are checked
-  OperatingPoint,  // switch drops, duty ratios, input currents, Lreq, Idc
-  Stack,           // AeTotal, An, Ve and the magnetisation curve
-  Magnetics,       // turns and inductances under bias
-  Currents,        // ripple, peak, RMS, capacitor currents, efficiencies
-  Flux,            // flux swing, core loss, current limit
-  Winding,         // Iac, Aneed, the wire choice
-  Layout,          // layers, Nfit, passes
-  Losses,          // wire length, resistance, losses, temperature rise
-};
-
-Stage LastStage(const DesignRun& run) {
-  if (!run.stop) return Stage::Losses;
-  switch (run.stop->kind) {
-    case StopKind::Validation:
-    case StopKind::OutputTooLow:
-    case StopKind::OutputTooHigh:
-      return Stage::Start;
-    case StopKind::FieldTooHigh:
-      return Stage::Stack;
-    case StopKind::NoFit:
-      return Stage::Layout;
-  }
-  return Stage::Start;
-}
-
 ordered_json MessageJson(const Message& m) {
   return {{"caption", Utf8FromCp1251(m.caption)}, {"message", Utf8FromCp1251(m.text)}};
 }
@@ -48,36 +18,37 @@ ordered_json MessageJson(const Message& m) {
 ordered_json Results(const DesignRun& run) {
   const auto& r = run.results;
   const auto& g = run.core;
-  const Stage reached = LastStage(run);
   ordered_json out = ordered_json::object();
-  const auto put = [&](Stage stage, const char* name, const auto& value) {
-    if (stage <= reached) out[name] = value;
+  // Every field the run computed: those of the stages before the one it
+  // ended in, and of that stage those it had computed when it stopped
+  // (`beforeCheck`).
+  const auto put = [&](Stage stage, const char* name, const auto& value, bool beforeCheck = true) {
+    if (stage < run.reached || (stage == run.reached && (beforeCheck || !run.stop))) out[name] = value;
   };
   using S = Stage;
-  put(S::Start, "delta", r.delta);
+  put(S::Inputs, "delta", r.delta);
   for (const auto& [name, value] : {std::pair{"Usw_Umin", r.Usw_Umin},
                                     {"Usw_Umax", r.Usw_Umax},
                                     {"D_Umin", r.D_Umin},
                                     {"D_Umax", r.D_Umax},
                                     {"Iin_Umin", r.Iin_Umin},
-                                    {"Iin_Umax", r.Iin_Umax},
-                                    {"VT_Umin", r.VT_Umin},
-                                    {"VT_Umax", r.VT_Umax},
-                                    {"VTmax", r.VTmax},
-                                    {"Lreq", r.Lreq},
-                                    {"Idc", r.Idc}})
+                                    {"Iin_Umax", r.Iin_Umax}})
     put(S::OperatingPoint, name, value);
+  for (const auto& [name, value] :
+       {std::pair{"VT_Umin", r.VT_Umin}, {"VT_Umax", r.VT_Umax}, {"VTmax", r.VTmax}, {"Lreq", r.Lreq}, {"Idc", r.Idc}})
+    put(S::OperatingPoint, name, value, false);
   put(S::Stack, "AeTotal", g.AeTotal);
   put(S::Stack, "An", g.An);
   put(S::Stack, "Ve", g.Ve);
   put(S::Stack, "Bend", r.Bend);
-  // The engine fills Bcurve from H = 0 up to the curve's end point.
-  const auto points = static_cast<std::size_t>(CurveEndPoint(run.material.row)) + 1;
-  put(S::Stack, "Bcurve", std::vector<double>(r.Bcurve.begin(), r.Bcurve.begin() + points));
+  put(S::Stack, "Bcurve", std::vector<double>(r.Bcurve.begin(), r.Bcurve.end()));
   put(S::Magnetics, "N", r.N);
-  for (const auto& [name, value] :
-       {std::pair{"mu", r.mu}, {"AL", r.AL}, {"AL0", r.AL0}, {"L", r.L}, {"L0", r.L0}, {"Hdc", r.Hdc}})
-    put(S::Magnetics, name, value);
+  put(S::Magnetics, "mu", r.mu);
+  put(S::Magnetics, "AL", r.AL);
+  put(S::Magnetics, "AL0", r.AL0);
+  put(S::Magnetics, "L", r.L, false);
+  put(S::Magnetics, "L0", r.L0, false);
+  put(S::Magnetics, "Hdc", r.Hdc);
   for (const auto& [name, value] : {std::pair{"dI_Umin", r.dI_Umin},
                                     {"dI_Umax", r.dI_Umax},
                                     {"dImax", r.dImax},
@@ -200,27 +171,11 @@ void Write(const ordered_json& value, int indent, bool oneLine, std::string& out
 
 }  // namespace
 
-const char* StopKindName(StopKind kind) {
-  switch (kind) {
-    case StopKind::Validation:
-      return "validation";
-    case StopKind::OutputTooLow:
-      return "output_too_low";
-    case StopKind::OutputTooHigh:
-      return "output_too_high";
-    case StopKind::FieldTooHigh:
-      return "field_too_high";
-    case StopKind::NoFit:
-      return "no_fit";
-  }
-  return "";
-}
-
 ordered_json JsonReport(const DesignRun& run) {
   ordered_json out;
   out["status"] = run.stop ? "stopped" : "ok";
   if (run.stop) {
-    ordered_json stop = {{"kind", StopKindName(run.stop->kind)}};
+    ordered_json stop = {{"kind", Describe(run.stop->kind).name}};
     stop.update(MessageJson(run.stop->message));
     out["stop"] = stop;
   } else {

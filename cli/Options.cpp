@@ -9,10 +9,6 @@ namespace velmora::cli {
 
 namespace {
 
-bool AllDigits(const std::string& text) {
-  return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
 // "a,,b," gives {"a", "b"}: empty parts would match every material.
 std::vector<std::string> SplitList(const std::string& text) {
   std::vector<std::string> parts;
@@ -42,10 +38,10 @@ std::variant<Options, int> ParseOptions(const std::vector<std::string>& args, st
       app.add_option("--core", core,
                      "core to use instead of the design's: the first name beginning with it, ignoring case")
           ->type_name("NAME");
-  auto* ringsOption = app.add_option("--rings", options.rings, "number of rings in the stack")
-                          ->type_name("N")
-                          ->capture_default_str()
-                          ->check([](const std::string& text) { return AllDigits(text) ? "" : "digits only"; }, "");
+  // The text of the window's stack field, converted and checked as the window
+  // does it.
+  auto* ringsOption =
+      app.add_option("--rings", options.rings, "number of rings in the stack")->type_name("N")->capture_default_str();
   auto* jsonOption = app.add_flag("--json", options.json, "print one JSON object instead of the labelled results");
   auto* plotOption =
       app.add_option("--plot", plot, "also write the design's inductance and permeability curves as an SVG file")
@@ -61,8 +57,8 @@ std::variant<Options, int> ParseOptions(const std::vector<std::string>& args, st
                              ->type_name("N")
                              ->capture_default_str()
                              ->check(CLI::Range(1, 100));
-  static const std::map<std::string, SweepSort> kSorts = {
-      {"Ptot", SweepSort::Ptot}, {"dT", SweepSort::dT}, {"volume", SweepSort::volume}, {"N", SweepSort::N}};
+  static const std::map<std::string, RankBy> kSorts = {
+      {"Ptot", RankBy::Ptot}, {"dT", RankBy::dT}, {"volume", RankBy::volume}, {"N", RankBy::N}};
   std::string sort = "Ptot";
   auto* sortOption =
       app.add_option("--sort", sort, "rank by total loss, temperature rise, wound volume or turns, smallest first")

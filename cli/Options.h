@@ -7,16 +7,15 @@
 #include <variant>
 #include <vector>
 
-namespace velmora::cli {
+#include "Search.h"
 
-// The order of a core search: every key ranks the smallest first.
-enum class SweepSort { Ptot, dT, volume, N };
+namespace velmora::cli {
 
 // Texts are UTF-8 as they come from the command line.
 struct Options {
   std::string db = "BaseRingCores.txt";
   std::optional<std::string> core;  // overrides the design's core name
-  std::string rings = "1";          // digits only, like the window's field
+  std::string rings = "1";          // the text of the window's stack field
   bool json = false;
   std::optional<std::string> design;
   std::optional<std::string> plot;  // SVG file of the calculated design
@@ -25,7 +24,7 @@ struct Options {
   bool sweep = false;
   std::vector<std::string> materials;  // parts of display names; empty: all
   int maxRings = 3;
-  SweepSort sort = SweepSort::Ptot;
+  RankBy sort = RankBy::Ptot;
   int top = 20;  // 0: every completed design
   bool csv = false;
 };

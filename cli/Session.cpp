@@ -85,9 +85,12 @@ std::variant<DesignRun, std::string> PrepareRun(const Options& options) {
   return run;
 }
 
-Outcome Execute(DesignRun& run) {
+RunEnd Execute(DesignRun& run) {
   Recorder recorder(run);
-  return RunCalculation(run.inputs, run.core, run.material, run.results, run.texts, run.presentation, recorder);
+  const RunEnd end =
+      RunCalculation(run.inputs, run.core, run.material, run.results, run.texts, run.presentation, recorder);
+  run.reached = end.reached;
+  return end;
 }
 
 }  // namespace velmora::cli

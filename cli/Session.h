@@ -29,6 +29,7 @@ struct DesignRun {
   PresentationState presentation;
   std::vector<Message> notices;
   std::optional<StopReport> stop;  // set when the run stopped
+  Stage reached = Stage::Inputs;   // where the run ended
 };
 
 // The window's starting design: its built-in values and the core "T106".
@@ -46,6 +47,6 @@ std::variant<CoreDatabase, std::string> ReadDatabase(const Options& options);
 std::variant<DesignRun, std::string> PrepareRun(const Options& options);
 
 // Runs the calculation with its presentation and records the messages.
-Outcome Execute(DesignRun& run);
+RunEnd Execute(DesignRun& run);
 
 }  // namespace velmora::cli

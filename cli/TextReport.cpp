@@ -1,13 +1,11 @@
 #include "TextReport.h"
 
-#include "Cp1251.h"
 #include "Encoding.h"
+#include "Labels.h"
 
 namespace velmora::cli {
 
 namespace {
-
-using namespace ctl;
 
 // Everything is composed in Windows-1251, where a character is a byte, so
 // padding lines up; the whole report is converted at the end.
@@ -26,8 +24,8 @@ std::string PadLeft(std::string_view text, std::size_t width) {
   return out.append(text);
 }
 
-std::string Radio(bool on, std::string_view label) {
-  return (on ? "(*) " : "( ) ") + std::string(label);
+std::string Radio(bool on, std::string_view text) {
+  return (on ? "(*) " : "( ) ") + std::string(text);
 }
 
 // Continuation lines of a multi-line text, indented under its first line.
@@ -73,103 +71,56 @@ class Report {
 
   void Inputs() {
     const auto& in = run_.inputs;
-    out_ += "Исходные данные"_w;
-    out_ += '\n';
-    out_ += "  " + Radio(in.chopper == 0, "Повышающий (бустер)"_w) + "  " +
-            Radio(in.chopper == 1, "Понижающий (чоппер)"_w) + "\n";
-    Line("Напряжение питания (мин.,  макс.), В"_w, in.Umin + "  " + in.Umax);
-    Line("Номинальное выходное напряжение, В"_w, in.U2);
-    Line("Номинальный выходной ток, А"_w, in.I2);
-    Line("Размах пульсации тока в дросселе, %"_w, in.Irip);
-    Line("Частота преобразования, кГц"_w, in.F);
-    Line("Сопротивление канала Rds(on), Ом"_w, PadRight(in.Rds, kValueWidth) + "  " + Radio(in.rds == 1, "Rds(on)"));
-    Line("Напряжение насыщения Uнас., В"_w, PadRight(in.Unas, kValueWidth) + "  " + Radio(in.rds == 0, "Uнас."_w));
-    Line("Падение на диоде, В"_w, in.Ud);
-    Line("Плотность тока, А/мм2"_w, in.j);
-    Line("Диаметр провода, мм"_w, in.dprov);
-    out_ += (in.use_D == 1 ? "  [x] " : "  [ ] ") + std::string("Использовать желаемый диаметр провода"_w) + "\n\n";
+    out_ += std::string(label::kInputs) + "\n";
+    out_ += "  " + Radio(in.chopper == 0, label::kStepUp) + "  " + Radio(in.chopper == 1, label::kStepDown) + "\n";
+    using enum InputField;
+    Line(FieldLabel(Umin), in.Umin + "  " + in.Umax);
+    Line(FieldLabel(U2), in.U2);
+    Line(FieldLabel(I2), in.I2);
+    Line(FieldLabel(Irip), in.Irip);
+    Line(FieldLabel(F), in.F);
+    Line(FieldLabel(Rds), PadRight(in.Rds, kValueWidth) + "  " + Radio(in.rds == 1, label::kRdsMode));
+    Line(FieldLabel(Unas), PadRight(in.Unas, kValueWidth) + "  " + Radio(in.rds == 0, label::kUnasMode));
+    Line(FieldLabel(Ud), in.Ud);
+    Line(FieldLabel(j), in.j);
+    Line(FieldLabel(dprov), in.dprov);
+    out_ += (in.use_D == 1 ? "  [x] " : "  [ ] ") + std::string(label::kUseDesiredWire) + "\n\n";
   }
 
   void Core() {
     const auto& in = run_.inputs;
-    out_ += std::string("Магнитопровод: "_w) + in.core + "\n";
-    Line("Материал кольца"_w, in.mater);
-    Line("Число колец в пакете"_w, in.rings);
-    struct Row {
-      std::string_view label;
-      int id;
-      std::string_view unit;
-    };
-    const Row rows[] = {
-        {"Наружный диаметр, мм"_w, kOD, ""},
-        {"Внутрнний диамтр, мм"_w, kID, ""},
-        {"Высота кольца, мм"_w, kH, ""},
-        {"Длина средней линии"_w, kLe, "le, мм"_w},
-        {"Площадь сечения магнитопровода"_w, kAe, "Ae, мм2"_w},
-        {"Площадь окна магнитопровода"_w, kAn, "An, мм2"_w},
-        {"Объем"_w, kVe, "Ve, см3"_w},
-    };
-    for (const auto& r : rows) Line(r.label, PadRight(Text(r.id), kValueWidth) + " " + std::string(r.unit));
+    out_ += std::string(label::kCore) + ": " + in.core + "\n";
+    Line(label::kMaterial, in.mater);
+    Line(FieldLabel(InputField::rings), in.rings);
+    for (const CoreRow& r : CoreRows())
+      Line(r.label, PadRight(Text(r.control), kValueWidth) + " " + std::string(r.unit));
     out_ += '\n';
   }
 
-  // A result row as the window shows it; rows left empty by a stopped run are
-  // left out.
-  void Result(std::string_view label, int id, std::string_view unit) {
-    if (Text(id).empty()) return;
-    Line(label, PadLeft(Text(id), kValueWidth) + " " + std::string(unit));
-  }
-
-  // Left out when a stop left every result empty.
+  // Left out when a stop left every result empty; so are the rows it left
+  // empty.
   void Results() {
     const std::size_t start = out_.size();
-    const bool completed = !run_.stop;
-    Result("Индуктивность дросселя, не менее"_w, kLreq, Text(kLreqUnit));
-    Result("Индуктивность дросселя"_w, kL, Text(kLUnit));
-    // The window shows these two tooltips when the pointer rests on the rows.
-    if (completed) out_ += Indented(run_.presentation.tip1037, "      ") + "\n";
-    Result("Индуктивность дросселя без тока"_w, kL0, Text(kL0Unit));
-    Result("Число витков дросселя"_w, kN, "");
-    Result("Диаметр провода дросселя"_w, kDw, "");
-    Result("Число жил в обмотке"_w, kNs, "");
-    Result("Коэффициент заполнения окна"_w, kFill, "");
-    Result("Плотность тока, максимальная"_w, kJmax, "А/мм2"_w);
-    Result("Примерная длина провода"_w, kWireLength, "м"_w);
-    Result("Примерное сопротивление провода"_w, kRw, Text(kRwUnit));
-    Result("Амплитуда индукции"_w, kBpk, "Т"_w);
-    if (completed) out_ += Indented(run_.presentation.tip1043, "      ") + "\n";
-    Result("Мощность потерь в магнитопроводе"_w, kPcore, "Вт"_w);
-    Result("Мощность потерь в обмотке"_w, kPw, "Вт"_w);
-    Result("Полная мощность потерь"_w, kPtot, "Вт"_w);
-    Result("Ожидаемая температура перегрева"_w, kDT, "град."_w);
-    Result("Настройка ограничения тока не более"_w, kIlimit, "A");
-
-    struct Pair {
-      std::string_view label;
-      int atUmin, atUmax;
-      std::string_view unit;
-    };
-    // "A" is Latin in the window except for the capacitor current's "А".
-    const Pair pairs[] = {
-        {"Ток потребления"_w, kIinUmin, kIinUmax, "A"},
-        {"Амплитуда тока дросселя (транзистора)"_w, kIpkUmin, kIpkUmax, "A"},
-        {"Размах пульсации тока в дросселе"_w, kRippleUmin, kRippleUmax, "%"},
-        {"КПД без учета потерь в обмотке"_w, kEffUmin, kEffUmax, "%"},
-        {"Коэф. заполнения импульса"_w, kDUmin, kDUmax, ""},
-        {"Действующий ток (RMS) в выходной емкости (макс.)"_w, 0, kIcap, "А"_w},
-    };
+    for (const ResultRow& r : ResultRows()) {
+      if (Text(r.control).empty()) continue;
+      const std::string_view unit = r.unitControl != 0 ? std::string_view(Text(r.unitControl)) : r.unit;
+      Line(r.label, PadLeft(Text(r.control), kValueWidth) + " " + std::string(unit));
+      // The window shows these two tooltips when the pointer rests on the rows.
+      if (r.control == ctl::kL) out_ += Indented(run_.presentation.tip1037, "      ") + "\n";
+      if (r.control == ctl::kBpk) out_ += Indented(run_.presentation.tip1043, "      ") + "\n";
+    }
     bool header = false;
-    for (const auto& p : pairs) {
-      const std::string min = p.atUmin ? Text(p.atUmin) : std::string();
-      const std::string& max = Text(p.atUmax);
+    for (const SupplyRow& r : SupplyRows()) {
+      const std::string min = r.atUmin != 0 ? Text(r.atUmin) : std::string();
+      const std::string& max = Text(r.atUmax);
       if (min.empty() && max.empty()) continue;
       if (!header) {
-        Line("Напряжение питания"_w, PadLeft("мин."_w, kValueWidth) + " " + PadLeft("макс."_w, kValueWidth));
+        Line(label::kSupply, PadLeft(label::kAtUmin, kValueWidth) + " " + PadLeft(label::kAtUmax, kValueWidth));
         header = true;
       }
-      Line(p.label, PadLeft(min, kValueWidth) + " " + PadLeft(max, kValueWidth) + " " + std::string(p.unit));
+      Line(r.label, PadLeft(min, kValueWidth) + " " + PadLeft(max, kValueWidth) + " " + std::string(r.unit));
     }
-    if (out_.size() > start) out_.insert(start, std::string("Результаты расчета"_w) + "\n");
+    if (out_.size() > start) out_.insert(start, std::string(label::kResults) + "\n");
   }
 
   const DesignRun& run_;

@@ -1,60 +1,81 @@
 #include "Calculation.h"
 
+#include <bit>
+#include <cstdint>
+
 #include "CoreLoss.h"
+#include "Formulas.h"
 #include "InputCheck.h"
 #include "Magnetics.h"
-#include "Messages.h"
 #include "OperatingPoint.h"
 #include "Winding.h"
 #include "WindingLoss.h"
 
 namespace velmora {
+namespace {
 
-Outcome Calculate(DesignInputs& inputs, CoreGeometry& core, WorkingMaterial& material, DesignResults& results,
-                  ControlTexts& texts, CalcObserver& observer) {
-  ConvertInputs(inputs);
-  core.rings = inputs.num.rings;
-  results.delta = SkinDepth(inputs.num.F);
-  LimitRipple(inputs);
-  if (auto refusal = CheckInputs(inputs.num, core)) {
-    observer.Stop(StopKind::Validation, *refusal, Refresh::BeforeMessage);
-    return Outcome::Stopped;
+bool SameBits(double a, double b) {
+  return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+}
+
+// Everything the operating point depends on.
+bool SameConverter(const Design& a, const Design& b) {
+  return a.converter == b.converter && a.drop == b.drop && SameBits(a.Umin, b.Umin) && SameBits(a.Umax, b.Umax) &&
+         SameBits(a.U2, b.U2) && SameBits(a.I2, b.I2) && SameBits(a.Irip, b.Irip) && SameBits(a.F, b.F) &&
+         SameBits(a.Rds, b.Rds) && SameBits(a.Unas, b.Unas) && SameBits(a.Ud, b.Ud);
+}
+
+}  // namespace
+
+double LimitedRipple(double Irip) {
+  if (Irip < 1) return 1;
+  if (Irip > 200) return 200;
+  return Irip;
+}
+
+void Calculate(const Design& design, const CoreGeometry& ring, const MaterialCurve& material, Calculation& out) {
+  DesignResults& r = out.results;
+  const auto stop = [&](Stage stage, Stop why, InputField field = InputField::None) {
+    out.reached = stage;
+    out.stop = why;
+    out.field = field;
+  };
+  out.core.OD = ring.OD;
+  out.core.ID = ring.ID;
+  out.core.H = ring.H;
+  out.core.Ae = ring.Ae;
+  out.core.le = ring.le;
+  out.core.rings = design.rings;
+  out.desiredDiameter = 0;
+  out.diameterReplaced = false;
+
+  r.delta = SkinDepth(design.F);
+  const double Irip = LimitedRipple(design.Irip);
+  if (const Refusal refusal = CheckInputs(design, Irip, out.core); refusal.stop != Stop::None)
+    return stop(Stage::Inputs, refusal.stop, refusal.field);
+
+  if (!out.solved || !SameConverter(out.solved->design, design))
+    out.solved = Calculation::SolvedConverter{design, SolveOperatingPoint(design, Irip, r)};
+  if (out.solved->stop != Stop::None) return stop(Stage::OperatingPoint, out.solved->stop);
+
+  PrepareStack(design.rings, out.core);
+  r.Bcurve = material.Points();
+  r.Bend = material.Bend();
+  if (!FindTurns(material, out.core, r)) return stop(Stage::Magnetics, Stop::FieldTooHigh);
+
+  ComputeWoundCurrents(design, r);
+  ComputeFluxAndCoreLoss(material, out.core, design.F, r);
+  ComputeNeededCopper(design.j, r);
+  ChooseWire(design, out.core, out);
+  const Calculation::LaidWinding winding{out.core.OD, out.core.ID, out.core.H, out.core.rings, r.wire};
+  if (out.laid != winding) {
+    LayWinding(out.core, r);
+    out.laid = winding;
   }
+  if (!WindingFits(r)) return stop(Stage::Layout, Stop::NoFit);
 
-  switch (SolveOperatingPoint(inputs, results)) {
-    case OperatingPointCheck::OutputTooLow:
-      observer.Stop(StopKind::OutputTooLow, OutputTooLowMessage(), Refresh::BeforeMessage);
-      return Outcome::Stopped;
-    case OperatingPointCheck::OutputTooHigh:
-      observer.Stop(StopKind::OutputTooHigh, OutputTooHighMessage(), Refresh::BeforeMessage);
-      return Outcome::Stopped;
-    case OperatingPointCheck::Passed:
-      break;
-  }
-
-  PrepareStack(inputs, core, texts);
-  LoadMaterial(inputs.mater, material.row);
-  IntegrateCurve(material.row, results);
-  if (!FindTurns(material.row, core, results)) {
-    observer.Stop(StopKind::FieldTooHigh, FieldTooHighMessage(), Refresh::AfterMessage);
-    return Outcome::Stopped;
-  }
-
-  ComputeWoundCurrents(inputs, results);
-  // Written before the fit check, so they stay when the winding does not fit.
-  WriteRipplePercentages(inputs, results, texts);
-  ComputeFluxAndCoreLoss(material.row, core, inputs.num.F, results);
-  ComputeNeededCopper(inputs.num.j, results);
-
-  ChooseWire(inputs, core, results, observer);
-  LayWinding(core, results);
-  if (!WindingFits(results)) {
-    observer.Stop(StopKind::NoFit, NoFitMessage(), Refresh::BeforeMessage);
-    return Outcome::Stopped;
-  }
-
-  ComputeWindingLoss(core, results);
-  return Outcome::Completed;
+  ComputeWindingLoss(out.core, r);
+  stop(Stage::Losses, Stop::None);
 }
 
 }  // namespace velmora

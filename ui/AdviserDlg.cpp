@@ -20,9 +20,12 @@ namespace {
 constexpr std::string_view kAttention = "Внимание!"_w;
 
 // What the counts show for each StopKind.
-constexpr std::array<int, kStopKinds> kStopCountIds = {CAdviserDlg::kFirstStopKind, CAdviserDlg::kFirstStopKind + 1,
-                                                       CAdviserDlg::kFirstStopKind + 2, CAdviserDlg::kFirstStopKind + 3,
-                                                       CAdviserDlg::kFirstStopKind + 4};
+constexpr std::array<int, kStopKindCount> kStopCountIds = [] {
+  std::array<int, kStopKindCount> ids{};
+  for (std::size_t kind = 0; kind < ids.size(); ++kind)
+    ids[kind] = CAdviserDlg::kFirstStopKind + static_cast<int>(kind);
+  return ids;
+}();
 
 // The filter fields each switch opens.
 struct Switched {
@@ -356,7 +359,7 @@ void CAdviserDlg::ShowCounts(const AdviserResult* result) {
   SetText(kBeyondLimits, CountText(result->beyondLimits));
   SetText(kShown, CountText(result->rows.size()));
   std::size_t stopped = 0;
-  for (std::size_t kind = 0; kind < kStopKinds; ++kind) {
+  for (std::size_t kind = 0; kind < kStopKindCount; ++kind) {
     stopped += result->stopped[kind];
     SetText(kStopCountIds[kind], CountText(result->stopped[kind]));
   }

@@ -5,25 +5,15 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 #include <variant>
 
+#include "Formulas.h"
 #include "NumberText.h"
+#include "Presentation.h"
 
 namespace velmora {
 
 namespace {
-
-// Records only how a run stopped; a search shows no messages.
-class StopRecorder : public CalcObserver {
- public:
-  void Notice(const Message&) override {}
-  void Stop(StopKind kind, const Message&, Refresh) override { kind_ = kind; }
-  StopKind kind() const { return kind_; }
-
- private:
-  StopKind kind_ = StopKind::Validation;
-};
 
 bool WithinLimits(const AdviserRequest& request, const AdviserRow& row) {
   return !(request.maxDT && row.dT > *request.maxDT) && !(request.maxOD && row.ODw > *request.maxOD) &&
@@ -36,22 +26,19 @@ std::variant<AdviserRow, StopKind> CalculateDesign(const AdviserRequest& request
                                                    std::size_t material, int rings, const std::string& F,
                                                    const std::string& ripple) {
   DesignInputs inputs = request.design;
-  inputs.core = request.cores[core].name;
-  inputs.mater = request.materials[material]->displayName;
-  inputs.rings = FormatInt(rings);
   inputs.F = F;
   inputs.Irip = ripple;
-  CoreGeometry geometry = request.cores[core].geometry;
-  WorkingMaterial working;
-  DesignResults r;
-  ControlTexts texts;
-  StopRecorder recorder;
-  if (Calculate(inputs, geometry, working, r, texts, recorder) == Outcome::Stopped) return recorder.kind();
+  Design design = ConvertInputs(inputs);
+  design.rings = rings;
+  const MaterialCurve& curve = CatalogueCurve(*request.materials[material]);
+  const Calculation calc = Calculate(design, request.cores[core].geometry, curve);
+  if (!calc.Completed()) return KindOf(calc.stop);
+  const DesignResults& r = calc.results;
   return AdviserRow{.core = core,
                     .material = material,
                     .rings = rings,
-                    .F = inputs.num.F,
-                    .ripple = inputs.num.Irip,
+                    .F = design.F,
+                    .ripple = LimitedRipple(design.Irip),
                     .N = r.N,
                     .L = r.L,
                     .L0 = r.L0,
@@ -67,8 +54,8 @@ std::variant<AdviserRow, StopKind> CalculateDesign(const AdviserRequest& request
                     .dT = r.dT,
                     .ODw = r.ODw,
                     .Hw = r.Hw,
-                    .volume = std::numbers::pi / 4 * r.ODw * r.ODw * r.Hw / 1000,  // mm³ to cm³
-                    .muRatio = r.mu / working.row.mu_i * 100};
+                    .volume = WoundVolume(r.ODw, r.Hw),
+                    .muRatio = r.mu / curve.Row().mu_i * 100};
 }
 
 // The texts a ranged input takes, or the window's own text.

@@ -17,6 +17,7 @@
 #include "CoreGeometry.h"
 #include "DesignInputs.h"
 #include "Materials.h"
+#include "Stops.h"
 
 namespace velmora {
 
@@ -62,13 +63,11 @@ struct AdviserRow {
   double muRatio = 0;
 };
 
-inline constexpr std::size_t kStopKinds = 5;
-
 struct AdviserResult {
-  std::vector<AdviserRow> rows;                   // within the limits, least total loss first
-  std::size_t calculated = 0;                     // designs run, fewer than asked when cancelled
-  std::array<std::size_t, kStopKinds> stopped{};  // indexed by StopKind
-  std::size_t beyondLimits = 0;                   // completed, but outside a limit
+  std::vector<AdviserRow> rows;                       // within the limits, least total loss first
+  std::size_t calculated = 0;                         // designs run, fewer than asked when cancelled
+  std::array<std::size_t, kStopKindCount> stopped{};  // indexed by StopKind
+  std::size_t beyondLimits = 0;                       // completed, but outside a limit
 
   std::size_t Completed() const { return rows.size() + beyondLimits; }
 };

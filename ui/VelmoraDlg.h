@@ -10,8 +10,6 @@
 
 #include "AdviserSearch.h"
 #include "Binding.h"
-#include "Calculation.h"
-#include "ControlIds.h"
 #include "CoreDatabase.h"
 #include "CoreGeometry.h"
 #include "DesignInputs.h"
@@ -19,6 +17,7 @@
 #include "Dialog.h"
 #include "FileStore.h"
 #include "Presentation.h"
+#include "WindowControls.h"
 
 namespace velmora {
 

@@ -16,6 +16,7 @@
 #include "DesignFile.h"
 #include "Encoding.h"
 #include "NumberText.h"
+#include "Presentation.h"
 
 namespace velmora {
 namespace {
@@ -99,11 +100,16 @@ TEST_F(CalcTool, ReportsTheStartingDesignAsJson) {
   }
 }
 
+// The numbers read back as the very doubles the calculation made: here the
+// starting design's Lreq, calculated in-process on its numbers.
 TEST_F(CalcTool, PrintsRoundTripNumbers) {
+  DesignInputs inputs;
+  const Calculation direct = Calculate(ConvertInputs(inputs), CoreGeometry{26.9, 14.5, 11.1, 66.7, 61.1},
+                                       CatalogueCurve(*WorkingMaterial().row));
+  ASSERT_TRUE(direct.Completed());
   const auto r = Calc({"--json"});
-  const json j = json::parse(r.out);
-  const double lreq = j["results"]["Lreq"];
-  EXPECT_NE(r.out.find("\"Lreq\": " + FormatRoundTrip(lreq) + ",\n"), std::string::npos);
+  EXPECT_NE(r.out.find("\"Lreq\": " + FormatRoundTrip(direct.results.Lreq) + ",\n"), std::string::npos);
+  EXPECT_EQ(json::parse(r.out)["results"]["Lreq"].get<double>(), direct.results.Lreq);
 }
 
 TEST_F(CalcTool, ChoosesTheCoreAsTheWindowDoes) {
@@ -133,10 +139,28 @@ TEST_F(CalcTool, StacksRings) {
   EXPECT_EQ(two["inputs"]["rings"], "2");
   EXPECT_EQ(two["results"]["AeTotal"], 2 * 66.7);
   EXPECT_LT(two["results"]["N"].get<int>(), one["results"]["N"].get<int>());
-  // No rings count as one, and the field then shows it.
-  const json zero = Json({"--rings", "0"});
-  EXPECT_EQ(zero["inputs"]["rings"], "1");
-  EXPECT_EQ(zero["results"]["N"], one["results"]["N"]);
+}
+
+// --rings is the text of the window's stack field: its leading whole number
+// counts, no rings count as one and the field then shows it, and a negative
+// stack is refused as the window refuses it.
+TEST_F(CalcTool, TakesTheStackAsTheWindowsFieldDoes) {
+  const json one = Json({});
+  struct Case {
+    const char* text;
+    const char* shown;  // the field after the run
+    int rings;
+  };
+  for (const Case& c : {Case{"0", "1", 1}, Case{"", "1", 1}, Case{"x", "1", 1}, Case{"2,5", "2,5", 2}}) {
+    SCOPED_TRACE(c.text);
+    const json j = Json({"--rings", c.text});
+    EXPECT_EQ(j["inputs"]["rings"], c.shown);
+    EXPECT_EQ(j["results"]["AeTotal"], c.rings * 66.7);
+  }
+  const json negative = Json({"--rings", "-1"}, 1);
+  EXPECT_EQ(negative["stop"]["kind"], "validation");
+  EXPECT_EQ(negative["stop"]["message"], Utf8FromCp1251(StopMessage(Stop::Negative, InputField::rings).text));
+  EXPECT_EQ(negative["inputs"]["rings"], "-1");
 }
 
 TEST_F(CalcTool, ReadsADesignFileAndLetsCoreOverrideIt) {
@@ -162,9 +186,9 @@ TEST_F(CalcTool, ReportsTheNoticesOfTheRun) {
   });
   const json j = Json({file});
   ASSERT_EQ(j["notices"].size(), 1u);
-  EXPECT_EQ(j["notices"][0]["caption"], "Внимание!");
-  EXPECT_EQ(j["notices"][0]["message"],
-            "Указанный желаемый диаметр первичной обмотки 1.07 заменен на ближайший стандартный диаметр 1.08");
+  const Message notice = DiameterReplacedMessage(1.07, 1.08);
+  EXPECT_EQ(j["notices"][0]["caption"], Utf8FromCp1251(notice.caption));
+  EXPECT_EQ(j["notices"][0]["message"], Utf8FromCp1251(notice.text));
   EXPECT_EQ(j["inputs"]["dprov"], "1.080");
 }
 
@@ -172,14 +196,19 @@ TEST_F(CalcTool, StopsWithExitStatusOneAndTheFieldsComputedSoFar) {
   struct Case {
     const char* kind;
     std::string (*design)();
-    const char* computed;     // a result of the stages before the stop
-    const char* notComputed;  // one of the stage that stopped
+    std::vector<const char*> computed;     // results of the stages before the stop and of the failing round
+    std::vector<const char*> notComputed;  // ones that the stop prevented
   };
   const Case cases[] = {
-      {"validation", [] { return Design("f0.sav", [](DesignInputs& in) { in.F = "0"; }); }, "delta", "D_Umin"},
-      {"output_too_low", [] { return Design("low.sav", [](DesignInputs& in) { in.Umax = "30"; }); }, "delta", "Lreq"},
-      {"output_too_high", [] { return Design("high.sav", [](DesignInputs& in) { in.Umin = "1"; }); }, "delta",
-       "D_Umin"},
+      {"validation", [] { return Design("f0.sav", [](DesignInputs& in) { in.F = "0"; }); }, {"delta"}, {"D_Umin"}},
+      {"output_too_low",
+       [] { return Design("low.sav", [](DesignInputs& in) { in.Umax = "30"; }); },
+       {"delta", "D_Umin", "D_Umax", "Usw_Umin", "Usw_Umax", "Iin_Umin", "Iin_Umax"},
+       {"VT_Umin", "Lreq", "Idc"}},
+      {"output_too_high",
+       [] { return Design("high.sav", [](DesignInputs& in) { in.Umin = "1"; }); },
+       {"D_Umin", "D_Umax", "Usw_Umin", "Usw_Umax", "Iin_Umin", "Iin_Umax"},
+       {"VTmax", "Lreq"}},
       {"field_too_high",
        [] {
          return Design("field.sav", [](DesignInputs& in) {
@@ -188,8 +217,12 @@ TEST_F(CalcTool, StopsWithExitStatusOneAndTheFieldsComputedSoFar) {
            in.mater = "МП60 Россия"_w;
          });
        },
-       "Ve", "N"},
-      {"no_fit", [] { return Design("fit.sav", [](DesignInputs& in) { in.core = "T50"; }); }, "passes", "Rw"},
+       {"Lreq", "Ve", "Bcurve", "N", "Hdc", "mu", "AL", "AL0"},
+       {"L", "L0", "Ipk"}},
+      {"no_fit",
+       [] { return Design("fit.sav", [](DesignInputs& in) { in.core = "T50"; }); },
+       {"L", "Ipk", "Bpk", "dw", "layers", "Nfit", "passes"},
+       {"wireLength", "Rw", "dT"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.kind);
@@ -197,8 +230,8 @@ TEST_F(CalcTool, StopsWithExitStatusOneAndTheFieldsComputedSoFar) {
     EXPECT_EQ(j["status"], "stopped");
     EXPECT_EQ(j["stop"]["kind"], c.kind);
     EXPECT_NE(j["stop"]["message"], "");
-    EXPECT_TRUE(j["results"].contains(c.computed));
-    EXPECT_FALSE(j["results"].contains(c.notComputed));
+    for (const char* name : c.computed) EXPECT_TRUE(j["results"].contains(name)) << name;
+    for (const char* name : c.notComputed) EXPECT_FALSE(j["results"].contains(name)) << name;
     for (const char* id : {"1032", "1100", "1037", "1109", "1111", "1141"}) EXPECT_EQ(j["texts"][id], "");
   }
 }
@@ -224,10 +257,8 @@ TEST_F(CalcTool, PrintsTheWindowsLabelsAndMessages) {
 
   const auto stopped = Calc({Design("low.sav", [](DesignInputs& in) { in.Umax = "30"; })});
   EXPECT_EQ(stopped.code, 1);
-  EXPECT_EQ(stopped.out.rfind("[Внимание! Ошибка!]\nВыходное напряжение слишком мало по сравнению с максимальным "
-                              "входным напряжением.\nИсправьте исходные данные.\n\n",
-                              0),
-            0u);
+  const Message message = StopMessage(Stop::OutputTooLow, InputField::None);
+  EXPECT_EQ(stopped.out.rfind(Utf8FromCp1251("[" + message.caption + "]\n" + message.text + "\n\n"), 0), 0u);
   EXPECT_EQ(stopped.out.find("Индуктивность дросселя"), std::string::npos);  // results stay empty
 }
 
@@ -235,7 +266,6 @@ TEST_F(CalcTool, RefusesBadUsageAndMissingFilesWithExitStatusTwo) {
   WriteFile("short.txt", "[A1]\r\nOD = 10\r\nID = 5\r\nH = 4\r\nAe = 10\r\nle = 20\r\n\r\n");
   const std::vector<std::string> cases[] = {
       {"--bogus"},
-      {"--rings", "x"},
       {"--rings"},
       {"a.sav", "b.sav"},
       {"missing.sav"},

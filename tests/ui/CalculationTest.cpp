@@ -32,32 +32,18 @@ TEST_F(CalculationTest, EnterInAnyEditFieldCalculatesAndKeepsTheWindowOpen) {
 TEST_F(CalculationTest, EveryStopShowsItsMessageInTheRightOrderAndLeavesTheInputs) {
   struct Case {
     const char* name;
-    const char* u2;  // typed into the output voltage
-    int core;        // picked in the core list, -1 for none
-    std::string caption;
-    std::string text;
+    const char* u2;      // typed into the output voltage
+    int core;            // picked in the core list, -1 for none
+    Stop stop;           // whose message shows (the texts are the presentation's, tested there)
     bool refreshFirst;   // the window shows the blanked results while the box is open
     bool newCoreFields;  // An and Ve belong to the core the stop happened on
     bool ripplesShown;   // the stop came after the ripple percentages were written
   };
   const Case cases[] = {
-      {"output too low", "10,5", -1, std::string("Внимание! Ошибка!"_w),
-       std::string("Выходное напряжение слишком мало по сравнению с максимальным входным напряжением.\n"
-                   "Исправьте исходные данные."_w),
-       true, false, false},
-      {"output too high", "200", -1, std::string("Внимание! Ошибка!"_w),
-       std::string("Выходное напряжение слишком велико по сравнению с минимальным входным напряжением.\n"
-                   "Исправьте исходные данные."_w),
-       true, false, false},
-      {"field too high", "19", 1, std::string("Внимание!"_w),
-       std::string("Напряженность магнитного поля получается слишком велика.\nРасчеты прерваны.\nВыберите "
-                   "сердечник с меньшей проницаемостью\nили выберите сердечник большего размера."_w),
-       false, true, false},
-      {"winding does not fit", "19", 6, std::string("Внимание!"_w),
-       std::string("Расчеты прерваны.\nНевозможно разместить такое количество провода в окне "
-                   "магнитопровода.\n   1. Выберите сердечник большего размера.\n   2. Увеличьте число "
-                   "магнитопроводов в пакете."_w),
-       true, true, true},
+      {"output too low", "10,5", -1, Stop::OutputTooLow, true, false, false},
+      {"output too high", "200", -1, Stop::OutputTooHigh, true, false, false},
+      {"field too high", "19", 1, Stop::FieldTooHigh, false, true, false},
+      {"winding does not fit", "19", 6, Stop::NoFit, true, true, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -74,8 +60,9 @@ TEST_F(CalculationTest, EveryStopShowsItsMessageInTheRightOrderAndLeavesTheInput
       Click(wnd::kCalculate);
     boxes.onBox = nullptr;
     ASSERT_EQ(boxes.boxes.size(), 1u);
-    EXPECT_EQ(boxes.boxes[0].caption, c.caption);
-    EXPECT_EQ(boxes.boxes[0].text, c.text);
+    const Message message = StopMessage(c.stop, InputField::None);
+    EXPECT_EQ(boxes.boxes[0].caption, message.caption);
+    EXPECT_EQ(boxes.boxes[0].text, message.text);
     EXPECT_EQ(shownWhileOpen, c.refreshFirst ? "" : lreq);
     for (int id : BlankedControls()) {
       const bool ripple = id == ctl::kRippleUmin || id == ctl::kRippleUmax;
@@ -94,10 +81,9 @@ TEST_F(CalculationTest, ADesiredDiameterOffTheTableIsReplacedAfterANotice) {
   Retype(wnd::kDprov, "1,07");
   Click(wnd::kUseD);  // its whole handler is the calculation
   ASSERT_EQ(boxes.boxes.size(), 1u);
-  EXPECT_EQ(boxes.boxes[0].caption, std::string("Внимание!"_w));
-  EXPECT_EQ(boxes.boxes[0].text,
-            std::string("Указанный желаемый диаметр первичной обмотки 1.07 заменен на ближайший стандартный "
-                        "диаметр 1.08"_w));
+  const Message notice = DiameterReplacedMessage(1.07, 1.08);
+  EXPECT_EQ(boxes.boxes[0].caption, notice.caption);
+  EXPECT_EQ(boxes.boxes[0].text, notice.text);
   EXPECT_EQ(Text(wnd::kDprov), "1.080");
   EXPECT_EQ(Text(ctl::kDw), "1.08");
   Click(wnd::kCalculate);
@@ -175,7 +161,9 @@ TEST_F(CalculationTest, SwitchingTheDropModeKeepsTheFieldsEnablingAndUsesTheShow
   Click(wnd::kCalculate);
   EXPECT_EQ(window->Inputs().rds, 0);
   EXPECT_EQ(Text(wnd::kUnas), drop) << "Uнас. mode does not rewrite the drop";
-  EXPECT_EQ(window->Inputs().num.Unas, ParseLeadingDouble(drop));
+  // The run took the shown drop as the switch's drop at both supply ends.
+  EXPECT_EQ(window->Results().Usw_Umin, ParseLeadingDouble(drop));
+  EXPECT_EQ(window->Results().Usw_Umax, ParseLeadingDouble(drop));
 }
 
 }  // namespace
