@@ -81,7 +81,7 @@ RunEnd Execute(DesignRun& run) {
   Recorder recorder(run);
   const RunEnd end =
       RunCalculation(run.inputs, run.core, run.material, run.results, run.texts, run.presentation, recorder);
-  run.reached = end.reached;
+  run.end = end;
   return end;
 }
 

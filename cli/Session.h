@@ -29,7 +29,7 @@ struct DesignRun {
   PresentationState presentation;
   std::vector<Message> notices;
   std::optional<StopReport> stop;  // set when the run stopped
-  Stage reached = Stage::Inputs;   // where the run ended
+  RunEnd end;                      // where the run ended
 };
 
 // The window's starting design: its built-in values and the core "T106".

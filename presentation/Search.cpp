@@ -5,6 +5,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <span>
 #include <utility>
 
 #include "Formulas.h"
@@ -26,7 +27,8 @@ bool ContainsIgnoringCase(std::string_view text, std::string_view part) {
 // Design i of the plan: cores outermost, stacks innermost. `calc` is the
 // thread's own, reused from design to design, so that the converter's
 // operating point is solved once.
-signed char CalculateDesign(const SearchPlan& plan, std::size_t i, Calculation& calc, SearchRow& row) {
+signed char CalculateDesign(const SearchPlan& plan, std::span<const MaterialCurve* const> curves, std::size_t i,
+                            Calculation& calc, SearchRow& row) {
   const auto rings = static_cast<std::size_t>(plan.maxRings);
   const std::size_t core = i / (plan.materials.size() * rings);
   const std::size_t material = i / rings % plan.materials.size();
@@ -34,7 +36,7 @@ signed char CalculateDesign(const SearchPlan& plan, std::size_t i, Calculation& 
 
   Design design = plan.design;
   design.rings = stack;
-  Calculate(design, plan.cores[core].geometry, CatalogueCurve(*plan.materials[material]), calc);
+  Calculate(design, plan.cores[core].geometry, *curves[material], calc);
   if (!calc.Completed()) return static_cast<signed char>(KindOf(calc.stop));
   const DesignResults& r = calc.results;
   row = {core,
@@ -95,7 +97,8 @@ std::vector<const CoreMaterial*> MaterialsMatching(const std::vector<std::string
 
 struct SearchThreads::Job {
   const SearchPlan& plan;
-  std::vector<SearchRow>& rows;  // one per design
+  std::vector<const MaterialCurve*> curves;  // of plan.materials
+  std::vector<SearchRow>& rows;              // one per design
   std::vector<signed char>& ends;
   std::atomic<std::size_t> next{0};
 
@@ -112,7 +115,7 @@ struct SearchThreads::Job {
         // that designs in a row share their winding's layout.
         const std::size_t core = k / (materials * rings), stack = k / materials % rings, material = k % materials;
         const std::size_t i = (core * materials + material) * rings + stack;
-        ends[i] = CalculateDesign(plan, i, calc, rows[i]);
+        ends[i] = CalculateDesign(plan, curves, i, calc, rows[i]);
       }
   }
 };
@@ -146,7 +149,8 @@ SearchOutcome SearchThreads::Run(const SearchPlan& plan) {
   // next to a calculation of a few microseconds.
   std::vector<SearchRow> rows(designs);
   std::vector<signed char> ends(designs);
-  Job job{plan, rows, ends};
+  Job job{plan, {}, rows, ends};
+  for (const CoreMaterial* m : plan.materials) job.curves.push_back(&CatalogueCurve(*m));
   {
     std::lock_guard lock(mutex_);
     job_ = &job;

@@ -235,6 +235,26 @@ TEST_F(CalcTool, StopsWithExitStatusOneAndTheFieldsComputedSoFar) {
   }
 }
 
+// Ring values that overflow on the way are refused as too large, naming the
+// core field they came from, and never reported as a completed run.
+TEST_F(CalcTool, RefusesRingValuesThatOverflow) {
+  WriteFile("BaseRingCores.txt", DatabaseText({{"Ae", "26.9", "14.5", "11.1", "1e308", "61.1"},
+                                               {"OD", "1e200", "14.5", "11.1", "66.7", "61.1"},
+                                               {"ID", "1e201", "1e200", "11.1", "66.7", "61.1"}}));
+  struct Case {
+    const char* core;
+    InputField field;
+  };
+  for (const Case& c : {Case{"Ae", InputField::Ae}, Case{"OD", InputField::OD}, Case{"ID", InputField::ID}}) {
+    SCOPED_TRACE(c.core);
+    const json j = Json({"--core", c.core}, 1);
+    EXPECT_EQ(j["status"], "stopped");
+    EXPECT_EQ(j["stop"]["kind"], "validation");
+    EXPECT_EQ(j["stop"]["message"], Utf8FromCp1251(StopMessage(Stop::TooLarge, c.field).text));
+    EXPECT_EQ(j["texts"]["1109"], "");  // no temperature rise shown
+  }
+}
+
 TEST_F(CalcTool, PrintsTheWindowsLabelsAndMessages) {
   const auto done = Calc({});
   ASSERT_EQ(done.code, 0);
