@@ -182,6 +182,7 @@ ordered_json JsonReport(const DesignRun& run) {
   } else {
     out["stop"] = nullptr;
   }
+  out["warnings"] = run.warnings;
   out["notices"] = ordered_json::array();
   for (const auto& n : run.notices) out["notices"].push_back(MessageJson(n));
   const auto& g = run.core;

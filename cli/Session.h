@@ -27,6 +27,7 @@ struct DesignRun {
   DesignResults results;
   ControlTexts texts;  // result texts, unit labels and core fields
   PresentationState presentation;
+  std::vector<std::string> warnings;  // UTF-8: a core or material that matched nothing
   std::vector<Message> notices;
   std::optional<StopReport> stop;  // set when the run stopped
   RunEnd end;                      // where the run ended
