@@ -215,9 +215,9 @@ std::string DesignPlot(const DesignRun& run) {
   const MaterialCurve& material = CatalogueCurve(*run.material.row);
   const CoreMaterial& m = material.Row();
   const double N = r.N;
-  const double Hend = material.EndField();       // A/m, the last point of the roll-off curve
-  const double Iend = Hend * g.le / (N * 1000);  // A at which the turns reach Hend
-  const auto inductance = [&](double I) {        // µH
+  const double Hend = material.EndField();             // A/m, the last point of the roll-off curve
+  const double Iend = CurrentForField(Hend, N, g.le);  // A at which the turns reach Hend
+  const auto inductance = [&](double I) {              // µH
     return InductanceFactor(material.Permeability(FieldStrength(N, I, g.le)), g.AeTotal, g.le) * N * N;
   };
   const auto percent = [&](double H) { return 100 * material.RolloffFactor(H); };  // of mu_i
