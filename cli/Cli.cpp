@@ -86,6 +86,7 @@ int RunCalc(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     return kExitUsage;
   }
   auto& run = std::get<DesignRun>(prepared);
+  for (const auto& warning : run.warnings) err << "velmora-calc: warning: " << warning << '\n';
   const RunEnd end = Execute(run);
   // The plot is written before the report, so that a plot that cannot be
   // written leaves stdout empty as every other failure does.

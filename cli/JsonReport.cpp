@@ -20,10 +20,11 @@ ordered_json Results(const DesignRun& run) {
   const auto& g = run.core;
   ordered_json out = ordered_json::object();
   // Every field the run computed: those of the stages before the one it
-  // ended in, and of that stage those it had computed when it stopped
-  // (`beforeCheck`).
+  // ended in, and of that stage all when it ran to its end, or else those
+  // computed before the check that stopped it (`beforeCheck`).
+  const RunEnd& end = run.end;
   const auto put = [&](Stage stage, const char* name, const auto& value, bool beforeCheck = true) {
-    if (stage < run.reached || (stage == run.reached && (beforeCheck || !run.stop))) out[name] = value;
+    if (stage < end.reached || (stage == end.reached && (beforeCheck || end.stageDone))) out[name] = value;
   };
   using S = Stage;
   put(S::Inputs, "delta", r.delta);
@@ -181,6 +182,7 @@ ordered_json JsonReport(const DesignRun& run) {
   } else {
     out["stop"] = nullptr;
   }
+  out["warnings"] = run.warnings;
   out["notices"] = ordered_json::array();
   for (const auto& n : run.notices) out["notices"].push_back(MessageJson(n));
   const auto& g = run.core;

@@ -5,6 +5,7 @@
 #include "CoreChoice.h"
 #include "DesignFile.h"
 #include "Encoding.h"
+#include "TextCompare.h"
 
 namespace velmora::cli {
 
@@ -79,6 +80,15 @@ std::variant<DesignRun, std::string> PrepareRun(const Options& options) {
   // The result texts start empty and the resistance unit has no text yet.
   for (const int id : BlankedControls()) run.texts[id];
   run.texts[ctl::kRwUnit];
+  // The window falls back without a word; the tool says so.
+  if (!StartsWithIgnoringCase(sorted[*chosen], run.inputs.core))
+    run.warnings.push_back("no core name in " + Quoted(options.db) + " begins with " +
+                           Quoted(Utf8FromCp1251(run.inputs.core)) + ": calculated on " +
+                           Quoted(Utf8FromCp1251(sorted[*chosen])) + ", the seventh of the list, as the window does");
+  if (FindMaterial(run.inputs.mater) == nullptr)
+    run.warnings.push_back("no material of the catalogue matches " + Quoted(Utf8FromCp1251(run.inputs.mater)) +
+                           ": calculated with " + Quoted(Utf8FromCp1251(run.material.row->displayName)) +
+                           ", as the window does when it has loaded no other material");
   // As choosing the core in the window's list.
   run.inputs.core = sorted[*chosen];
   db.ReadRing(run.inputs.core, run.texts, run.core);
@@ -89,7 +99,7 @@ RunEnd Execute(DesignRun& run) {
   Recorder recorder(run);
   const RunEnd end =
       RunCalculation(run.inputs, run.core, run.material, run.results, run.texts, run.presentation, recorder);
-  run.reached = end.reached;
+  run.end = end;
   return end;
 }
 

@@ -27,9 +27,10 @@ struct DesignRun {
   DesignResults results;
   ControlTexts texts;  // result texts, unit labels and core fields
   PresentationState presentation;
+  std::vector<std::string> warnings;  // UTF-8: a core or material that matched nothing
   std::vector<Message> notices;
   std::optional<StopReport> stop;  // set when the run stopped
-  Stage reached = Stage::Inputs;   // where the run ended
+  RunEnd end;                      // where the run ended
 };
 
 // The window's starting design: its built-in values and the core "T106".

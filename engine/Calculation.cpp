@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "CoreLoss.h"
+#include "Finite.h"
 #include "Formulas.h"
 #include "InputCheck.h"
 #include "Magnetics.h"
@@ -37,8 +38,16 @@ void Calculate(const Design& design, const CoreGeometry& ring, const MaterialCur
   DesignResults& r = out.results;
   const auto stop = [&](Stage stage, Stop why, InputField field = InputField::None) {
     out.reached = stage;
+    out.stageDone = why == Stop::None || (why == Stop::TooLarge && stage != Stage::Inputs);
     out.stop = why;
     out.field = field;
+  };
+  // A value that is no finite number refuses the run at the stage that made
+  // it, before any stop of a later stage.
+  const auto end = [&](Stage stage, Stop why, Stage checkedUpTo) {
+    if (const NonFinite first = FirstNonFinite(design, out, checkedUpTo); first.from != InputField::None)
+      return stop(first.stage, Stop::TooLarge, first.from);
+    stop(stage, why);
   };
   out.core.OD = ring.OD;
   out.core.ID = ring.ID;
@@ -50,18 +59,18 @@ void Calculate(const Design& design, const CoreGeometry& ring, const MaterialCur
   out.diameterReplaced = false;
 
   r.delta = SkinDepth(design.F);
-  const double Irip = LimitedRipple(design.Irip);
-  if (const Refusal refusal = CheckInputs(design, Irip, out.core); refusal.stop != Stop::None)
+  const double ripple = LimitedRipple(design.Irip);
+  if (const Refusal refusal = CheckInputs(design, ripple, out.core); refusal.stop != Stop::None)
     return stop(Stage::Inputs, refusal.stop, refusal.field);
 
   if (!out.solved || !SameConverter(out.solved->design, design))
-    out.solved = Calculation::SolvedConverter{design, SolveOperatingPoint(design, Irip, r)};
+    out.solved = Calculation::SolvedConverter{design, SolveOperatingPoint(design, ripple, r)};
   if (out.solved->stop != Stop::None) return stop(Stage::OperatingPoint, out.solved->stop);
 
   PrepareStack(design.rings, out.core);
   r.Bcurve = material.Points();
   r.Bend = material.Bend();
-  if (!FindTurns(material, out.core, r)) return stop(Stage::Magnetics, Stop::FieldTooHigh);
+  if (!FindTurns(material, out.core, r)) return end(Stage::Magnetics, Stop::FieldTooHigh, Stage::Stack);
 
   ComputeWoundCurrents(design, r);
   ComputeFluxAndCoreLoss(material, out.core, design.F, r);
@@ -72,10 +81,10 @@ void Calculate(const Design& design, const CoreGeometry& ring, const MaterialCur
     LayWinding(out.core, r);
     out.laid = winding;
   }
-  if (!WindingFits(r)) return stop(Stage::Layout, Stop::NoFit);
+  if (!WindingFits(r)) return end(Stage::Layout, Stop::NoFit, Stage::Layout);
 
   ComputeWindingLoss(out.core, r);
-  stop(Stage::Losses, Stop::None);
+  end(Stage::Losses, Stop::None, Stage::Losses);
 }
 
 }  // namespace velmora

@@ -29,6 +29,12 @@ inline double FieldStrength(double N, double I, double le) {
   return N * I / le * 1000;
 }
 
+// A, the current at which N turns make the field H (A/m) around a path of
+// le mm: FieldStrength the other way round.
+inline double CurrentForField(double H, double N, double le) {
+  return H * le / (N * 1000);
+}
+
 // µH per turn², of a core of relative permeability mu with the section Ae
 // (mm²) and the path le (mm): μ0·μ·Ae/le is in nH per turn².
 inline double InductanceFactor(double mu, double Ae, double le) {

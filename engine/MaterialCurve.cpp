@@ -32,6 +32,11 @@ int GridSegment(double steps) {
   return octaves >= kLastGridIndex - 1 ? kLastGridIndex : static_cast<int>(octaves) + 1;
 }
 
+// 2^−(k−1), so that scaling by a grid field multiplies (exactly, as the
+// division would) instead of dividing.
+constexpr std::array<double, kLastGridIndex> kInverseGridSteps = {1,       0.5,      0.25,      0.125,     0.0625,
+                                                                  0.03125, 0.015625, 0.0078125, 0.00390625};
+
 // T per unit of μ0·μ (µH/m) over one step of 100 A/m: 100 A/m × 10⁻⁶ H/µH.
 constexpr double kStepTesla = 0.0001;
 
@@ -57,7 +62,7 @@ double MaterialCurve::RolloffFactor(double H) const {
   if (!(H >= kStep)) return c[0] - steps * (c[0] - c[1]);
   const int k = GridSegment(steps);  // grid points k and k + 1 enclose H
   if (k == kLastGridIndex) return c[kLastGridIndex];
-  return c[k] - std::log2(steps / kGridSteps[k - 1]) * (c[k] - c[k + 1]);
+  return c[k] - std::log2(steps * kInverseGridSteps[k - 1]) * (c[k] - c[k + 1]);
 }
 
 double MaterialCurve::FluxAt(double H) const {

@@ -46,11 +46,6 @@ Axis ZeroBasedAxis(double top, std::string title) {
   return axis;
 }
 
-// The field strength of the winding, A/m per ampere of DC current.
-double FieldPerAmpere(const DesignResults& r, const CoreGeometry& core) {
-  return FieldStrength(r.N, 1, core.le);
-}
-
 // The field at which the permeability has fallen to a quarter of its initial
 // value, or the end of the curve when it never falls that far. The roll-off
 // only falls, so halving the interval finds it.
@@ -68,8 +63,8 @@ double QuarterField(const MaterialCurve& m) {
 
 Panel InductancePanel(const DesignResults& r, const CoreGeometry& core, const CoreMaterial& row) {
   const MaterialCurve& m = CatalogueCurve(row);
-  const double Iend = m.EndField() / FieldPerAmpere(r, core);  // A at which the turns reach the curve's end
-  const auto inductance = [&](double I) {                      // µH
+  const double Iend = CurrentForField(m.EndField(), r.N, core.le);  // A at which the turns reach the curve's end
+  const auto inductance = [&](double I) {                           // µH
     return InductanceFactor(m.Permeability(FieldStrength(r.N, I, core.le)), core.AeTotal, core.le) * r.N * r.N;
   };
 
@@ -159,7 +154,7 @@ bool CanDrawDesign(std::optional<StopKind> stop, const DesignResults& results, c
 }
 
 double CurrentAxisEnd(const DesignResults& r, const CoreGeometry& core, const CoreMaterial& m) {
-  const double fallen = QuarterField(CatalogueCurve(m)) / FieldPerAmpere(r, core);  // A
+  const double fallen = CurrentForField(QuarterField(CatalogueCurve(m)), r.N, core.le);  // A
   if (!(r.Ipk > 0) || !std::isfinite(r.Ipk)) return fallen;
   return std::max(1.15 * r.Ipk, std::min(2 * r.Ipk, fallen));
 }

@@ -61,6 +61,7 @@ void PresentResults(const DesignResults& results, DesignInputs& inputs, ControlT
 // How a run of the window's calculation ended.
 struct RunEnd {
   Stage reached = Stage::Inputs;
+  bool stageDone = false;  // the stage `reached` ran to its end
   Stop stop = Stop::None;
   InputField field = InputField::None;
   bool Completed() const { return stop == Stop::None; }

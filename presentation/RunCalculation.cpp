@@ -83,7 +83,7 @@ RunEnd RunCalculation(DesignInputs& inputs, CoreGeometry& core, WorkingMaterial&
   core = calc.core;
 
   WriteStageTexts(design, calc, inputs, texts, observer);
-  const RunEnd end{calc.reached, calc.stop, calc.field};
+  const RunEnd end{calc.reached, calc.stageDone, calc.stop, calc.field};
   if (end.Completed()) {
     PresentResults(calc.results, inputs, texts, state);
   } else {

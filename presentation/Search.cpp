@@ -5,6 +5,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <span>
 #include <utility>
 
 #include "Formulas.h"
@@ -23,18 +24,13 @@ bool ContainsIgnoringCase(std::string_view text, std::string_view part) {
   return false;
 }
 
-// Design i of the plan: cores outermost, stacks innermost. `calc` is the
-// thread's own, reused from design to design, so that the converter's
-// operating point is solved once.
-signed char CalculateDesign(const SearchPlan& plan, std::size_t i, Calculation& calc, SearchRow& row) {
-  const auto rings = static_cast<std::size_t>(plan.maxRings);
-  const std::size_t core = i / (plan.materials.size() * rings);
-  const std::size_t material = i / rings % plan.materials.size();
-  const int stack = static_cast<int>(i % rings) + 1;
-
+// One design of the plan. `calc` is the thread's own, reused from design to
+// design, so that the converter's operating point is solved once.
+signed char CalculateDesign(const SearchPlan& plan, std::span<const MaterialCurve* const> curves, std::size_t core,
+                            std::size_t material, int stack, Calculation& calc, SearchRow& row) {
   Design design = plan.design;
   design.rings = stack;
-  Calculate(design, plan.cores[core].geometry, CatalogueCurve(*plan.materials[material]), calc);
+  Calculate(design, plan.cores[core].geometry, *curves[material], calc);
   if (!calc.Completed()) return static_cast<signed char>(KindOf(calc.stop));
   const DesignResults& r = calc.results;
   row = {core,
@@ -95,7 +91,8 @@ std::vector<const CoreMaterial*> MaterialsMatching(const std::vector<std::string
 
 struct SearchThreads::Job {
   const SearchPlan& plan;
-  std::vector<SearchRow>& rows;  // one per design
+  std::vector<const MaterialCurve*> curves;  // of plan.materials
+  std::vector<SearchRow>& rows;              // one per design
   std::vector<signed char>& ends;
   std::atomic<std::size_t> next{0};
 
@@ -106,14 +103,20 @@ struct SearchThreads::Job {
     const std::size_t designs = rows.size();
     Calculation calc;
     const std::size_t materials = plan.materials.size(), rings = static_cast<std::size_t>(plan.maxRings);
-    for (std::size_t start; (start = next.fetch_add(kBatch)) < designs;)
+    for (std::size_t start; (start = next.fetch_add(kBatch)) < designs;) {
+      // Calculated core by core, stack by stack, material by material, so that
+      // designs in a row share their winding's layout; the plan's order (its
+      // index i) has the stacks innermost.
+      std::size_t core = start / (materials * rings), stack = start / materials % rings, material = start % materials;
       for (std::size_t k = start; k < std::min(start + kBatch, designs); ++k) {
-        // Calculated core by core, stack by stack, material by material, so
-        // that designs in a row share their winding's layout.
-        const std::size_t core = k / (materials * rings), stack = k / materials % rings, material = k % materials;
         const std::size_t i = (core * materials + material) * rings + stack;
-        ends[i] = CalculateDesign(plan, i, calc, rows[i]);
+        ends[i] = CalculateDesign(plan, curves, core, material, static_cast<int>(stack) + 1, calc, rows[i]);
+        if (++material == materials) {
+          material = 0;
+          if (++stack == rings) stack = 0, ++core;
+        }
       }
+    }
   }
 };
 
@@ -146,7 +149,8 @@ SearchOutcome SearchThreads::Run(const SearchPlan& plan) {
   // next to a calculation of a few microseconds.
   std::vector<SearchRow> rows(designs);
   std::vector<signed char> ends(designs);
-  Job job{plan, rows, ends};
+  Job job{plan, {}, rows, ends};
+  for (const CoreMaterial* m : plan.materials) job.curves.push_back(&CatalogueCurve(*m));
   {
     std::lock_guard lock(mutex_);
     job_ = &job;

@@ -106,6 +106,7 @@ void ComputeWoundCurrents(const Design& d, DesignResults& r) {
   r.dImax = std::max(r.dI_Umin, r.dI_Umax);
 
   if (StepDown(d)) {
+    r.Icap_Umin = r.Icap_Umax = 0;  // the step-down capacitor takes the larger ripple alone
     r.Icap = TriangleRms(r.dImax);
   } else {
     r.Icap_Umin = StepUpCapacitorRms(d.I2, r.D_Umin, Ia_Umin, r.Ipk_Umin, r.dI_Umin);

@@ -116,12 +116,13 @@ TEST_F(CalcTool, ChoosesTheCoreAsTheWindowDoes) {
   struct Case {
     const char* wanted;
     const char* chosen;
+    bool fallback;  // no name begins with it: the seventh of the sorted list, with a warning
   };
   const Case cases[] = {
-      {"t10", "T106"},          // a beginning, ignoring case
-      {"T8", "t80"},            //
-      {"кольцо", "Кольцо 40"},  // Cyrillic letters fold too
-      {"X9", "t80"},            // no name begins with it: the seventh of the sorted list
+      {"t10", "T106", false},          // a beginning, ignoring case
+      {"T8", "t80", false},            //
+      {"кольцо", "Кольцо 40", false},  // Cyrillic letters fold too
+      {"X9", "t80", true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.wanted);
@@ -130,7 +131,33 @@ TEST_F(CalcTool, ChoosesTheCoreAsTheWindowDoes) {
     const json j = json::parse(r.out);
     EXPECT_EQ(j["core"]["name"], c.chosen);
     EXPECT_EQ(j["inputs"]["core"], c.chosen);
+    ASSERT_EQ(j["warnings"].size(), c.fallback ? 1u : 0u);
+    EXPECT_EQ(r.err.empty(), !c.fallback);
+    if (!c.fallback) continue;
+    const std::string warning = j["warnings"][0];
+    EXPECT_NE(warning.find("\"X9\""), std::string::npos) << warning;
+    EXPECT_NE(warning.find("\"t80\""), std::string::npos) << warning;
+    EXPECT_NE(r.err.find("warning: " + warning), std::string::npos) << r.err;
   }
+}
+
+// A material the catalogue does not hold keeps the one loaded before, as in
+// the window (the starting one in a single run), and says so.
+TEST_F(CalcTool, WarnsOfAMaterialThatMatchesNothing) {
+  const auto file = Design("ferrite.sav", [](DesignInputs& in) { in.mater = "Феррит 2000НМ"_w; });
+  const auto r = Calc({file, "--json"});
+  EXPECT_EQ(r.code, 0) << r.err;
+  const json j = json::parse(r.out);
+  ASSERT_EQ(j["warnings"].size(), 1u);
+  const std::string warning = j["warnings"][0];
+  EXPECT_NE(warning.find("\"Феррит 2000НМ\""), std::string::npos) << warning;
+  EXPECT_NE(warning.find("\"-26 желтый-белый MicroMetals\""), std::string::npos) << warning;
+  EXPECT_EQ(r.err, "velmora-calc: warning: " + warning + "\n");
+  EXPECT_EQ(j["results"]["dT"], Json({})["results"]["dT"]);  // calculated in -26
+  // The labelled report carries no warning; stderr does.
+  const auto text = Calc({file});
+  EXPECT_EQ(text.err, r.err);
+  EXPECT_EQ(text.out.find("warning"), std::string::npos);
 }
 
 TEST_F(CalcTool, StacksRings) {
@@ -233,6 +260,26 @@ TEST_F(CalcTool, StopsWithExitStatusOneAndTheFieldsComputedSoFar) {
     for (const char* name : c.computed) EXPECT_TRUE(j["results"].contains(name)) << name;
     for (const char* name : c.notComputed) EXPECT_FALSE(j["results"].contains(name)) << name;
     for (const char* id : {"1032", "1100", "1037", "1109", "1111", "1141"}) EXPECT_EQ(j["texts"][id], "");
+  }
+}
+
+// Ring values that overflow on the way are refused as too large, naming the
+// core field they came from, and never reported as a completed run.
+TEST_F(CalcTool, RefusesRingValuesThatOverflow) {
+  WriteFile("BaseRingCores.txt", DatabaseText({{"Ae", "26.9", "14.5", "11.1", "1e308", "61.1"},
+                                               {"OD", "1e200", "14.5", "11.1", "66.7", "61.1"},
+                                               {"ID", "1e201", "1e200", "11.1", "66.7", "61.1"}}));
+  struct Case {
+    const char* core;
+    InputField field;
+  };
+  for (const Case& c : {Case{"Ae", InputField::Ae}, Case{"OD", InputField::OD}, Case{"ID", InputField::ID}}) {
+    SCOPED_TRACE(c.core);
+    const json j = Json({"--core", c.core}, 1);
+    EXPECT_EQ(j["status"], "stopped");
+    EXPECT_EQ(j["stop"]["kind"], "validation");
+    EXPECT_EQ(j["stop"]["message"], Utf8FromCp1251(StopMessage(Stop::TooLarge, c.field).text));
+    EXPECT_EQ(j["texts"]["1109"], "");  // no temperature rise shown
   }
 }
 

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cmath>
 #include <functional>
+#include <vector>
 
 #include "CalcFixture.h"
 
@@ -195,8 +197,26 @@ TEST(Calculation, StopsAtTheirStage) {
   }
 }
 
-// Valid but degenerate designs: whatever they give, they end, and nothing
-// undefined happens on the way (the sanitizers watch).
+// Every number a completed run leaves, but the current limit, which is
+// infinite when the peak field stays below the curve's first point.
+std::vector<double> Numbers(const Calculation& c) {
+  const DesignResults& r = c.results;
+  std::vector<double> all = {r.delta,      r.Usw_Umin, r.Usw_Umax, r.D_Umin,       r.D_Umax,  r.Iin_Umin, r.Iin_Umax,
+                             r.VT_Umin,    r.VT_Umax,  r.VTmax,    r.Lreq,         r.Idc,     r.mu,       r.AL,
+                             r.AL0,        r.L,        r.L0,       r.Hdc,          r.Bend,    r.dI_Umin,  r.dI_Umax,
+                             r.dImax,      r.Ipk_Umin, r.Ipk_Umax, r.Ipk,          r.Irms,    r.Icap,     r.eff_Umin,
+                             r.eff_Umax,   r.Hpk,      r.Bpk,      r.Bac,          r.Pv,      r.Iac,      r.Aneed,
+                             r.dw,         r.Astrand,  r.Aeff,     r.Acu,          r.Jmax,    r.fill,     r.pitch,
+                             r.wireLength, r.Rw,       r.Pcore,    r.Pw,           r.Ptot,    r.dT,       r.Aocc,
+                             r.ODw,        r.Hw,       r.Sw,       c.core.AeTotal, c.core.An, c.core.Ve};
+  if (r.Bpk != 0) all.push_back(r.Ilimit);
+  for (const WindingLayer& layer : r.layers) all.push_back(layer.turn_len);
+  return all;
+}
+
+// Valid but degenerate designs: whatever they give, they end, nothing
+// undefined happens on the way (the sanitizers watch), and a run that
+// completes has finite numbers only.
 TEST(Calculation, DegenerateDesignsEndWithoutHarm) {
   struct Case {
     const char* name;
@@ -270,6 +290,43 @@ TEST(Calculation, DegenerateDesignsEndWithoutHarm) {
     c.change(calc);
     const Calculation& out = calc.Run();
     EXPECT_EQ(out.Completed(), out.reached == Stage::Losses);
+    if (!out.Completed()) continue;
+    for (const double value : Numbers(out)) EXPECT_TRUE(std::isfinite(value)) << value;
+  }
+}
+
+// A value that overflows on the way refuses the run as too large, naming the
+// input it came from, after the stage that made it.
+TEST(Calculation, ValuesThatAreNotFiniteRefuseTheRun) {
+  struct Case {
+    const char* name;
+    std::function<void(Calc&)> change;
+    InputField field;
+    Stage stage;
+  };
+  const Case cases[] = {
+      {"a section of 1e308 mm²: the volume", [](Calc& c) { c.ring.Ae = 1e308; }, InputField::Ae, Stage::Stack},
+      {"an outer diameter of 1e200 mm: the wound ring", [](Calc& c) { c.ring.OD = 1e200; }, InputField::OD,
+       Stage::Losses},
+      {"a hole of 1e200 mm: its area",
+       [](Calc& c) {
+         c.ring.ID = 1e200;
+         c.ring.OD = 1e201;
+       },
+       InputField::ID, Stage::Stack},
+      {"a height of 1e308 mm: the turns", [](Calc& c) { c.ring.H = 1e308; }, InputField::H, Stage::Layout},
+      {"a frequency of 1e-306 kHz: the period", [](Calc& c) { c.design.F = 1e-306; }, InputField::F,
+       Stage::OperatingPoint},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Calc calc;
+    c.change(calc);
+    const Calculation& out = calc.Run();
+    EXPECT_EQ(out.stop, Stop::TooLarge);
+    EXPECT_EQ(out.field, c.field);
+    EXPECT_EQ(out.reached, c.stage);
+    EXPECT_TRUE(out.stageDone);
   }
 }
 

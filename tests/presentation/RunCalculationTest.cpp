@@ -215,6 +215,8 @@ TEST(RunCalculation, EveryStopShowsItsMessage) {
        TooLarge("Наружный диаметр, мм"_w), Refresh::BeforeMessage},
       {"le infinite", [](WindowState& w) { w.core.le = INFINITY; }, StopKind::Validation, kInputError,
        TooLarge("Длина средней линии"_w), Refresh::BeforeMessage},
+      {"a section whose volume overflows", [](WindowState& w) { w.core.Ae = 1e308; }, StopKind::Validation, kInputError,
+       TooLarge("Площадь сечения магнитопровода"_w), Refresh::BeforeMessage},
       {"step-up, Umax above U2 + Ud", [](WindowState& w) { w.inputs.Umax = "25"; }, StopKind::OutputTooLow, kInputError,
        Fix("Выходное напряжение слишком мало по сравнению с максимальным входным напряжением."_w),
        Refresh::BeforeMessage},

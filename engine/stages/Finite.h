@@ -1,0 +1,23 @@
+#pragma once
+// Values that are no longer finite numbers: inputs at the edge of what a
+// double holds overflow on the way (a ring of 1e308 mm², a diameter of
+// 1e200 mm squared). The run is then refused, naming the input the value
+// came from.
+
+#include "Calculation.h"
+
+namespace velmora {
+
+struct NonFinite {
+  Stage stage = Stage::Inputs;         // the first stage that made one
+  InputField from = InputField::None;  // None: every value is finite
+};
+
+// Looks at the values of the stages after the input check up to `upTo`, in
+// their order. For the first value that is not finite, names the input among
+// those it comes from that lies farthest from 1 in orders of magnitude. An
+// infinite current limit, from a peak field below the curve's first point,
+// is no such value.
+NonFinite FirstNonFinite(const Design& design, const Calculation& calc, Stage upTo);
+
+}  // namespace velmora
