@@ -1,34 +1,32 @@
-// One full calculation of the window's starting design on a T106 ring of -26.
+// One full calculation of the window's starting design on a T106 ring of -26,
+// on numbers: the texts are converted once, outside the loop, as the core
+// search does.
 
 #include <benchmark/benchmark.h>
 
 #include "Calculation.h"
+#include "Presentation.h"
 
 namespace velmora {
 namespace {
 
-class SilentObserver : public CalcObserver {
- public:
-  void Notice(const Message&) override {}
-  void Stop(StopKind, const Message&, Refresh) override {}
-};
-
 void BM_StartingDesign(benchmark::State& state) {
-  SilentObserver observer;
-  WorkingMaterial material;
+  DesignInputs inputs;
+  const Design design = ConvertInputs(inputs);
+  CoreGeometry ring;
+  ring.OD = 26.9;
+  ring.ID = 14.5;
+  ring.H = 11.1;
+  ring.Ae = 66.7;
+  ring.le = 61.1;
+  const MaterialCurve& material = CatalogueCurve(*FindMaterial(inputs.mater));
+  Calculation calc;  // reused, as a search reuses it
   for (auto _ : state) {
-    DesignInputs inputs;
-    CoreGeometry core;
-    core.OD = 26.9;
-    core.ID = 14.5;
-    core.H = 11.1;
-    core.Ae = 66.7;
-    core.le = 61.1;
-    DesignResults results;
-    ControlTexts texts;
-    benchmark::DoNotOptimize(Calculate(inputs, core, material, results, texts, observer));
-    benchmark::DoNotOptimize(results.dT);
+    calc.solved.reset();  // the whole calculation, the operating point included
+    Calculate(design, ring, material, calc);
+    benchmark::DoNotOptimize(calc.results.dT);
   }
+  if (!calc.Completed()) state.SkipWithError("the starting design did not complete");
 }
 BENCHMARK(BM_StartingDesign);
 

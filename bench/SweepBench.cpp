@@ -20,18 +20,23 @@
 #include "CoreDatabase.h"
 #include "FileStore.h"
 #include "NumberText.h"
+#include "Presentation.h"
+#include "Search.h"
 #include "Sweep.h"
-#include "SweepReport.h"
 
 namespace velmora {
 namespace {
 
-cli::SweepPlan ShippedPlan() {
+// The starting design on every core of the shipped database, every material
+// and stacks of 1 to 3 rings.
+SearchPlan ShippedPlan() {
   CoreDatabase db;
   db.SetText(ReadWholeFile(VELMORA_SHIPPED_DB).value_or(""));
-  cli::SweepPlan plan;  // the starting design; each design names its own core
+  SearchPlan plan;
+  DesignInputs inputs;
+  plan.design = ConvertInputs(inputs);
   plan.cores = cli::SweepCores(db);
-  plan.materials = cli::SweepMaterials({});
+  plan.materials = MaterialsMatching({});
   plan.maxRings = 3;
   return plan;
 }
@@ -40,8 +45,8 @@ void BM_SweepShippedDatabase(benchmark::State& state) {
   const auto plan = ShippedPlan();
   const auto threads = static_cast<unsigned>(state.range(0));
   for (auto _ : state) {
-    auto outcome = cli::RunSweep(plan, threads);
-    cli::RankRows(outcome.completed, cli::SweepSort::Ptot);
+    auto outcome = RunSearch(plan, threads);
+    RankRows(outcome.completed, RankBy::Ptot);
     benchmark::DoNotOptimize(outcome.completed.data());
   }
   state.counters["designs"] = static_cast<double>(plan.Designs());

@@ -30,11 +30,11 @@ int RunSweepCommand(const Options& options, std::ostream& out, std::ostream& err
     err << "velmora-calc: " << problem << '\n';
     return kExitUsage;
   };
-  SweepThreads threads;  // getting under way while the files are read
-  SweepPlan plan;
+  SearchThreads threads;  // getting under way while the files are read
+  SearchPlan plan;
   auto design = ReadDesign(options);
   if (const auto* problem = std::get_if<std::string>(&design)) return fail(*problem);
-  plan.design = std::move(std::get<DesignInputs>(design));
+  plan.design = ConvertInputs(std::get<DesignInputs>(design));
 
   std::vector<std::string> parts;
   for (const auto& text : options.materials) {
@@ -42,7 +42,7 @@ int RunSweepCommand(const Options& options, std::ostream& out, std::ostream& err
     if (!part) return fail("--materials: \"" + text + "\" holds a character that Windows-1251 cannot show");
     parts.push_back(std::move(*part));
   }
-  plan.materials = SweepMaterials(parts);
+  plan.materials = MaterialsMatching(parts);
   if (plan.materials.empty()) return fail("--materials: no material name contains any of the texts");
 
   auto db = ReadDatabase(options);
@@ -51,11 +51,11 @@ int RunSweepCommand(const Options& options, std::ostream& out, std::ostream& err
   if (plan.cores.empty()) return fail("the core database \"" + options.db + "\" holds no cores");
   plan.maxRings = options.maxRings;
 
-  SweepOutcome outcome = threads.Run(plan);
+  SearchOutcome outcome = threads.Run(plan);
   auto& ranked = outcome.completed;  // ranked in place: the reports need only its size
   RankRows(ranked, options.sort);
   const std::size_t shown = options.top == 0 ? ranked.size() : std::min<std::size_t>(options.top, ranked.size());
-  const std::span<const SweepRow> rows(ranked.data(), shown);
+  const std::span<const SearchRow> rows(ranked.data(), shown);
   if (options.json) {
     out << WriteJson(SweepJson(plan, outcome, rows, options.sort));
   } else if (options.csv) {
@@ -86,7 +86,7 @@ int RunCalc(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     return kExitUsage;
   }
   auto& run = std::get<DesignRun>(prepared);
-  const Outcome outcome = Execute(run);
+  const RunEnd end = Execute(run);
   // The plot is written before the report, so that a plot that cannot be
   // written leaves stdout empty as every other failure does.
   if (options.plot) {
@@ -101,7 +101,7 @@ int RunCalc(const std::vector<std::string>& args, std::ostream& out, std::ostrea
   }
   out << (options.json ? WriteJson(JsonReport(run)) : TextReport(run));
   out.flush();
-  return outcome == Outcome::Completed ? kExitCompleted : kExitStopped;
+  return end.Completed() ? kExitCompleted : kExitStopped;
 }
 
 }  // namespace velmora::cli

@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "Encoding.h"
-#include "Magnetics.h"
 #include "NumberText.h"
 
 namespace velmora::cli {
@@ -71,9 +70,7 @@ ordered_json Results(const DesignRun& run) {
   put(S::Stack, "An", g.An);
   put(S::Stack, "Ve", g.Ve);
   put(S::Stack, "Bend", r.Bend);
-  // The engine fills Bcurve from H = 0 up to the curve's end point.
-  const auto points = static_cast<std::size_t>(CurveEndPoint(run.material.row)) + 1;
-  put(S::Stack, "Bcurve", std::vector<double>(r.Bcurve.begin(), r.Bcurve.begin() + points));
+  put(S::Stack, "Bcurve", std::vector<double>(r.Bcurve.begin(), r.Bcurve.end()));
   put(S::Magnetics, "N", r.N);
   for (const auto& [name, value] :
        {std::pair{"mu", r.mu}, {"AL", r.AL}, {"AL0", r.AL0}, {"L", r.L}, {"L0", r.L0}, {"Hdc", r.Hdc}})
@@ -200,27 +197,11 @@ void Write(const ordered_json& value, int indent, bool oneLine, std::string& out
 
 }  // namespace
 
-const char* StopKindName(StopKind kind) {
-  switch (kind) {
-    case StopKind::Validation:
-      return "validation";
-    case StopKind::OutputTooLow:
-      return "output_too_low";
-    case StopKind::OutputTooHigh:
-      return "output_too_high";
-    case StopKind::FieldTooHigh:
-      return "field_too_high";
-    case StopKind::NoFit:
-      return "no_fit";
-  }
-  return "";
-}
-
 ordered_json JsonReport(const DesignRun& run) {
   ordered_json out;
   out["status"] = run.stop ? "stopped" : "ok";
   if (run.stop) {
-    ordered_json stop = {{"kind", StopKindName(run.stop->kind)}};
+    ordered_json stop = {{"kind", Describe(run.stop->kind).name}};
     stop.update(MessageJson(run.stop->message));
     out["stop"] = stop;
   } else {

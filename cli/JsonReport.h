@@ -13,10 +13,6 @@ namespace velmora::cli {
 // completed) and texts.
 nlohmann::ordered_json JsonReport(const DesignRun& run);
 
-// "validation", "output_too_low", "output_too_high", "field_too_high",
-// "no_fit".
-const char* StopKindName(StopKind kind);
-
 // Indented JSON with the numbers as FormatRoundTrip writes them (non-finite
 // numbers as null) and arrays of plain values on one line.
 std::string WriteJson(const nlohmann::ordered_json& value);

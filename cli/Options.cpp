@@ -61,8 +61,8 @@ std::variant<Options, int> ParseOptions(const std::vector<std::string>& args, st
                              ->type_name("N")
                              ->capture_default_str()
                              ->check(CLI::Range(1, 100));
-  static const std::map<std::string, SweepSort> kSorts = {
-      {"Ptot", SweepSort::Ptot}, {"dT", SweepSort::dT}, {"volume", SweepSort::volume}, {"N", SweepSort::N}};
+  static const std::map<std::string, RankBy> kSorts = {
+      {"Ptot", RankBy::Ptot}, {"dT", RankBy::dT}, {"volume", RankBy::volume}, {"N", RankBy::N}};
   std::string sort = "Ptot";
   auto* sortOption =
       app.add_option("--sort", sort, "rank by total loss, temperature rise, wound volume or turns, smallest first")

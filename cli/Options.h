@@ -7,10 +7,9 @@
 #include <variant>
 #include <vector>
 
-namespace velmora::cli {
+#include "Search.h"
 
-// The order of a core search: every key ranks the smallest first.
-enum class SweepSort { Ptot, dT, volume, N };
+namespace velmora::cli {
 
 // Texts are UTF-8 as they come from the command line.
 struct Options {
@@ -25,7 +24,7 @@ struct Options {
   bool sweep = false;
   std::vector<std::string> materials;  // parts of display names; empty: all
   int maxRings = 3;
-  SweepSort sort = SweepSort::Ptot;
+  RankBy sort = RankBy::Ptot;
   int top = 20;  // 0: every completed design
   bool csv = false;
 };

@@ -10,7 +10,7 @@ bool CanPlot(const DesignRun& run) {
 }
 
 std::string DesignPlot(const DesignRun& run) {
-  return FigureSvg(DesignFigure(run.results, run.core, run.material.row, run.inputs.core));
+  return FigureSvg(DesignFigure(run.results, run.core, *run.material.row, run.inputs.core));
 }
 
 }  // namespace velmora::cli

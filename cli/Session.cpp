@@ -85,7 +85,7 @@ std::variant<DesignRun, std::string> PrepareRun(const Options& options) {
   return run;
 }
 
-Outcome Execute(DesignRun& run) {
+RunEnd Execute(DesignRun& run) {
   Recorder recorder(run);
   return RunCalculation(run.inputs, run.core, run.material, run.results, run.texts, run.presentation, recorder);
 }

@@ -46,6 +46,6 @@ std::variant<CoreDatabase, std::string> ReadDatabase(const Options& options);
 std::variant<DesignRun, std::string> PrepareRun(const Options& options);
 
 // Runs the calculation with its presentation and records the messages.
-Outcome Execute(DesignRun& run);
+RunEnd Execute(DesignRun& run);
 
 }  // namespace velmora::cli

@@ -1,101 +1,14 @@
 #include "Sweep.h"
 
-#include <algorithm>
-#include <atomic>
-#include <cmath>
-#include <numbers>
-#include <thread>
-#include <tuple>
+#include <string>
 #include <unordered_set>
 
 #include "CoreChoice.h"
-#include "NumberText.h"
-#include "TextCompare.h"
 
 namespace velmora::cli {
 
-namespace {
-
-// Records only how a run stopped; a sweep shows no messages.
-class StopRecorder : public CalcObserver {
- public:
-  void Notice(const Message&) override {}
-  void Stop(StopKind kind, const Message&, Refresh) override { kind_ = kind; }
-  StopKind kind() const { return kind_; }
-
- private:
-  StopKind kind_ = StopKind::Validation;
-};
-
-// How a design ended: this, or the StopKind of its stop.
-constexpr signed char kCompleted = -1;
-
-bool ContainsIgnoringCase(std::string_view text, std::string_view part) {
-  if (part.size() > text.size()) return false;
-  for (std::size_t at = 0; at + part.size() <= text.size(); ++at)
-    if (StartsWithIgnoringCase(text.substr(at), part)) return true;
-  return false;
-}
-
-// Design i of the plan: cores outermost, stacks innermost.
-signed char CalculateDesign(const SweepPlan& plan, std::size_t i, SweepRow& row) {
-  const auto rings = static_cast<std::size_t>(plan.maxRings);
-  const std::size_t core = i / (plan.materials.size() * rings);
-  const std::size_t material = i / rings % plan.materials.size();
-  const int stack = static_cast<int>(i % rings) + 1;
-
-  DesignInputs inputs = plan.design;
-  inputs.core = plan.cores[core].name;
-  inputs.mater = plan.materials[material]->displayName;
-  inputs.rings = FormatInt(stack);
-  CoreGeometry geometry = plan.cores[core].geometry;
-  WorkingMaterial working;
-  DesignResults r;
-  ControlTexts texts;
-  StopRecorder recorder;
-
-  if (Calculate(inputs, geometry, working, r, texts, recorder) == Outcome::Stopped)
-    return static_cast<signed char>(recorder.kind());
-  row = {core,
-         material,
-         stack,
-         r.N,
-         r.L,
-         r.L0,
-         r.Bpk,
-         r.Bac,
-         r.Ns,
-         r.dw,
-         r.fill,
-         r.Jmax,
-         r.Pcore,
-         r.Pw,
-         r.Ptot,
-         r.dT,
-         r.ODw,
-         r.Hw,
-         std::numbers::pi / 4 * r.ODw * r.ODw * r.Hw / 1000};  // mm³ to cm³
-  return kCompleted;
-}
-
-double SortValue(const SweepRow& row, SweepSort sort) {
-  switch (sort) {
-    case SweepSort::Ptot:
-      return row.Ptot;
-    case SweepSort::dT:
-      return row.dT;
-    case SweepSort::volume:
-      return row.volume;
-    case SweepSort::N:
-      return row.N;
-  }
-  return row.Ptot;
-}
-
-}  // namespace
-
-std::vector<SweepCore> SweepCores(const CoreDatabase& db) {
-  std::vector<SweepCore> cores;
+std::vector<SearchCore> SweepCores(const CoreDatabase& db) {
+  std::vector<SearchCore> cores;
   // A repeated name loads its first entry, as in the window: one design is enough.
   std::unordered_set<std::string> seen;
   const CoreDatabase::Index index(db);  // a lookup on the whole text per core is quadratic
@@ -109,100 +22,6 @@ std::vector<SweepCore> SweepCores(const CoreDatabase& db) {
     cores.push_back({std::move(name), geometry});
   }
   return cores;
-}
-
-std::vector<const CoreMaterial*> SweepMaterials(const std::vector<std::string>& parts) {
-  std::vector<const CoreMaterial*> chosen;
-  for (const auto& row : MaterialCatalogue())
-    if (parts.empty() || std::any_of(parts.begin(), parts.end(), [&](const std::string& part) {
-          return ContainsIgnoringCase(row.displayName, part);
-        }))
-      chosen.push_back(&row);
-  return chosen;
-}
-
-struct SweepThreads::Job {
-  const SweepPlan& plan;
-  std::vector<SweepRow>& rows;  // one per design
-  std::vector<signed char>& ends;
-  std::atomic<std::size_t> next{0};
-
-  // Designs are handed out in small batches so that a thread that drew fast
-  // stops does not sit idle at the end.
-  void Work() {
-    constexpr std::size_t kBatch = 16;
-    const std::size_t designs = rows.size();
-    for (std::size_t start; (start = next.fetch_add(kBatch)) < designs;)
-      for (std::size_t i = start; i < std::min(start + kBatch, designs); ++i)
-        ends[i] = CalculateDesign(plan, i, rows[i]);
-  }
-};
-
-SweepThreads::SweepThreads(unsigned threads) {
-  if (threads == 0) threads = std::max(1u, std::thread::hardware_concurrency());
-  helpers_.reserve(threads - 1);
-  for (unsigned t = 1; t < threads; ++t) helpers_.emplace_back([this] { Help(); });
-}
-
-SweepThreads::~SweepThreads() {
-  {
-    std::lock_guard lock(mutex_);
-    closed_ = true;
-  }
-  wake_.notify_all();
-  helpers_.clear();  // joins
-}
-
-void SweepThreads::Help() {
-  std::unique_lock lock(mutex_);
-  wake_.wait(lock, [this] { return job_ != nullptr || closed_; });
-  Job* job = job_;
-  lock.unlock();
-  if (job) job->Work();
-}
-
-SweepOutcome SweepThreads::Run(const SweepPlan& plan) {
-  const std::size_t designs = plan.Designs();
-  // One row per design, compacted in place afterwards: fresh pages are dear
-  // next to a calculation of a few microseconds.
-  std::vector<SweepRow> rows(designs);
-  std::vector<signed char> ends(designs);
-  Job job{plan, rows, ends};
-  {
-    std::lock_guard lock(mutex_);
-    job_ = &job;
-  }
-  wake_.notify_all();
-  job.Work();
-  helpers_.clear();  // joins: every design is done
-  job_ = nullptr;
-
-  SweepOutcome outcome;
-  std::size_t kept = 0;
-  for (std::size_t i = 0; i < designs; ++i) {
-    if (ends[i] == kCompleted)
-      rows[kept++] = rows[i];
-    else
-      ++outcome.stopped[static_cast<std::size_t>(ends[i])];
-  }
-  rows.resize(kept);
-  outcome.completed = std::move(rows);
-  return outcome;
-}
-
-SweepOutcome RunSweep(const SweepPlan& plan, unsigned threads) {
-  return SweepThreads(threads).Run(plan);
-}
-
-void RankRows(std::vector<SweepRow>& rows, SweepSort sort) {
-  // A total order, so that std::sort needs no buffer and the result is still
-  // the same on every run.
-  std::sort(rows.begin(), rows.end(), [sort](const SweepRow& a, const SweepRow& b) {
-    const double x = SortValue(a, sort), y = SortValue(b, sort);
-    if (std::isnan(x) != std::isnan(y)) return std::isnan(y);
-    if (x != y && !std::isnan(x)) return x < y;
-    return std::tie(a.core, a.material, a.rings) < std::tie(b.core, b.material, b.rings);
-  });
 }
 
 }  // namespace velmora::cli

@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "Encoding.h"
-#include "JsonReport.h"
 #include "NumberText.h"
 
 namespace velmora::cli {
@@ -38,7 +37,7 @@ constexpr Column kColumns[] = {
     {"Hобм", "мм", false},       {"Vобм", "см3", false},
 };
 
-std::vector<std::string> Cells(const SweepPlan& plan, const SweepRow& r) {
+std::vector<std::string> Cells(const SearchPlan& plan, const SearchRow& r) {
   return {Utf8FromCp1251(plan.cores[r.core].name),
           Utf8FromCp1251(plan.materials[r.material]->matchKey),
           FormatInt(r.rings),
@@ -59,31 +58,15 @@ std::vector<std::string> Cells(const SweepPlan& plan, const SweepRow& r) {
           FormatFixed(r.volume, 2)};
 }
 
-const char* StopText(std::size_t kind) {
-  switch (static_cast<StopKind>(kind)) {
-    case StopKind::Validation:
-      return "недопустимые исходные данные";
-    case StopKind::OutputTooLow:
-      return "выходное напряжение слишком мало";
-    case StopKind::OutputTooHigh:
-      return "выходное напряжение слишком велико";
-    case StopKind::FieldTooHigh:
-      return "напряженность поля слишком велика";
-    case StopKind::NoFit:
-      return "обмотка не помещается в окно";
-  }
-  return "";
-}
-
-const char* SortText(SweepSort sort) {
+const char* SortText(RankBy sort) {
   switch (sort) {
-    case SweepSort::Ptot:
+    case RankBy::Ptot:
       return "по полной мощности потерь";
-    case SweepSort::dT:
+    case RankBy::dT:
       return "по температуре перегрева";
-    case SweepSort::volume:
+    case RankBy::volume:
       return "по объему кольца с обмоткой";
-    case SweepSort::N:
+    case RankBy::N:
       return "по числу витков";
   }
   return "";
@@ -105,7 +88,7 @@ std::string CsvField(std::string text) {
 constexpr const char* kRowKeys[] = {"core", "material", "rings", "N",  "L",    "L0", "Bpk", "Bac", "Ns",    "dw",
                                     "fill", "Jmax",     "Pcore", "Pw", "Ptot", "dT", "ODw", "Hw",  "volume"};
 
-ordered_json RowJson(const SweepPlan& plan, const SweepRow& r) {
+ordered_json RowJson(const SearchPlan& plan, const SearchRow& r) {
   return {{"core", Utf8FromCp1251(plan.cores[r.core].name)},
           {"material", Utf8FromCp1251(plan.materials[r.material]->displayName)},
           {"rings", r.rings},
@@ -129,21 +112,21 @@ ordered_json RowJson(const SweepPlan& plan, const SweepRow& r) {
 
 }  // namespace
 
-const char* SortName(SweepSort sort) {
+const char* SortName(RankBy sort) {
   switch (sort) {
-    case SweepSort::Ptot:
+    case RankBy::Ptot:
       return "Ptot";
-    case SweepSort::dT:
+    case RankBy::dT:
       return "dT";
-    case SweepSort::volume:
+    case RankBy::volume:
       return "volume";
-    case SweepSort::N:
+    case RankBy::N:
       return "N";
   }
   return "";
 }
 
-std::string SweepSummary(const SweepPlan& plan, const SweepOutcome& outcome, std::size_t shown, SweepSort sort) {
+std::string SweepSummary(const SearchPlan& plan, const SearchOutcome& outcome, std::size_t shown, RankBy sort) {
   std::string out = "Вариантов: " + FormatInt(static_cast<long long>(plan.Designs())) +
                     " (сердечников: " + FormatInt(static_cast<long long>(plan.cores.size())) +
                     ", материалов: " + FormatInt(static_cast<long long>(plan.materials.size())) +
@@ -153,15 +136,14 @@ std::string SweepSummary(const SweepPlan& plan, const SweepOutcome& outcome, std
   std::size_t stopped = 0;
   for (const std::size_t n : outcome.stopped) stopped += n;
   out += "Остановлено: " + FormatInt(static_cast<long long>(stopped)) + "\n";
-  for (std::size_t kind = 0; kind < kStopKinds; ++kind)
-    if (outcome.stopped[kind] > 0)
-      out +=
-          "  " + std::string(StopText(kind)) + ": " + FormatInt(static_cast<long long>(outcome.stopped[kind])) + "\n";
+  for (const StopKindInfo& kind : kStopKinds)
+    if (const std::size_t count = outcome.stopped[static_cast<std::size_t>(kind.kind)]; count > 0)
+      out += "  " + Utf8FromCp1251(kind.summary) + ": " + FormatInt(static_cast<long long>(count)) + "\n";
   return out;
 }
 
-std::string SweepTable(const SweepPlan& plan, const SweepOutcome& outcome, std::span<const SweepRow> shown,
-                       SweepSort sort) {
+std::string SweepTable(const SearchPlan& plan, const SearchOutcome& outcome, std::span<const SearchRow> shown,
+                       RankBy sort) {
   constexpr std::size_t kCount = std::size(kColumns);
   std::vector<std::vector<std::string>> rows;
   rows.reserve(shown.size());
@@ -191,7 +173,7 @@ std::string SweepTable(const SweepPlan& plan, const SweepOutcome& outcome, std::
   return out + SweepSummary(plan, outcome, shown.size(), sort);
 }
 
-std::string SweepCsv(const SweepPlan& plan, std::span<const SweepRow> shown) {
+std::string SweepCsv(const SearchPlan& plan, std::span<const SearchRow> shown) {
   std::string out;
   for (const char* key : kRowKeys) {
     if (!out.empty()) out += ',';
@@ -215,8 +197,8 @@ std::string SweepCsv(const SweepPlan& plan, std::span<const SweepRow> shown) {
   return out;
 }
 
-ordered_json SweepJson(const SweepPlan& plan, const SweepOutcome& outcome, std::span<const SweepRow> shown,
-                       SweepSort sort) {
+ordered_json SweepJson(const SearchPlan& plan, const SearchOutcome& outcome, std::span<const SearchRow> shown,
+                       RankBy sort) {
   ordered_json out;
   out["sort"] = SortName(sort);
   out["designs"] = plan.Designs();
@@ -227,8 +209,8 @@ ordered_json SweepJson(const SweepPlan& plan, const SweepOutcome& outcome, std::
   out["max_rings"] = plan.maxRings;
   out["completed"] = outcome.completed.size();
   ordered_json stopped = ordered_json::object();
-  for (std::size_t kind = 0; kind < kStopKinds; ++kind)
-    stopped[StopKindName(static_cast<StopKind>(kind))] = outcome.stopped[kind];
+  for (const StopKindInfo& kind : kStopKinds)
+    stopped[std::string(kind.name)] = outcome.stopped[static_cast<std::size_t>(kind.kind)];
   out["stopped"] = stopped;
   ordered_json rows = ordered_json::array();
   for (const auto& row : shown) rows.push_back(RowJson(plan, row));

@@ -1,5 +1,6 @@
 #include "WireTable.h"
 
+#include <algorithm>
 #include <array>
 
 namespace velmora {
@@ -41,9 +42,11 @@ int wire_by_diameter(double d) {
 }
 
 int wire_by_area(double a) {
-  for (int row = 0; row <= kLastRow; ++row)
-    if (kWires[row].area > a) return row;
-  return kLastRow;
+  // The areas grow from row to row; the search for a strand's share runs in
+  // every calculation.
+  const auto row = std::upper_bound(kWires.begin(), kWires.end(), a,
+                                    [](double value, const WireSize& wire) { return value < wire.area; });
+  return row == kWires.end() ? kLastRow : static_cast<int>(row - kWires.begin());
 }
 
 }  // namespace velmora

@@ -1,60 +1,77 @@
 #include "Calculation.h"
 
+#include <bit>
+#include <cstdint>
+
 #include "CoreLoss.h"
+#include "Formulas.h"
 #include "InputCheck.h"
 #include "Magnetics.h"
-#include "Messages.h"
 #include "OperatingPoint.h"
 #include "Winding.h"
 #include "WindingLoss.h"
 
 namespace velmora {
+namespace {
 
-Outcome Calculate(DesignInputs& inputs, CoreGeometry& core, WorkingMaterial& material, DesignResults& results,
-                  ControlTexts& texts, CalcObserver& observer) {
-  ConvertInputs(inputs);
-  core.rings = inputs.num.rings;
-  results.delta = SkinDepth(inputs.num.F);
-  LimitRipple(inputs);
-  if (auto refusal = CheckInputs(inputs.num, core)) {
-    observer.Stop(StopKind::Validation, *refusal, Refresh::BeforeMessage);
-    return Outcome::Stopped;
-  }
+bool SameBits(double a, double b) {
+  return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+}
 
-  switch (SolveOperatingPoint(inputs, results)) {
-    case OperatingPointCheck::OutputTooLow:
-      observer.Stop(StopKind::OutputTooLow, OutputTooLowMessage(), Refresh::BeforeMessage);
-      return Outcome::Stopped;
-    case OperatingPointCheck::OutputTooHigh:
-      observer.Stop(StopKind::OutputTooHigh, OutputTooHighMessage(), Refresh::BeforeMessage);
-      return Outcome::Stopped;
-    case OperatingPointCheck::Passed:
-      break;
-  }
+// Everything the operating point depends on.
+bool SameConverter(const Design& a, const Design& b) {
+  return a.converter == b.converter && a.drop == b.drop && SameBits(a.Umin, b.Umin) && SameBits(a.Umax, b.Umax) &&
+         SameBits(a.U2, b.U2) && SameBits(a.I2, b.I2) && SameBits(a.Irip, b.Irip) && SameBits(a.F, b.F) &&
+         SameBits(a.Rds, b.Rds) && SameBits(a.Unas, b.Unas) && SameBits(a.Ud, b.Ud);
+}
 
-  PrepareStack(inputs, core, texts);
-  LoadMaterial(inputs.mater, material.row);
-  IntegrateCurve(material.row, results);
-  if (!FindTurns(material.row, core, results)) {
-    observer.Stop(StopKind::FieldTooHigh, FieldTooHighMessage(), Refresh::AfterMessage);
-    return Outcome::Stopped;
-  }
+}  // namespace
 
-  ComputeWoundCurrents(inputs, results);
-  // Written before the fit check, so they stay when the winding does not fit.
-  WriteRipplePercentages(inputs, results, texts);
-  ComputeFluxAndCoreLoss(material.row, core, inputs.num.F, results);
-  ComputeNeededCopper(inputs.num.j, results);
+double LimitedRipple(double Irip) {
+  if (Irip < 1) return 1;
+  if (Irip > 200) return 200;
+  return Irip;
+}
 
-  ChooseWire(inputs, core, results, observer);
-  LayWinding(core, results);
-  if (!WindingFits(results)) {
-    observer.Stop(StopKind::NoFit, NoFitMessage(), Refresh::BeforeMessage);
-    return Outcome::Stopped;
-  }
+void Calculate(const Design& design, const CoreGeometry& ring, const MaterialCurve& material, Calculation& out) {
+  DesignResults& r = out.results;
+  const auto stop = [&](Stage stage, Stop why, InputField field = InputField::None) {
+    out.reached = stage;
+    out.stop = why;
+    out.field = field;
+  };
+  out.core.OD = ring.OD;
+  out.core.ID = ring.ID;
+  out.core.H = ring.H;
+  out.core.Ae = ring.Ae;
+  out.core.le = ring.le;
+  out.core.rings = design.rings;
+  out.desiredDiameter = 0;
+  out.diameterReplaced = false;
 
-  ComputeWindingLoss(core, results);
-  return Outcome::Completed;
+  r.delta = SkinDepth(design.F);
+  const double Irip = LimitedRipple(design.Irip);
+  if (const Refusal refusal = CheckInputs(design, Irip, out.core); refusal.stop != Stop::None)
+    return stop(Stage::Inputs, refusal.stop, refusal.field);
+
+  if (!out.solved || !SameConverter(out.solved->design, design))
+    out.solved = Calculation::SolvedConverter{design, SolveOperatingPoint(design, Irip, r)};
+  if (out.solved->stop != Stop::None) return stop(Stage::OperatingPoint, out.solved->stop);
+
+  PrepareStack(design.rings, out.core);
+  r.Bcurve = material.Points();
+  r.Bend = material.Bend();
+  if (!FindTurns(material, out.core, r)) return stop(Stage::Magnetics, Stop::FieldTooHigh);
+
+  ComputeWoundCurrents(design, r);
+  ComputeFluxAndCoreLoss(material, out.core, design.F, r);
+  ComputeNeededCopper(design.j, r);
+  ChooseWire(design, out.core, out);
+  LayWinding(out.core, r);
+  if (!WindingFits(r)) return stop(Stage::Layout, Stop::NoFit);
+
+  ComputeWindingLoss(out.core, r);
+  stop(Stage::Losses, Stop::None);
 }
 
 }  // namespace velmora

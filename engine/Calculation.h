@@ -1,55 +1,97 @@
 #pragma once
-// The design calculation: inputs in, results and messages out, no window.
+// The design calculation: a design's numbers, a ring and a material in; the
+// results, how far the run got and why it stopped out. No texts.
 
-#include <string>
+#include <optional>
 
-#include "ControlIds.h"
 #include "CoreGeometry.h"
-#include "DesignInputs.h"
+#include "Design.h"
 #include "DesignResults.h"
-#include "Materials.h"
+#include "MaterialCurve.h"
 
 namespace velmora {
 
-// A message box the calculation asks its caller to show (Windows-1251).
-struct Message {
-  std::string caption;
-  std::string text;
+// The stages of a calculation in the order they run, each with the fields it
+// fills.
+enum class Stage {
+  Inputs,          // delta; then the inputs are checked
+  OperatingPoint,  // Usw, D and Iin at both supply ends (20 rounds); VT, VTmax, Lreq, Idc
+  Stack,           // the stack: rings, AeTotal, An, Ve; Bcurve and Bend of the material
+  Magnetics,       // N, Hdc, mu, AL, AL0 (10 rounds); L, L0
+  Currents,        // dI, Ipk, Irms, Icap, eff
+  Flux,            // Hpk, Bpk, Bac, Pv, Ilimit
+  Winding,         // Iac, Aneed; wire, dw, Ns, Astrand, Aeff, Acu, Jmax, fill
+  Layout,          // pitch, layers, Nfit, passes; then the fit check
+  Losses,          // wireLength, Aocc, ODw, Hw, Sw, Pcore, Rw, Pw, Ptot, dT
 };
 
-enum class StopKind { Validation, OutputTooLow, OutputTooHigh, FieldTooHigh, NoFit };
-
-// When the window shows the stored texts relative to the stop message.
-enum class Refresh { BeforeMessage, AfterMessage };
-
-// Receives, in order, what the window must do during a run. Texts written so
-// far are already in the caller's DesignInputs and ControlTexts when a call
-// arrives, so refreshing the window from them shows the right state.
-class CalcObserver {
- public:
-  virtual ~CalcObserver() = default;
-  // A notice; the run goes on after the box is closed.
-  virtual void Notice(const Message& message) = 0;
-  // The run ends with this message.
-  virtual void Stop(StopKind kind, const Message& message, Refresh refresh) = 0;
+// Why a calculation stopped.
+enum class Stop {
+  None,
+  // Inputs that cannot be calculated, refused before the operating point;
+  // Calculation::field names the input.
+  NotPositive,         // must be greater than zero
+  Negative,            // must not be negative
+  TooLarge,            // not a finite number
+  UmaxBelowUmin,       // the supply range is upside down
+  OuterNotAboveInner,  // the ring's OD is not above its ID
+  // The operating point: checked in every one of its rounds.
+  OutputTooLow,   // the on-time at Umax is under 0.1 µs
+  OutputTooHigh,  // the duty ratio at Umin is over 0.9
+  // The magnetics: the bias field leaves the material's curve.
+  FieldTooHigh,
+  // The fit check: the winding does not go through the hole.
+  NoFit,
 };
 
-enum class Outcome { Completed, Stopped };
+// The inputs a refusal can name.
+enum class InputField { None, Umin, Umax, U2, I2, Irip, F, Rds, Unas, Ud, j, dprov, OD, ID, H, Ae, le, rings };
 
-// The one state carried between calculations: the working copy of the
-// material last found by name. Before any row is found it holds row 3 (-26).
-struct WorkingMaterial {
-  CoreMaterial row = MaterialCatalogue()[2];
+struct Calculation {
+  DesignResults results;
+  CoreGeometry core;              // the ring with the stack the run derived
+  Stage reached = Stage::Inputs;  // the stage the run ended in
+  Stop stop = Stop::None;
+  InputField field = InputField::None;  // the input a refusal names
+
+  // The desired wire diameter (mm) the wire choice started from, after the
+  // limit to the largest size; when it is no standard size, the standard dw
+  // replaced it, and the window tells the user so.
+  double desiredDiameter = 0;
+  bool diameterReplaced = false;
+
+  // The converter the operating point in `results` was solved for, and how
+  // that ended. A run whose design has the same converter (numbers and
+  // switch drop; the wire and the stack may differ) takes that operating
+  // point as it stands, so a search over rings and materials solves it once.
+  // Reset it after changing those results by hand.
+  struct SolvedConverter {
+    Design design;
+    Stop stop = Stop::None;
+  };
+  std::optional<SolvedConverter> solved;
+
+  bool Completed() const { return stop == Stop::None; }
 };
 
-// Runs the stages of one calculation up to and including the winding losses
-// (everything but the final presentation of results): converts the input
-// texts (commas become points in `inputs` itself), limits the ripple, checks
-// the inputs, and fills `results`. Texts the stages rewrite go into `inputs`
-// (Irip, rings, dprov) and `texts` (An 1031, Ve 1046, ripple percentages
-// 1148/1152). `core` must hold the selected ring's OD..le; `rings` is taken
-// from inputs.rings.
-Outcome Calculate(DesignInputs& inputs, CoreGeometry& core, WorkingMaterial& material, DesignResults& results,
-                  ControlTexts& texts, CalcObserver& observer);
+// %: the ripple of a design is kept within 1..200 % (NaN stays NaN).
+double LimitedRipple(double Irip);
+
+// Calculates `design` on the ring OD, ID, H, Ae, le of `ring` (its stack
+// fields are not read) in `material`. The run stops at the first check that
+// fails: the fields of the stages before `reached` are all filled, those of
+// the stage it stopped in as far as that stage got (at an operating-point
+// stop Usw, D and Iin of the failing round, Iin being the round before's; at
+// the field stop N and Hdc of the failing round, mu and AL of the round
+// before, and AL0). Fields of stages the run did not reach keep the values
+// `out` had, so one object serves many runs without allocating, and with the
+// same converter without solving its operating point again.
+void Calculate(const Design& design, const CoreGeometry& ring, const MaterialCurve& material, Calculation& out);
+
+inline Calculation Calculate(const Design& design, const CoreGeometry& ring, const MaterialCurve& material) {
+  Calculation out;
+  Calculate(design, ring, material, out);
+  return out;
+}
 
 }  // namespace velmora

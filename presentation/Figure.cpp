@@ -4,7 +4,8 @@
 #include <cmath>
 
 #include "Cp1251.h"
-#include "Magnetics.h"
+#include "Formulas.h"
+#include "MaterialCurve.h"
 #include "NumberText.h"
 
 namespace velmora {
@@ -47,40 +48,35 @@ Axis ZeroBasedAxis(double top, std::string title) {
 
 // The field strength of the winding, A/m per ampere of DC current.
 double FieldPerAmpere(const DesignResults& r, const CoreGeometry& core) {
-  return r.N / core.le * 1000;
-}
-
-// The field at the last point of the material's roll-off curve, A/m.
-double CurveEndField(const CoreMaterial& m) {
-  return 100.0 * CurveEndPoint(m);
+  return FieldStrength(r.N, 1, core.le);
 }
 
 // The field at which the permeability has fallen to a quarter of its initial
 // value, or the end of the curve when it never falls that far. The roll-off
 // only falls, so halving the interval finds it.
-double QuarterField(const CoreMaterial& m) {
-  const double end = CurveEndField(m);
-  const double quarter = RolloffFactor(m, 0) / 4;
-  if (RolloffFactor(m, end) > quarter) return end;
+double QuarterField(const MaterialCurve& m) {
+  const double end = m.EndField();
+  const double quarter = m.RolloffFactor(0) / 4;
+  if (m.RolloffFactor(end) > quarter) return end;
   double lo = 0, hi = end;
   for (int i = 0; i < 60; ++i) {
     const double mid = (lo + hi) / 2;
-    (RolloffFactor(m, mid) > quarter ? lo : hi) = mid;
+    (m.RolloffFactor(mid) > quarter ? lo : hi) = mid;
   }
   return hi;
 }
 
-Panel InductancePanel(const DesignResults& r, const CoreGeometry& core, const CoreMaterial& m) {
-  const double perAmpere = FieldPerAmpere(r, core);
-  const double Iend = CurveEndField(m) / perAmpere;  // A at which the turns reach the curve's end
-  const auto inductance = [&](double I) {            // µH
-    return kMu0 * m.mu_i * RolloffFactor(m, I * perAmpere) * core.AeTotal / core.le / 1000 * r.N * r.N;
+Panel InductancePanel(const DesignResults& r, const CoreGeometry& core, const CoreMaterial& row) {
+  const MaterialCurve& m = CatalogueCurve(row);
+  const double Iend = m.EndField() / FieldPerAmpere(r, core);  // A at which the turns reach the curve's end
+  const auto inductance = [&](double I) {                      // µH
+    return InductanceFactor(m.Permeability(FieldStrength(r.N, I, core.le)), core.AeTotal, core.le) * r.N * r.N;
   };
 
   Panel p;
   p.id = "inductance";
   p.title = Text("Индуктивность дросселя от постоянного тока"_w);
-  p.x = ZeroBasedAxis(CurrentAxisEnd(r, core, m), Text("Постоянный ток дросселя I, А"_w));
+  p.x = ZeroBasedAxis(CurrentAxisEnd(r, core, row), Text("Постоянный ток дросселя I, А"_w));
   p.y = ZeroBasedAxis(std::max(r.L0, r.Lreq) * 1.05, Text("Индуктивность L, мкГн"_w));
 
   Series curve{{}, kCurveColour};
@@ -111,8 +107,9 @@ Panel InductancePanel(const DesignResults& r, const CoreGeometry& core, const Co
 // The material's grid doubles the field from point to point, hence the
 // logarithmic axis.
 Panel RolloffPanel(const DesignResults& r, const CoreMaterial& m) {
-  const double Hend = CurveEndField(m);
-  const auto percent = [&](double H) { return 100 * RolloffFactor(m, H); };  // of mu_i
+  const MaterialCurve& material = CatalogueCurve(m);
+  const double Hend = material.EndField();
+  const auto percent = [&](double H) { return 100 * material.RolloffFactor(H); };  // of mu_i
 
   Panel p;
   p.id = "rolloff";
@@ -162,7 +159,7 @@ bool CanDrawDesign(std::optional<StopKind> stop, const DesignResults& results, c
 }
 
 double CurrentAxisEnd(const DesignResults& r, const CoreGeometry& core, const CoreMaterial& m) {
-  const double fallen = QuarterField(m) / FieldPerAmpere(r, core);  // A
+  const double fallen = QuarterField(CatalogueCurve(m)) / FieldPerAmpere(r, core);  // A
   if (!(r.Ipk > 0) || !std::isfinite(r.Ipk)) return fallen;
   return std::max(1.15 * r.Ipk, std::min(2 * r.Ipk, fallen));
 }

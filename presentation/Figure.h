@@ -14,6 +14,7 @@
 #include "CoreGeometry.h"
 #include "DesignResults.h"
 #include "Materials.h"
+#include "Stops.h"
 
 namespace velmora {
 

@@ -15,13 +15,11 @@ namespace {
 
 class WindowObserver : public CalcObserver {
  public:
-  WindowObserver(Dialog& window, std::function<void()> refresh, std::optional<StopKind>& stop)
-      : window_(window), refresh_(std::move(refresh)), stop_(stop) {}
+  WindowObserver(Dialog& window, std::function<void()> refresh) : window_(window), refresh_(std::move(refresh)) {}
 
   void Notice(const Message& message) override { MessageBoxes::Show(&window_, message.caption, message.text); }
 
-  void Stop(StopKind kind, const Message& message, Refresh refresh) override {
-    stop_ = kind;
+  void Stop(StopKind, const Message& message, Refresh refresh) override {
     if (refresh == Refresh::BeforeMessage) refresh_();
     MessageBoxes::Show(&window_, message.caption, message.text);
     if (refresh == Refresh::AfterMessage) refresh_();
@@ -30,18 +28,16 @@ class WindowObserver : public CalcObserver {
  private:
   Dialog& window_;
   std::function<void()> refresh_;
-  std::optional<StopKind>& stop_;
 };
 
 }  // namespace
 
 void CVelmoraDlg::Calculate() {
   UpdateData(true);
-  lastStop_.reset();
-  WindowObserver observer(
-      *this, [this] { UpdateData(false); }, lastStop_);
-  const Outcome outcome = RunCalculation(inputs_, geometry_, material_, results_, texts_, presentation_, observer);
-  if (outcome != Outcome::Completed) return;
+  WindowObserver observer(*this, [this] { UpdateData(false); });
+  const RunEnd end = RunCalculation(inputs_, geometry_, material_, results_, texts_, presentation_, observer);
+  lastStop_ = end.Completed() ? std::nullopt : std::optional(velmora::KindOf(end.stop));
+  if (!end.Completed()) return;
   tips_->SetToolText(ctl::kL, presentation_.tip1037);
   tips_->SetToolText(ctl::kBpk, presentation_.tip1043);
   UpdateData(false);

@@ -25,7 +25,7 @@ void CVelmoraDlg::OnPlotsCommand() {
   }
   std::string name = ComposeDesignFileName();
   name.erase(name.size() - std::string_view(".sav").size());
-  CPlotsDlg dialog(DesignFigure(results_, geometry_, material_.row, inputs_.core), std::move(name), this);
+  CPlotsDlg dialog(DesignFigure(results_, geometry_, *material_.row, inputs_.core), std::move(name), this);
   dialog.RunModal();
   Focus(wnd::kCalculate);
 }

@@ -8,7 +8,7 @@
 
 #include "Binding.h"
 #include "Calculation.h"
-#include "ControlIds.h"
+#include "WindowControls.h"
 #include "CoreDatabase.h"
 #include "CoreGeometry.h"
 #include "DesignInputs.h"

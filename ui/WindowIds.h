@@ -1,6 +1,6 @@
 #pragma once
 // Numbers of the main window's controls and commands that the window's own
-// code names (the calculation's texts are in engine/ControlIds.h).
+// code names (the calculation's texts are in presentation/WindowControls.h).
 
 namespace velmora::wnd {
 

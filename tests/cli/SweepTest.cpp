@@ -13,6 +13,7 @@
 #include "Encoding.h"
 #include "Materials.h"
 #include "NumberText.h"
+#include "Presentation.h"
 #include "Sweep.h"
 
 namespace velmora {
@@ -277,12 +278,14 @@ TEST_F(Sweep, RefusesOptionsThatBelongToOneDesign) {
 TEST(SweepRun, GivesTheSameOutcomeOnAnyNumberOfThreads) {
   CoreDatabase db;
   db.SetText(SmallDatabase());
-  cli::SweepPlan plan;
+  SearchPlan plan;
+  DesignInputs inputs;
+  plan.design = ConvertInputs(inputs);
   plan.cores = cli::SweepCores(db);
-  plan.materials = cli::SweepMaterials({});
+  plan.materials = MaterialsMatching({});
   plan.maxRings = 5;  // enough designs for three threads
-  const auto one = cli::RunSweep(plan, 1);
-  const auto three = cli::RunSweep(plan, 3);
+  const auto one = RunSearch(plan, 1);
+  const auto three = RunSearch(plan, 3);
   EXPECT_EQ(three.completed, one.completed);
   EXPECT_EQ(three.stopped, one.stopped);
 }

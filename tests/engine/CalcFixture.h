@@ -1,38 +1,46 @@
 #pragma once
-// One calculation with a recording observer: every notice and stop in order,
-// with the texts the window would show at that moment.
+// The window's starting design on a T106 ring, as numbers, and the one
+// tolerance worked values are checked with.
 
-#include <string>
-#include <vector>
+#include <gtest/gtest.h>
+
+#include <cmath>
 
 #include "Calculation.h"
-#include "Cp1251.h"
-#include "NumberText.h"
+#include "Materials.h"
 
 namespace velmora::test {
 
-struct Event {
-  bool stop = false;
-  StopKind kind = StopKind::Validation;
-  Message message;
-  Refresh refresh = Refresh::BeforeMessage;
-  DesignInputs inputs;  // as stored when the event arrived
-  ControlTexts texts;
-};
+// Worked values are given to at least seven significant digits and checked
+// to a millionth of their size.
+inline constexpr double kTolerance = 1e-6;
 
-class RecordingObserver : public CalcObserver {
- public:
-  RecordingObserver(const DesignInputs& inputs, const ControlTexts& texts) : inputs_(inputs), texts_(texts) {}
-  void Notice(const Message& message) override { events.push_back({false, {}, message, {}, inputs_, texts_}); }
-  void Stop(StopKind kind, const Message& message, Refresh refresh) override {
-    events.push_back({true, kind, message, refresh, inputs_, texts_});
-  }
-  std::vector<Event> events;
+inline ::testing::AssertionResult Worked(double actual, double worked) {
+  if (std::abs(actual - worked) <= kTolerance * std::abs(worked)) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "got " << actual << ", worked out " << worked;
+}
 
- private:
-  const DesignInputs& inputs_;
-  const ControlTexts& texts_;
-};
+// The window's starting values: step-up 10.8..14.4 V to 19 V at 6.8 A, 25 %
+// ripple, 100 kHz, Rds(on) 8 mOhm, diode 0.6 V, 5 A/mm², the wire chosen.
+inline Design StartingDesign() {
+  Design d;
+  d.converter = Converter::StepUp;
+  d.Umin = 10.8;
+  d.Umax = 14.4;
+  d.U2 = 19;
+  d.I2 = 6.8;
+  d.Irip = 25;
+  d.F = 100;
+  d.drop = SwitchDrop::FromRds;
+  d.Rds = 0.008;
+  d.Unas = 0.2;
+  d.Ud = 0.6;
+  d.j = 5;
+  d.dprov = 1.06;
+  d.desiredWire = false;
+  d.rings = 1;
+  return d;
+}
 
 // The T106 ring of the window's starting design.
 inline CoreGeometry T106() {
@@ -50,29 +58,18 @@ inline const CoreMaterial& Row(int number) {
   return MaterialCatalogue()[number - 1];
 }
 
-// The window's starting values on a T106 ring; change what a test needs, then Run().
+// The starting design on T106 in -26; change what a test needs, then Run().
 struct Calc {
-  Calc() = default;
-  Calc(const Calc&) = delete;
-  Calc& operator=(const Calc&) = delete;
+  Design design = StartingDesign();
+  CoreGeometry ring = T106();
+  int material = 3;
+  Calculation out;
 
-  DesignInputs inputs;
-  CoreGeometry core = T106();
-  WorkingMaterial material;
-  DesignResults results;
-  ControlTexts texts;
-  RecordingObserver observer{inputs, texts};
-
-  Outcome Run() { return Calculate(inputs, core, material, results, texts, observer); }
-  std::string Text(int id) const {
-    const auto it = texts.find(id);
-    return it == texts.end() ? std::string() : it->second;
+  const Calculation& Run() {
+    Calculate(design, ring, CatalogueCurve(Row(material)), out);
+    return out;
   }
+  const DesignResults& results() const { return out.results; }
 };
-
-// The value as printed with the given decimals, to compare with worked examples.
-inline std::string Printed(double value, int decimals) {
-  return FormatFixed(value, decimals);
-}
 
 }  // namespace velmora::test

@@ -1,118 +1,190 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cmath>
+#include <climits>
 #include <functional>
 
 #include "CalcFixture.h"
-#include "Calculation.h"
 
 namespace velmora {
 namespace {
 
 using test::Calc;
-using test::Printed;
+using test::Worked;
 
 // The window's starting design on a T106 ring of -26, worked through by hand.
 TEST(Calculation, StartingDesign) {
   Calc calc;
-  ASSERT_EQ(calc.Run(), Outcome::Completed);
-  EXPECT_TRUE(calc.observer.events.empty());
-  const DesignResults& r = calc.results;
+  const Calculation& c = calc.Run();
+  ASSERT_TRUE(c.Completed());
+  EXPECT_EQ(c.reached, Stage::Losses);
+  const DesignResults& r = c.results;
   struct Pin {
     const char* name;
     double value;
-    int decimals;
-    const char* printed;
+    double worked;
   };
   const Pin pins[] = {
-      {"D_Umin", r.D_Umin, 6, "0.451262"},
-      {"D_Umax", r.D_Umax, 6, "0.266314"},
-      {"Usw_Umin", r.Usw_Umin, 6, "0.099137"},
-      {"Iin_Umin", r.Iin_Umin, 5, "12.39207"},
-      {"Iin_Umax", r.Iin_Umax, 5, "9.26826"},
-      {"VT_Umin", r.VT_Umin, 5, "48.28894"},
-      {"VT_Umax", r.VT_Umax, 5, "38.15169"},
-      {"Lreq", r.Lreq, 5, "16.46552"},
-      {"Hdc", r.Hdc, 3, "3447.876"},
-      {"mu", r.mu, 5, "42.09328"},
-      {"L", r.L, 5, "16.68803"},
-      {"L0", r.L0, 5, "29.73402"},
-      {"Bend", r.Bend, 6, "0.726612"},
-      {"Ipk_Umin", r.Ipk_Umin, 5, "13.83889"},
-      {"Ipk_Umax", r.Ipk_Umax, 5, "10.41135"},
-      {"Irms", r.Irms, 5, "12.42019"},
-      {"Icap", r.Icap, 5, "6.19750"},
-      {"eff_Umin", r.eff_Umin, 4, "96.5372"},
-      {"eff_Umax", r.eff_Umax, 4, "96.8058"},
-      {"Hpk", r.Hpk, 3, "3850.426"},
-      {"Bpk", r.Bpk, 6, "0.273591"},
-      {"Bac", r.Bac, 6, "0.021293"},
-      {"Pv", r.Pv, 4, "202.0298"},
-      {"Ilimit", r.Ilimit, 4, "36.7538"},
-      {"Iac", r.Iac, 6, "0.835318"},
-      {"Aneed", r.Aneed, 6, "2.651102"},
-      {"dw", r.dw, 2, "1.32"},
-      {"Aeff", r.Aeff, 6, "0.728653"},
-      {"Jmax", r.Jmax, 6, "4.843162"},
-      {"fill", r.fill, 6, "0.281767"},
-      {"pitch", r.pitch, 5, "1.63645"},
-      {"wireLength", r.wireLength, 7, "0.7158431"},
-      {"Aocc", r.Aocc, 4, "93.5246"},
-      {"Sw", r.Sw, 4, "25.3784"},
-      {"Pcore", r.Pcore, 6, "0.823346"},
-      {"Rw", r.Rw, 7, "0.0053067"},
-      {"Pw", r.Pw, 6, "0.818622"},
-      {"Ptot", r.Ptot, 6, "1.641968"},
-      {"dT", r.dT, 4, "32.2463"},
+      {"D_Umin", r.D_Umin, 0.45126207},
+      {"D_Umax", r.D_Umax, 0.26631358},
+      {"Usw_Umin", r.Usw_Umin, 0.099136577},
+      {"Iin_Umin", r.Iin_Umin, 12.392072},
+      {"Iin_Umax", r.Iin_Umax, 9.2682647},
+      {"VT_Umin", r.VT_Umin, 48.288938},
+      {"VT_Umax", r.VT_Umax, 38.151694},
+      {"Lreq", r.Lreq, 16.465518},
+      {"An", c.core.An, 165.12996},
+      {"Ve", c.core.Ve, 4.07537},
+      {"Hdc", r.Hdc, 3447.8760},
+      {"mu", r.mu, 42.093279},
+      {"AL", r.AL, 0.057744051},
+      {"AL0", r.AL0, 0.10288587},
+      {"L", r.L, 16.688031},
+      {"L0", r.L0, 29.734018},
+      {"Bend", r.Bend, 0.72661241},
+      {"Ipk_Umin", r.Ipk_Umin, 13.838886},
+      {"Ipk_Umax", r.Ipk_Umax, 10.411350},
+      {"Irms", r.Irms, 12.420194},
+      {"Icap", r.Icap, 6.1974975},
+      {"eff_Umin", r.eff_Umin, 96.537228},
+      {"eff_Umax", r.eff_Umax, 96.805847},
+      {"Hpk", r.Hpk, 3850.4265},
+      {"Bpk", r.Bpk, 0.27359090},
+      {"Bac", r.Bac, 0.021293297},
+      {"Pv", r.Pv, 202.02983},
+      {"Ilimit", r.Ilimit, 36.753802},
+      {"Iac", r.Iac, 0.83531820},
+      {"Aneed", r.Aneed, 2.6511023},
+      {"dw", r.dw, 1.32},
+      {"Aeff", r.Aeff, 0.72865263},
+      {"Jmax", r.Jmax, 4.8431621},
+      {"fill", r.fill, 0.28176726},
+      {"pitch", r.pitch, 1.63645},
+      {"wireLength", r.wireLength, 0.7158431},
+      {"Aocc", r.Aocc, 93.524551},
+      {"ODw", r.ODw, 29.029109},
+      {"Hw", r.Hw, 13.313367},
+      {"Sw", r.Sw, 25.378406},
+      {"Pcore", r.Pcore, 0.82334630},
+      {"Rw", r.Rw, 0.0053067267},
+      {"Pw", r.Pw, 0.81862207},
+      {"Ptot", r.Ptot, 1.6419684},
+      {"dT", r.dT, 32.246313},
   };
-  for (const Pin& pin : pins) {
-    SCOPED_TRACE(pin.name);
-    EXPECT_EQ(Printed(pin.value, pin.decimals), pin.printed);
-  }
+  for (const Pin& pin : pins) EXPECT_TRUE(Worked(pin.value, pin.worked)) << pin.name;
   EXPECT_EQ(r.N, 17);
   EXPECT_EQ(r.wire, 53);
   EXPECT_EQ(r.Ns, 2);
   EXPECT_EQ(r.Nfit, 58);
   EXPECT_EQ(r.passes, 34);
-  EXPECT_EQ(calc.Text(ctl::kAn), "165.1");
-  EXPECT_EQ(calc.Text(ctl::kVe), "4.08");
-  EXPECT_EQ(calc.Text(ctl::kRippleUmin), "23.4");
-  EXPECT_EQ(calc.Text(ctl::kRippleUmax), "24.7");
-  EXPECT_EQ(calc.texts.size(), 4u);
-  EXPECT_EQ(calc.inputs.Irip, "25");
-  EXPECT_EQ(calc.inputs.dprov, "1.06");
-}
-
-TEST(Calculation, ARepeatedRunGivesTheSameResults) {
-  Calc calc;
-  calc.inputs.U2 = "19,0";
-  calc.inputs.mater = "60u Kool Mu Magnetics"_w;
-  ASSERT_EQ(calc.Run(), Outcome::Completed);
-  const DesignResults first = calc.results;
-  const ControlTexts texts = calc.texts;
-  EXPECT_EQ(calc.inputs.U2, "19.0");
-  ASSERT_EQ(calc.Run(), Outcome::Completed);
-  EXPECT_EQ(calc.results.dT, first.dT);
-  EXPECT_EQ(calc.results.Bcurve, first.Bcurve);
-  EXPECT_EQ(calc.results.Pv, first.Pv);
-  EXPECT_EQ(calc.texts, texts);
+  EXPECT_EQ(c.core.rings, 1);
+  EXPECT_EQ(r.Bcurve.size(), 257u);
 }
 
 TEST(Calculation, StepDownDesignCompletes) {
   Calc calc;
-  calc.inputs.chopper = 1;
-  calc.inputs.Umin = "24";
-  calc.inputs.Umax = "36";
-  calc.inputs.U2 = "12";
-  calc.inputs.I2 = "5";
-  ASSERT_EQ(calc.Run(), Outcome::Completed);
-  const DesignResults& r = calc.results;
-  EXPECT_EQ(r.Idc, 5);
-  // The ripple is relative to the output current at both supply voltages.
-  EXPECT_EQ(calc.Text(ctl::kRippleUmax), Printed(r.dI_Umax / 5 * 100, 1));
-  EXPECT_DOUBLE_EQ(r.Icap, r.dImax * 0.5 / std::sqrt(3.0));
-  EXPECT_GT(r.dT, 0);
+  calc.design.converter = Converter::StepDown;
+  calc.design.Umin = 24;
+  calc.design.Umax = 36;
+  calc.design.U2 = 12;
+  calc.design.I2 = 5;
+  ASSERT_TRUE(calc.Run().Completed());
+  const DesignResults& r = calc.results();
+  EXPECT_EQ(r.Idc, 5);  // the inductor carries the output current
+  EXPECT_TRUE(Worked(r.D_Umin, 0.51262241));
+  EXPECT_TRUE(Worked(r.Lreq, 66.085295));
+  EXPECT_EQ(r.N, 32);
+  // The larger ripple is at Umax; the capacitor takes its triangle, dI / (2√3).
+  EXPECT_TRUE(Worked(r.dImax, 1.2048078));
+  EXPECT_TRUE(Worked(r.Icap, 0.34779806));
+  EXPECT_TRUE(Worked(r.dT, 27.070484));
+}
+
+// Runs of one Calculation after another give what fresh ones give, whether
+// the converter stays (its operating point is then taken over) or changes.
+TEST(Calculation, AReusedCalculationGivesWhatAFreshOneGives) {
+  struct Step {
+    const char* name;
+    std::function<void(Calc&)> change;
+  };
+  const Step steps[] = {
+      {"the starting design", [](Calc&) {}},
+      {"the same again", [](Calc&) {}},
+      {"another material and stack", [](Calc& c) { c.material = 8, c.design.rings = 2; }},
+      {"another output voltage", [](Calc& c) { c.design.U2 = 19.5; }},
+      {"a ring that is refused", [](Calc& c) { c.ring.le = 0; }},
+      {"back on T106", [](Calc& c) { c.ring = test::T106(); }},
+      {"an output the converter cannot reach", [](Calc& c) { c.design.Umax = 30; }},
+      {"the same converter on another ring", [](Calc& c) { c.ring.Ae = 80; }},
+      {"the saturation voltage instead", [](Calc& c) { c.design.Umax = 14.4, c.design.drop = SwitchDrop::Saturation; }},
+      {"another wire", [](Calc& c) { c.design.desiredWire = true, c.design.dprov = 1.07; }},
+  };
+  Calc reused;
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    step.change(reused);
+    Calc fresh;
+    fresh.design = reused.design;
+    fresh.ring = reused.ring;
+    fresh.material = reused.material;
+    const Calculation& a = reused.Run();
+    const Calculation& b = fresh.Run();
+    EXPECT_EQ(a.stop, b.stop);
+    EXPECT_EQ(a.reached, b.reached);
+    if (b.reached == Stage::Inputs) continue;  // nothing calculated
+    EXPECT_EQ(a.results.D_Umin, b.results.D_Umin);
+    EXPECT_EQ(a.results.Usw_Umax, b.results.Usw_Umax);
+    EXPECT_EQ(a.results.Iin_Umin, b.results.Iin_Umin);
+    if (!b.Completed()) continue;
+    EXPECT_EQ(a.results.Lreq, b.results.Lreq);
+    EXPECT_EQ(a.results.N, b.results.N);
+    EXPECT_EQ(a.results.Pv, b.results.Pv);
+    EXPECT_EQ(a.results.layers.size(), b.results.layers.size());
+    EXPECT_EQ(a.results.dT, b.results.dT);
+    EXPECT_EQ(a.diameterReplaced, b.diameterReplaced);
+  }
+}
+
+// Where each kind of stop ends a run, and which input a refusal names.
+TEST(Calculation, StopsAtTheirStage) {
+  struct Case {
+    const char* name;
+    std::function<void(Calc&)> change;
+    Stop stop;
+    Stage stage;
+    InputField field;
+  };
+  const Case cases[] = {
+      {"no frequency", [](Calc& c) { c.design.F = 0; }, Stop::NotPositive, Stage::Inputs, InputField::F},
+      {"step-up, Umax above U2 + Ud", [](Calc& c) { c.design.Umax = 25; }, Stop::OutputTooLow, Stage::OperatingPoint,
+       InputField::None},
+      {"step-down, U2 = Umin",
+       [](Calc& c) {
+         c.design.converter = Converter::StepDown;
+         c.design.U2 = 10.8;
+       },
+       Stop::OutputTooHigh, Stage::OperatingPoint, InputField::None},
+      {"МП60 at 20 A",
+       [](Calc& c) {
+         c.material = 12;
+         c.design.I2 = 20;
+       },
+       Stop::FieldTooHigh, Stage::Magnetics, InputField::None},
+      {"a thick ring with a small hole",
+       [](Calc& c) {
+         c.ring = {12, 5, 10, 40, 25};
+       },
+       Stop::NoFit, Stage::Layout, InputField::None},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Calc calc;
+    c.change(calc);
+    const Calculation& out = calc.Run();
+    EXPECT_FALSE(out.Completed());
+    EXPECT_EQ(out.stop, c.stop);
+    EXPECT_EQ(out.reached, c.stage);
+    EXPECT_EQ(out.field, c.field);
+  }
 }
 
 // Valid but degenerate designs: whatever they give, they end, and nothing
@@ -123,80 +195,73 @@ TEST(Calculation, DegenerateDesignsEndWithoutHarm) {
     std::function<void(Calc&)> change;
   };
   const Case cases[] = {
-      {"supply at U2 + Ud", [](Calc& c) { c.inputs.Umin = c.inputs.Umax = "19.6"; }},
+      {"supply at U2 + Ud", [](Calc& c) { c.design.Umin = c.design.Umax = 19.6; }},
       {"huge saturation voltage",
        [](Calc& c) {
-         c.inputs.rds = 0;
-         c.inputs.Unas = "100";
+         c.design.drop = SwitchDrop::Saturation;
+         c.design.Unas = 100;
        }},
       {"negative saturation voltage",
        [](Calc& c) {
-         c.inputs.rds = 0;
-         c.inputs.Unas = "-100";
+         c.design.drop = SwitchDrop::Saturation;
+         c.design.Unas = -100;
        }},
       {"drop above the supply",
        [](Calc& c) {
-         c.inputs.rds = 0;
-         c.inputs.Unas = "12";
+         c.design.drop = SwitchDrop::Saturation;
+         c.design.Unas = 12;
        }},
-      {"negative diode drop", [](Calc& c) { c.inputs.Ud = "-19"; }},
-      {"tiny frequency", [](Calc& c) { c.inputs.F = "1e-300"; }},
-      {"huge frequency", [](Calc& c) { c.inputs.F = "1e300"; }},
-      {"tiny current", [](Calc& c) { c.inputs.I2 = "1e-300"; }},
-      {"huge current", [](Calc& c) { c.inputs.I2 = "1e300"; }},
-      {"tiny current density", [](Calc& c) { c.inputs.j = "1e-300"; }},
-      {"huge current density", [](Calc& c) { c.inputs.j = "1e300"; }},
+      {"negative diode drop", [](Calc& c) { c.design.Ud = -19; }},
+      {"tiny frequency", [](Calc& c) { c.design.F = 1e-300; }},
+      {"huge frequency", [](Calc& c) { c.design.F = 1e300; }},
+      {"tiny current", [](Calc& c) { c.design.I2 = 1e-300; }},
+      {"huge current", [](Calc& c) { c.design.I2 = 1e300; }},
+      {"tiny current density", [](Calc& c) { c.design.j = 1e-300; }},
+      {"huge current density", [](Calc& c) { c.design.j = 1e300; }},
       {"huge supply",
        [](Calc& c) {
-         c.inputs.Umin = "1e300";
-         c.inputs.Umax = "1e308";
+         c.design.Umin = 1e300;
+         c.design.Umax = 1e308;
        }},
-      {"huge ring count", [](Calc& c) { c.inputs.rings = "99999999999"; }},
+      {"huge ring count", [](Calc& c) { c.design.rings = INT_MAX; }},
       {"huge hole",
        [](Calc& c) {
-         c.core.ID = 1e6;
-         c.core.OD = 2e6;
+         c.ring.ID = 1e6;
+         c.ring.OD = 2e6;
        }},
       {"enormous hole",
        [](Calc& c) {
-         c.core.ID = 1e300;
-         c.core.OD = 1e301;
+         c.ring.ID = 1e300;
+         c.ring.OD = 1e301;
        }},
-      {"tiny hole", [](Calc& c) { c.core.ID = 1e-300; }},
-      {"tiny path", [](Calc& c) { c.core.le = 1e-300; }},
-      {"huge path", [](Calc& c) { c.core.le = 1e300; }},
-      {"tiny section", [](Calc& c) { c.core.Ae = 1e-300; }},
-      {"huge section", [](Calc& c) { c.core.Ae = 1e300; }},
-      {"huge height", [](Calc& c) { c.core.H = 1e308; }},
+      {"tiny hole", [](Calc& c) { c.ring.ID = 1e-300; }},
+      {"tiny path", [](Calc& c) { c.ring.le = 1e-300; }},
+      {"huge path", [](Calc& c) { c.ring.le = 1e300; }},
+      {"tiny section", [](Calc& c) { c.ring.Ae = 1e-300; }},
+      {"huge section", [](Calc& c) { c.ring.Ae = 1e300; }},
+      {"huge height", [](Calc& c) { c.ring.H = 1e308; }},
       {"negative desired wire",
        [](Calc& c) {
-         c.inputs.use_D = 1;
-         c.inputs.dprov = "-5";
+         c.design.desiredWire = true;
+         c.design.dprov = -5;
        }},
       {"desired wire, tiny density",
        [](Calc& c) {
-         c.inputs.use_D = 1;
-         c.inputs.j = "1e-300";
-       }},
-      {"neither converter",
-       [](Calc& c) {
-         c.inputs.chopper = -1;
-         c.inputs.rds = 7;
+         c.design.desiredWire = true;
+         c.design.j = 1e-300;
        }},
       {"power-law stack",
        [](Calc& c) {
-         c.inputs.mater = "МП140 Россия"_w;
-         c.inputs.rings = "8";
+         c.material = 14;
+         c.design.rings = 8;
        }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Calc calc;
     c.change(calc);
-    const Outcome outcome = calc.Run();
-    const auto& events = calc.observer.events;
-    const std::size_t stops = std::count_if(events.begin(), events.end(), [](const auto& e) { return e.stop; });
-    EXPECT_EQ(stops, outcome == Outcome::Stopped ? 1u : 0u);
+    const Calculation& out = calc.Run();
+    EXPECT_EQ(out.Completed(), out.reached == Stage::Losses);
   }
 }
 

@@ -4,62 +4,67 @@
 
 #include "CalcFixture.h"
 #include "CoreLoss.h"
-#include "Magnetics.h"
 
 namespace velmora {
 namespace {
 
-using test::Printed;
 using test::Row;
+using test::Worked;
 
 TEST(CoreLoss, SpecificLossOfBothFamilies) {
   struct Case {
-    int row;
-    double Bac, F;
-    std::string printed;
+    const char* name;
+    CoreMaterial material;
+    double Bac, F;  // T, kHz
+    double Pv;      // mW/cm³
   };
-  const Case cases[] = {{3, 0.05, 100, "1173.8"}, {8, 0.05, 100, "178.0"}, {12, 0.1, 50, "796.9"}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.row);
-    EXPECT_EQ(Printed(SpecificCoreLoss(Row(c.row), c.Bac, c.F), 1), c.printed);
-  }
-  EXPECT_EQ(Printed(SpecificCoreLoss(Row(8), 0.05, 100), 2), "178.03");
-  // The family of the data in use decides, not the name.
   CoreMaterial ironAsPowerLaw = Row(3);
   ironAsPowerLaw.family = LossFamily::powerLaw;
-  EXPECT_DOUBLE_EQ(SpecificCoreLoss(ironAsPowerLaw, 0.05, 100),
-                   0.001 * std::pow(0.05, 0.0694) * std::pow(100, 0.47726));
+  const Case cases[] = {
+      // 1000·100 / (0.001/0.05³ + 0.0694/0.05^2.3 + 0.47726/0.05^1.65) + 19·100²·0.05²: 698.8 + 475
+      {"-26", Row(3), 0.05, 100, 1173.8335},
+      {"60u Kool Mu", Row(8), 0.05, 100, 178.02747},
+      {"МП60", Row(12), 0.1, 50, 796.90851},  // 215 × 0.1^1.13 × 50
+      // The family of the data in use decides, not the name: 0.001 × 0.05^0.0694 × 100^0.47726.
+      {"-26 as a power law", ironAsPowerLaw, 0.05, 100, 0.0073152390},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_TRUE(Worked(SpecificCoreLoss(c.material, c.Bac, c.F), c.Pv));
+  }
 }
 
 TEST(CoreLoss, PeakFluxReadsThePointAtOrBelowTheFieldWithinTheCurve) {
-  DesignResults r;
-  r.Bcurve.fill(99);  // left from some other material
-  IntegrateCurve(Row(14), r);
+  const MaterialCurve& curve = CatalogueCurve(Row(14));  // up to 6400 A/m
+  const auto B = curve.Points();
   struct Case {
     double Hpk;
     double B;
   };
-  const Case cases[] = {{1234, r.Bcurve[12]}, {1200, r.Bcurve[12]}, {1299.99, r.Bcurve[12]}, {99, 0},           {-5, 0},
-                        {6399, r.Bcurve[63]}, {6400, r.Bend},       {50000, r.Bend},         {INFINITY, r.Bend}};
+  const Case cases[] = {{1234, B[12]}, {1200, B[12]}, {1299.99, B[12]}, {99, 0},          {-5, 0},
+                        {6399, B[63]}, {6400, B[64]}, {50000, B[64]},   {INFINITY, B[64]}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Hpk);
-    EXPECT_EQ(FluxAtField(Row(14), r, c.Hpk), c.B);
+    EXPECT_EQ(curve.FluxAt(c.Hpk), c.B);
   }
-  EXPECT_TRUE(std::isnan(FluxAtField(Row(14), r, NAN)));
+  EXPECT_TRUE(Worked(B[12], 0.18770906));
+  EXPECT_TRUE(Worked(B[63], 0.67333676));
+  EXPECT_TRUE(std::isnan(curve.FluxAt(NAN)));
 }
 
 TEST(CoreLoss, PeakFieldBelowTheFirstPointGivesAnInfiniteLimit) {
   CoreGeometry core = test::T106();
   core.AeTotal = core.Ae;
   DesignResults r;
-  IntegrateCurve(Row(3), r);
+  const MaterialCurve& curve = CatalogueCurve(Row(3));
+  r.Bend = curve.Bend();
   r.N = 1;
   r.Ipk = 0.005;  // 1 turn: 82 A/m
   r.VTmax = 10;
-  ComputeFluxAndCoreLoss(Row(3), core, 100, r);
+  ComputeFluxAndCoreLoss(curve, core, 100, r);
   EXPECT_EQ(r.Bpk, 0);
   EXPECT_TRUE(std::isinf(r.Ilimit));
-  EXPECT_DOUBLE_EQ(r.Bac, 10 / 66.7 / 1 * 0.5);
+  EXPECT_TRUE(Worked(r.Bac, 0.074962519));  // 10 V·µs / 66.7 mm² / 1 turn / 2
 }
 
 }  // namespace

@@ -4,126 +4,80 @@
 #include <functional>
 
 #include "CalcFixture.h"
-#include "InputCheck.h"
 
 namespace velmora {
 namespace {
 
 using test::Calc;
 
-TEST(InputConversion, CommasBecomePointsInTheTextsThemselves) {
-  DesignInputs in;
-  in.U2 = "12,5";
-  in.I2 = "6,8A";
-  in.F = "12V";
-  in.Rds = "";
-  in.Ud = "abc";
-  in.j = "  -5,5e1";
-  in.dprov = "1,06,3";
-  in.rings = "2,5";
-  ConvertInputs(in);
-  EXPECT_EQ(in.num.U2, 12.5);
-  EXPECT_EQ(in.U2, "12.5");
-  EXPECT_EQ(in.num.I2, 6.8);
-  EXPECT_EQ(in.I2, "6.8A");
-  EXPECT_EQ(in.num.F, 12);
-  EXPECT_EQ(in.num.Rds, 0);
-  EXPECT_EQ(in.num.Ud, 0);
-  EXPECT_EQ(in.num.j, -55);
-  EXPECT_EQ(in.num.dprov, 1.06);
-  EXPECT_EQ(in.dprov, "1.06.3");
-  // The ring count keeps its comma and reads only the digits before it.
-  EXPECT_EQ(in.num.rings, 2);
-  EXPECT_EQ(in.rings, "2,5");
-  EXPECT_EQ(in.num.Umin, 10.8);  // untouched starting values convert as they are
-}
-
-TEST(InputConversion, RippleIsLimitedAndItsTextRewrittenOnlyThen) {
+TEST(InputCheck, RippleIsKeptWithinOneToTwoHundredPercent) {
   struct Case {
-    std::string text;
-    double value;
-    std::string after;
+    double Irip, limited;
   };
-  const Case cases[] = {{"0", 1, "1"},         {"0,5", 1, "1"},       {"-3", 1, "1"},    {"abc", 1, "1"},
-                        {"1", 1, "1"},         {"200", 200, "200"},   {"1.0", 1, "1.0"}, {"250", 200, "200"},
-                        {"1e999", 200, "200"}, {"25,5", 25.5, "25.5"}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.text);
-    DesignInputs in;
-    in.Irip = c.text;
-    ConvertInputs(in);
-    LimitRipple(in);
-    EXPECT_EQ(in.num.Irip, c.value);
-    EXPECT_EQ(in.Irip, c.after);
+  for (const Case& c : {Case{0, 1}, Case{0.5, 1}, Case{-3, 1}, Case{1, 1}, Case{25.5, 25.5}, Case{200, 200},
+                        Case{250, 200}, Case{INFINITY, 200}}) {
+    SCOPED_TRACE(c.Irip);
+    EXPECT_EQ(LimitedRipple(c.Irip), c.limited);
   }
-}
-
-constexpr std::string_view kFix = "\nИсправьте исходные данные."_w;
-
-std::string Positive(std::string_view label) {
-  return std::string("Значение поля \""_w) + std::string(label) + std::string("\" должно быть больше нуля."_w) +
-         std::string(kFix);
-}
-
-std::string TooLarge(std::string_view label) {
-  return std::string("Значение поля \""_w) + std::string(label) + std::string("\" слишком велико."_w) +
-         std::string(kFix);
+  // A limited ripple is no reason to refuse: 0 % is calculated as 1 %.
+  Calc zero, one;
+  zero.design.Irip = 0;
+  one.design.Irip = 1;
+  EXPECT_EQ(zero.Run().reached, Stage::Magnetics);  // not refused
+  EXPECT_EQ(zero.Run().results.Lreq, one.Run().results.Lreq);
 }
 
 TEST(InputCheck, RefusesUnworkableInputsBeforeTheOperatingPoint) {
-  constexpr std::string_view kSupply = "Напряжение питания (мин.,  макс.), В"_w;
   struct Case {
     const char* name;
     std::function<void(Calc&)> change;
-    std::string text;
+    Stop stop;
+    InputField field;
   };
   const Case cases[] = {
-      {"F", [](Calc& c) { c.inputs.F = "0"; }, Positive("Частота преобразования, кГц"_w)},
+      {"F", [](Calc& c) { c.design.F = 0; }, Stop::NotPositive, InputField::F},
       {"F first",
        [](Calc& c) {
-         c.inputs.F = "-1";
-         c.inputs.I2 = "0";
+         c.design.F = -1;
+         c.design.I2 = 0;
        },
-       Positive("Частота преобразования, кГц"_w)},
-      {"I2", [](Calc& c) { c.inputs.I2 = ""; }, Positive("Номинальный выходной ток, А"_w)},
-      {"j", [](Calc& c) { c.inputs.j = "-5"; }, Positive("Плотность тока, А/мм2"_w)},
-      {"Umin", [](Calc& c) { c.inputs.Umin = "0"; }, Positive(kSupply)},
-      {"U2", [](Calc& c) { c.inputs.U2 = "x"; }, Positive("Номинальное выходное напряжение, В"_w)},
-      {"Umax", [](Calc& c) { c.inputs.Umax = "10,7"; },
-       std::string("Максимальное напряжение питания должно быть не меньше минимального."_w) + std::string(kFix)},
-      {"ID", [](Calc& c) { c.core.ID = 0; }, Positive("Внутрнний диамтр, мм"_w)},
-      {"OD", [](Calc& c) { c.core.OD = c.core.ID; },
-       std::string("Диаметр в поле \"Наружный диаметр, мм\" должен быть больше внутреннего."_w) + std::string(kFix)},
-      {"H", [](Calc& c) { c.core.H = 0; }, Positive("Высота кольца, мм"_w)},
-      {"Ae", [](Calc& c) { c.core.Ae = -1; }, Positive("Площадь сечения магнитопровода"_w)},
-      {"le", [](Calc& c) { c.core.le = 0; }, Positive("Длина средней линии"_w)},
-      {"rings", [](Calc& c) { c.inputs.rings = "-1"; },
-       std::string("Значение поля \"Число колец в пакете\" не должно быть отрицательным."_w) + std::string(kFix)},
-      {"Umax infinite", [](Calc& c) { c.inputs.Umax = "1e999"; }, TooLarge(kSupply)},
-      {"Rds infinite", [](Calc& c) { c.inputs.Rds = "1e999"; }, TooLarge("Сопротивление канала Rds(on), Ом"_w)},
-      {"Ud infinite", [](Calc& c) { c.inputs.Ud = "-1e400"; }, TooLarge("Падение на диоде, В"_w)},
-      {"dprov infinite", [](Calc& c) { c.inputs.dprov = "9e9999"; }, TooLarge("Диаметр провода, мм"_w)},
-      {"OD infinite", [](Calc& c) { c.core.OD = INFINITY; }, TooLarge("Наружный диаметр, мм"_w)},
-      {"le infinite", [](Calc& c) { c.core.le = INFINITY; }, TooLarge("Длина средней линии"_w)},
+       Stop::NotPositive, InputField::F},
+      {"I2", [](Calc& c) { c.design.I2 = 0; }, Stop::NotPositive, InputField::I2},
+      {"j", [](Calc& c) { c.design.j = -5; }, Stop::NotPositive, InputField::j},
+      {"Umin", [](Calc& c) { c.design.Umin = 0; }, Stop::NotPositive, InputField::Umin},
+      {"U2", [](Calc& c) { c.design.U2 = 0; }, Stop::NotPositive, InputField::U2},
+      {"NaN U2", [](Calc& c) { c.design.U2 = NAN; }, Stop::NotPositive, InputField::U2},
+      {"Umax", [](Calc& c) { c.design.Umax = 10.7; }, Stop::UmaxBelowUmin, InputField::Umax},
+      {"ID", [](Calc& c) { c.ring.ID = 0; }, Stop::NotPositive, InputField::ID},
+      {"OD", [](Calc& c) { c.ring.OD = c.ring.ID; }, Stop::OuterNotAboveInner, InputField::OD},
+      {"H", [](Calc& c) { c.ring.H = 0; }, Stop::NotPositive, InputField::H},
+      {"Ae", [](Calc& c) { c.ring.Ae = -1; }, Stop::NotPositive, InputField::Ae},
+      {"le", [](Calc& c) { c.ring.le = 0; }, Stop::NotPositive, InputField::le},
+      {"le before an infinite Rds",
+       [](Calc& c) {
+         c.ring.le = 0;
+         c.design.Rds = INFINITY;
+       },
+       Stop::NotPositive, InputField::le},
+      {"rings", [](Calc& c) { c.design.rings = -1; }, Stop::Negative, InputField::rings},
+      {"Umax infinite", [](Calc& c) { c.design.Umax = INFINITY; }, Stop::TooLarge, InputField::Umax},
+      {"Rds infinite", [](Calc& c) { c.design.Rds = INFINITY; }, Stop::TooLarge, InputField::Rds},
+      {"Ud infinite", [](Calc& c) { c.design.Ud = -INFINITY; }, Stop::TooLarge, InputField::Ud},
+      {"Irip not a number", [](Calc& c) { c.design.Irip = NAN; }, Stop::TooLarge, InputField::Irip},
+      {"dprov infinite", [](Calc& c) { c.design.dprov = INFINITY; }, Stop::TooLarge, InputField::dprov},
+      {"OD infinite", [](Calc& c) { c.ring.OD = INFINITY; }, Stop::TooLarge, InputField::OD},
+      {"le infinite", [](Calc& c) { c.ring.le = INFINITY; }, Stop::TooLarge, InputField::le},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Calc calc;
-    calc.inputs.Irip = "0";
-    calc.inputs.Unas = "0,2";
+    calc.out.results.Lreq = -1;  // left from some earlier run
     c.change(calc);
-    EXPECT_EQ(calc.Run(), Outcome::Stopped);
-    ASSERT_EQ(calc.observer.events.size(), 1u);
-    const auto& e = calc.observer.events[0];
-    EXPECT_TRUE(e.stop);
-    EXPECT_EQ(e.kind, StopKind::Validation);
-    EXPECT_EQ(e.refresh, Refresh::BeforeMessage);
-    EXPECT_EQ(e.message.caption, "Внимание! Ошибка!"_w);
-    EXPECT_EQ(e.message.text, c.text);
-    // The window shows the converted and limited texts, and nothing of later stages.
-    EXPECT_EQ(e.inputs.Unas, "0.2");
-    EXPECT_EQ(e.inputs.Irip, "1");
-    EXPECT_TRUE(e.texts.empty());
+    const Calculation& out = calc.Run();
+    EXPECT_EQ(out.stop, c.stop);
+    EXPECT_EQ(out.field, c.field);
+    EXPECT_EQ(out.reached, Stage::Inputs);
+    EXPECT_EQ(out.results.Lreq, -1);  // nothing of the operating point
   }
 }
 

@@ -4,30 +4,63 @@
 
 #include "CalcFixture.h"
 #include "Magnetics.h"
+#include "MaterialCurve.h"
 
 namespace velmora {
 namespace {
 
 using test::Calc;
-using test::Printed;
 using test::Row;
+using test::Worked;
+
+const MaterialCurve& Curve(int row) {
+  return CatalogueCurve(Row(row));
+}
 
 TEST(Magnetics, RolloffFactorInterpolatesLinearlyThenInTheLogarithm) {
   struct Case {
     int row;
     double H;
-    std::string printed;  // 5 decimals
+    double factor;
   };
-  const Case cases[] = {{3, 50, "1.00000"}, {3, 150, "0.99766"}, {3, 1000, "0.89544"},
-                        {4, 50, "0.99900"}, {4, 0, "1.00000"},   {1, 25599, "0.42801"}};
+  const Case cases[] = {{3, 50, 1}, {3, 150, 0.99766015},   {3, 1000, 0.89543706}, {4, 50, 0.999},
+                        {4, 0, 1},  {1, 25599, 0.42801161}, {3, 25600, 0.115},     {3, 1e9, 0.115}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.H);
-    EXPECT_EQ(Printed(RolloffFactor(Row(c.row), c.H), 5), c.printed);
+    SCOPED_TRACE(testing::Message() << "row " << c.row << " at " << c.H);
+    EXPECT_TRUE(Worked(Curve(c.row).RolloffFactor(c.H), c.factor));
   }
-  // Grid field strengths give the grid value itself, 25600 A/m c9.
+  // Grid field strengths give the grid value itself.
   for (int k = 1; k <= 9; ++k) {
     SCOPED_TRACE(k);
-    EXPECT_EQ(RolloffFactor(Row(3), 100 * std::ldexp(1.0, k - 1)), Row(3).rolloff[k]);
+    EXPECT_EQ(Curve(3).RolloffFactor(100 * std::ldexp(1.0, k - 1)), Row(3).rolloff[k]);
+  }
+}
+
+// The grid segment of a field is found from its exponent, without a
+// logarithm, except within a few units in the last place below a power of
+// two, where log2 rounds as it will. Either way the factor is the one the
+// logarithm gives.
+TEST(Magnetics, RolloffFactorNearTheGridPointsIsTheLogarithmsOwn) {
+  const auto byLogarithm = [](const CoreMaterial& m, double H) {
+    const auto& c = m.rolloff;
+    if (H < 100) return c[0] - (H / 100) * (c[0] - c[1]);
+    const double octaves = std::log2(H / 100);
+    if (octaves >= 8) return c[9];
+    const int k = static_cast<int>(octaves) + 1;
+    return c[k] - std::log2((H / 100) / std::ldexp(1.0, k - 1)) * (c[k] - c[k + 1]);
+  };
+  for (const CoreMaterial& m : MaterialCatalogue()) {
+    const MaterialCurve curve(m);
+    for (int k = 1; k <= 9; ++k) {
+      const double grid = 100 * std::ldexp(1.0, k - 1);
+      double below = grid, above = grid;
+      for (int step = 0; step < 300; ++step) {
+        ASSERT_EQ(curve.RolloffFactor(below), byLogarithm(m, below)) << below;
+        ASSERT_EQ(curve.RolloffFactor(above), byLogarithm(m, above)) << above;
+        below = std::nextafter(below, 0.0);
+        above = std::nextafter(above, INFINITY);
+      }
+    }
   }
 }
 
@@ -41,117 +74,85 @@ TEST(Magnetics, FieldRangeEndsAtTheLastNonZeroGridPoint) {
                         {9, 12800, false}, {3, -50, true},    {3, NAN, false},    {3, INFINITY, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "row " << c.row << " at " << c.H);
-    EXPECT_EQ(FieldInRange(Row(c.row), c.H), c.inRange);
+    EXPECT_EQ(Curve(c.row).InRange(c.H), c.inRange);
   }
 }
 
-TEST(Magnetics, CurveRunsToTheMaterialsEndAndLeavesLaterPointsAlone) {
+// The magnetisation curve by the trapezoid rule over steps of 100 A/m, from
+// 0 to the last grid point of the material's data.
+TEST(Magnetics, CurveRunsToTheMaterialsEnd) {
   struct Case {
     int row;
-    int end;
+    std::size_t points;
+    double endField, B1, Bend;  // A/m, T at 100 A/m, T at the end
   };
-  for (const Case& c : {Case{14, 64}, Case{9, 128}, Case{1, 256}}) {
+  const Case cases[] = {{14, 65, 6400, 0.017373007, 0.67743029},
+                        {9, 129, 12800, 0.0093823665, 0.62464386},
+                        {3, 257, 25600, 0.0094247780, 0.72661241},
+                        {1, 257, 25600, 0.0043982297, 0.75445247}};
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.row);
-    DesignResults r;
-    r.Bcurve.fill(-1);
-    IntegrateCurve(Row(c.row), r);
-    EXPECT_EQ(CurveEndPoint(Row(c.row)), c.end);
-    EXPECT_EQ(r.Bcurve[0], 0);
-    EXPECT_EQ(r.Bend, r.Bcurve[c.end]);
-    if (c.end < 256) {
-      EXPECT_EQ(r.Bcurve[c.end + 1], -1);
-    }
-    // First step: the trapezoid of mu_i and mu_i·c1 over 100 A/m.
-    EXPECT_DOUBLE_EQ(r.Bcurve[1], kMu0 * Row(c.row).mu_i * (1 + Row(c.row).rolloff[1]) * 0.5 * 0.0001);
+    const MaterialCurve& curve = Curve(c.row);
+    ASSERT_EQ(curve.Points().size(), c.points);
+    EXPECT_EQ(curve.EndField(), c.endField);
+    EXPECT_EQ(curve.Points()[0], 0);
+    EXPECT_TRUE(Worked(curve.Points()[1], c.B1));
+    EXPECT_TRUE(Worked(curve.Bend(), c.Bend));
+    EXPECT_EQ(curve.Points().back(), curve.Bend());
   }
-}
-
-// The curve is integrated from precomputed grid positions; every point must
-// equal the trapezoid sum of RolloffFactor itself, to the last bit.
-TEST(Magnetics, CurveEqualsTheTrapezoidSumOfTheRolloffFactor) {
-  for (const CoreMaterial& m : MaterialCatalogue()) {
-    SCOPED_TRACE(m.mu_i);
-    DesignResults r;
-    IntegrateCurve(m, r);
-    double B = 0;
-    for (int g = 1; g <= CurveEndPoint(m); ++g) {
-      const double H = 100.0 * g;
-      const double mu = m.mu_i * RolloffFactor(m, H), muPrev = m.mu_i * RolloffFactor(m, H - 100);
-      B += (kMu0 * mu + kMu0 * muPrev) * 0.5 * 0.0001;
-      ASSERT_EQ(r.Bcurve[g], B) << "at point " << g;
-    }
-  }
+  // Shared: one curve per catalogue row, whoever asks.
+  EXPECT_EQ(&CatalogueCurve(Row(3)), &CatalogueCurve(*FindMaterial("-26")));
+  EXPECT_THROW(CatalogueCurve(CoreMaterial(Row(3))), std::invalid_argument);
 }
 
 TEST(Magnetics, WithoutBiasTheTurnsReachLreqAtTheInitialPermeability) {
   CoreGeometry core = test::T106();
-  core.AeTotal = core.Ae;
+  PrepareStack(1, core);
   DesignResults r;
   r.Lreq = 100;
   r.Idc = 0;
-  ASSERT_TRUE(FindTurns(Row(3), core, r));
+  ASSERT_TRUE(FindTurns(Curve(3), core, r));
   EXPECT_EQ(r.mu, 75);
   EXPECT_EQ(r.L, r.L0);
-  EXPECT_GE(r.AL0 * r.N * r.N, r.Lreq);
-  EXPECT_LT(r.AL0 * (r.N - 1) * (r.N - 1), r.Lreq);
+  // AL0 = 0.4π × 75 × 66.7 / 61.1 / 1000 = 0.10288587 µH: 31 turns give
+  // 98.87 µH, 32 give 105.36 µH.
+  EXPECT_TRUE(Worked(r.AL0, 0.10288587));
+  EXPECT_EQ(r.N, 32);
+  EXPECT_TRUE(Worked(r.L, 105.35513));
 }
 
-TEST(Magnetics, NoRingsIsOneRingAndTheFieldShowsIt) {
-  Calc one, none;
-  none.inputs.rings = "0";
-  ASSERT_EQ(one.Run(), Outcome::Completed);
-  ASSERT_EQ(none.Run(), Outcome::Completed);
-  EXPECT_EQ(none.inputs.rings, "1");
-  EXPECT_EQ(none.core.rings, 1);
-  EXPECT_EQ(none.results.dT, one.results.dT);
-  EXPECT_EQ(none.Text(ctl::kAn), "165.1");
-  EXPECT_EQ(none.Text(ctl::kVe), "4.08");
+TEST(Magnetics, TheStackCountsItsRingsAndNoRingsIsOne) {
+  struct Case {
+    int rings;
+    int counted;
+    double AeTotal, Ve;  // mm², cm³
+  };
+  for (const Case& c : {Case{0, 1, 66.7, 4.07537}, Case{1, 1, 66.7, 4.07537}, Case{2, 2, 133.4, 8.15074}}) {
+    SCOPED_TRACE(c.rings);
+    Calc calc;
+    calc.design.rings = c.rings;
+    const Calculation& out = calc.Run();
+    ASSERT_TRUE(out.Completed());
+    EXPECT_EQ(out.core.rings, c.counted);
+    EXPECT_TRUE(Worked(out.core.AeTotal, c.AeTotal));
+    EXPECT_TRUE(Worked(out.core.An, 165.12996));  // π × 14.5² / 4
+    EXPECT_TRUE(Worked(out.core.Ve, c.Ve));
+    // The stack's height: the bare stack's perimeter 2 × n × 11.1 + 26.9 − 14.5.
+    EXPECT_TRUE(Worked(out.results.layers[0].turn_len, c.counted == 1 ? 34.6 : 56.8));
+  }
 }
 
-TEST(Magnetics, AStackCountsEveryRingInAreaAndHeight) {
-  Calc two;
-  two.inputs.rings = "2";
-  ASSERT_EQ(two.Run(), Outcome::Completed);
-  EXPECT_EQ(two.inputs.rings, "2");
-  EXPECT_DOUBLE_EQ(two.core.AeTotal, 133.4);
-  EXPECT_EQ(two.Text(ctl::kVe), "8.15");
-  EXPECT_DOUBLE_EQ(two.results.layers[0].turn_len, 2 * 2 * 11.1 + 26.9 - 14.5);
-  EXPECT_GT(two.results.Hw, 2 * 11.1);
-}
-
-TEST(Magnetics, AnUnknownNameKeepsTheMaterialLoadedBefore) {
-  WorkingMaterial material;
-  EXPECT_EQ(material.row.mu_i, 75);  // -26 before anything is loaded
-  LoadMaterial("-45 черный-черный MicroMetals"_w, material.row);
-  EXPECT_EQ(material.row.mu_i, 100);
-  LoadMaterial("Феррит 2000НМ"_w, material.row);
-  EXPECT_EQ(material.row.mu_i, 100);
-  EXPECT_EQ(material.row.rolloff, Row(4).rolloff);
-  // A power-law row has no k3 and leaves the iron-powder one in place.
-  LoadMaterial("МП60"_w, material.row);
-  EXPECT_EQ(material.row.family, LossFamily::powerLaw);
-  EXPECT_EQ(material.row.k[0], 215);
-  EXPECT_EQ(material.row.k[3], 12);
-}
-
-TEST(Magnetics, FieldBeyondTheCurveStopsAndRefreshesAfterTheMessage) {
+TEST(Magnetics, FieldBeyondTheCurveStopsWithTheFailingRoundsValues) {
   Calc calc;
-  calc.inputs.mater = "МП60 Россия"_w;
-  calc.inputs.I2 = "20";
-  EXPECT_EQ(calc.Run(), Outcome::Stopped);
-  ASSERT_EQ(calc.observer.events.size(), 1u);
-  const auto& e = calc.observer.events[0];
-  EXPECT_EQ(e.kind, StopKind::FieldTooHigh);
-  EXPECT_EQ(e.refresh, Refresh::AfterMessage);
-  EXPECT_EQ(e.message.caption, "Внимание!"_w);
-  EXPECT_EQ(e.message.text,
-            "Напряженность магнитного поля получается слишком велика.\nРасчеты прерваны.\n"
-            "Выберите сердечник с меньшей проницаемостью\nили выберите сердечник большего размера."_w);
-  EXPECT_GE(calc.results.Hdc, 6400);
-  // The stack texts are written; the currents' are not.
-  EXPECT_EQ(calc.Text(ctl::kAn), "165.1");
-  EXPECT_EQ(calc.Text(ctl::kVe), "4.08");
-  EXPECT_EQ(calc.texts.count(ctl::kRippleUmin), 0u);
+  calc.material = 12;  // МП60, up to 6400 A/m
+  calc.design.I2 = 20;
+  const Calculation& out = calc.Run();
+  EXPECT_EQ(out.stop, Stop::FieldTooHigh);
+  EXPECT_EQ(out.reached, Stage::Magnetics);
+  EXPECT_GE(out.results.Hdc, 6400);
+  EXPECT_GT(out.results.N, 0);
+  EXPECT_TRUE(Worked(out.results.AL0, 0.082308699));  // 0.4π × 60 × 66.7 / 61.1 / 1000
+  EXPECT_TRUE(Worked(out.core.Ve, 4.07537));          // the stack stands
 }
 
 }  // namespace

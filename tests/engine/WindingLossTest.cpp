@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <numbers>
-
 #include "CalcFixture.h"
 #include "Winding.h"
 #include "WindingLoss.h"
@@ -10,7 +8,7 @@
 namespace velmora {
 namespace {
 
-using test::Printed;
+using test::Worked;
 
 // The T106 ring laid with the 1.06 mm wire (Nfit 90), 1.2 W of core loss at 8 A.
 struct WoundT106 {
@@ -33,53 +31,55 @@ struct WoundT106 {
 
 TEST(WindingLoss, WorkedExampleOfEightyPasses) {
   const DesignResults& r = WoundT106(80).r;
-  EXPECT_EQ(Printed(r.wireLength, 7), "1.7373145");
-  EXPECT_EQ(Printed(r.Aocc, 4), "144.2978");
-  EXPECT_EQ(Printed(r.ODw, 4), "30.1220");
-  EXPECT_EQ(Printed(r.Hw, 4), "14.5150");
-  EXPECT_EQ(Printed(r.Sw, 4), "27.9881");
-  EXPECT_EQ(Printed(r.Pcore, 3), "1.200");
-  EXPECT_EQ(Printed(r.Rw, 6), "0.020733");
-  EXPECT_EQ(Printed(r.Pw, 6), "1.326887");
-  EXPECT_EQ(Printed(r.Ptot, 6), "2.526887");
-  EXPECT_EQ(Printed(r.dT, 3), "42.562");
+  struct Pin {
+    const char* name;
+    double value, worked;
+  };
+  const Pin pins[] = {{"wireLength", r.wireLength, 1.7373145},
+                      {"Aocc", r.Aocc, 144.29778},
+                      {"ODw", r.ODw, 30.122013},
+                      {"Hw", r.Hw, 14.514975},
+                      {"Sw", r.Sw, 27.988074},
+                      {"Pcore", r.Pcore, 1.2},
+                      {"Rw", r.Rw, 0.020732615},
+                      {"Pw", r.Pw, 1.3268874},
+                      {"Ptot", r.Ptot, 2.5268874},
+                      {"dT", r.dT, 42.562342}};
+  for (const Pin& pin : pins) EXPECT_TRUE(Worked(pin.value, pin.worked)) << pin.name;
 }
 
 TEST(WindingLoss, PassesFillTheLayersFromTheWallInward) {
-  const double p = 1.15 * WireTable()[48].insulated;
-  const double ID = 14.5;
   struct Case {
+    const char* name;
     int passes;
-    double length;  // mm, all passes
-    double Aocc;    // mm²
+    double wireLength;  // m, one strand
+    double Aocc;        // mm²
   };
   const Case cases[] = {
-      // Within the first layer D stays ID.
-      {20, 20 * 39.913, std::numbers::pi / 4 * 20 * (ID * ID - (ID - 2 * p) * (ID - 2 * p)) / 31},
-      {1, 39.913, std::numbers::pi / 4 * p * p},
+      // 20 of the 31 wires of the first layer, inside which D stays 14.5 mm.
+      {"part of the first layer", 20, 0.79826, 35.460224},
+      {"one wire: a circle of one pitch", 1, 0.039913, 1.3856372},
       // Nfit: the last layer is the partly filled one with all its 5 wires.
-      {90, 31 * 39.913 + 24 * 42.5695 + 18 * 47.8825 + 12 * 50.539 + 5 * 55.852,
-       std::numbers::pi / 4 *
-           (ID * ID - (ID - 8 * p) * (ID - 8 * p) +
-            5 * ((ID - 8 * p) * (ID - 8 * p) - (ID - 10 * p) * (ID - 10 * p)) / 5)},
+      {"every layer", 90, 4.006584, 163.96576},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.passes);
+    SCOPED_TRACE(c.name);
     const DesignResults& r = WoundT106(c.passes, 1).r;
-    EXPECT_NEAR(r.wireLength, c.length / 1000, 1e-9);
-    EXPECT_NEAR(r.Aocc, c.Aocc, 1e-9);
+    EXPECT_TRUE(Worked(r.wireLength, c.wireLength));
+    EXPECT_TRUE(Worked(r.Aocc, c.Aocc));
   }
 }
 
 TEST(WindingLoss, TheFirstRoundTakesTheWindingAt25Degrees) {
-  // Without any loss the copper stays at 25 °C: resistivity factor 1 + 0.00428 × 5.
+  // Without any loss the copper stays at 25 °C: 0.0175 Ω·mm²/m × (1 + 0.00428 × 5)
+  // × 0.039913 m / 0.882473 mm².
   WoundT106 w(1, 1);
-  const double first = 0.0175 * 1.0214 * w.r.wireLength / w.r.Astrand;
-  EXPECT_GT(w.r.Rw, first);  // five rounds warm it up
+  constexpr double kAt25 = 0.00080843824;  // Ω
+  EXPECT_GT(w.r.Rw, kAt25);                // five rounds warm it up
   w.r.Pv = 0;
   w.r.Irms = 0;
   ComputeWindingLoss(w.core, w.r);
-  EXPECT_DOUBLE_EQ(w.r.Rw, first);
+  EXPECT_TRUE(Worked(w.r.Rw, kAt25));
   EXPECT_EQ(w.r.dT, 0);
 }
 

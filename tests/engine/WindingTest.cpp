@@ -5,6 +5,7 @@
 #include <numeric>
 
 #include "CalcFixture.h"
+#include "Formulas.h"
 #include "Winding.h"
 #include "WireTable.h"
 
@@ -12,7 +13,7 @@ namespace velmora {
 namespace {
 
 using test::Calc;
-using test::Printed;
+using test::Worked;
 
 DesignResults LaidOut(const CoreGeometry& core, int wire) {
   DesignResults r;
@@ -25,20 +26,23 @@ TEST(WindingLayout, LayersOfTheWorkedExample) {
   CoreGeometry core = test::T106();
   core.rings = 1;
   const DesignResults r = LaidOut(core, 48);
-  EXPECT_EQ(Printed(r.pitch, 5), "1.32825");
+  EXPECT_TRUE(Worked(r.pitch, 1.32825));  // 1.15 × 1.155 mm
   const int counts[] = {0, 31, 24, 18, 12, 5, 0};
-  const char* lengths[] = {"34.6000", "39.9130", "42.5695", "47.8825", "50.5390", "55.8520", "0.0000"};
+  const double lengths[] = {34.6, 39.913, 42.5695, 47.8825, 50.539, 55.852, 0};
   ASSERT_EQ(r.layers.size(), 7u);
   for (std::size_t s = 0; s < r.layers.size(); ++s) {
     SCOPED_TRACE(s);
     EXPECT_EQ(r.layers[s].count, counts[s]);
-    EXPECT_EQ(Printed(r.layers[s].turn_len, 4), lengths[s]);
+    if (s + 1 < r.layers.size()) {
+      EXPECT_TRUE(Worked(r.layers[s].turn_len, lengths[s]));
+    }
   }
+  EXPECT_EQ(r.layers.back().turn_len, 0);
   EXPECT_EQ(r.Nfit, 90);
 }
 
 TEST(WindingLayout, NarrowHoles) {
-  const double p = 1.15 * WireTable()[48].insulated;
+  const double p = 1.32825;  // mm, the pitch of the 1.06 mm wire
   struct Case {
     const char* name;
     double ID;
@@ -103,8 +107,10 @@ TEST(WireChoice, AutomaticStrandsCarryTheRippleInTheSkinDepth) {
     EXPECT_EQ(choice.wire, c.wire);
     EXPECT_EQ(choice.Ns, c.Ns);
   }
-  EXPECT_EQ(Printed(SkinDepth(100), 5), "0.20871");
-  EXPECT_EQ(Printed(ChooseWireAutomatically(3.2, 6, 5, SkinDepth(100)).Aeff, 5), "0.81389");
+  EXPECT_TRUE(Worked(SkinDepth(100), 0.20871));
+  EXPECT_TRUE(Worked(SkinDepth(400), 0.104355));
+  // 1.45 mm wire, a ring 0.20871 mm deep: π × 0.20871 × (1.45 − 0.20871).
+  EXPECT_TRUE(Worked(ChooseWireAutomatically(3.2, 6, 5, SkinDepth(100)).Aeff, 0.81389126));
 }
 
 TEST(WireChoice, AutomaticLoopEndsOnAnyRequirement) {
@@ -128,81 +134,58 @@ TEST(WireChoice, DesiredWireDropsAFractionUpToATenth) {
 
 TEST(WireChoice, DesiredDiameterIsLimitedOrReplacedByAStandardSize) {
   struct Case {
-    const char* typed;
-    std::string_view notice;  // empty: none
-    const char* shown;        // while the notice is open
-    const char* after;
+    double dprov;
+    double desired;  // after the limit
+    bool replaced;
     double dw;
   };
-  const Case cases[] = {
-      {"1.06", "", "", "1.06", 1.06},
-      {"2", "", "", "1.500", 1.5},
-      {"1,07", "Указанный желаемый диаметр первичной обмотки 1.07 заменен на ближайший стандартный диаметр 1.08"_w,
-       "1.07", "1.080", 1.08},
-      {"0", "Указанный желаемый диаметр первичной обмотки 0.00 заменен на ближайший стандартный диаметр 0.06"_w, "0",
-       "0.063", 0.063},
-  };
+  const Case cases[] = {{1.06, 1.06, false, 1.06},
+                        {2, 1.5, false, 1.5},
+                        {1.07, 1.07, true, 1.08},
+                        {1.0605, 1.0605, true, 1.06},  // within 0.001 mm of a size: that size
+                        {0, 0, true, 0.063}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.typed);
+    SCOPED_TRACE(c.dprov);
     Calc calc;
-    calc.inputs.use_D = 1;
-    calc.inputs.dprov = c.typed;
-    calc.Run();
-    EXPECT_EQ(calc.inputs.dprov, c.after);
-    EXPECT_EQ(calc.results.dw, c.dw);
-    const auto& events = calc.observer.events;
-    if (c.notice.empty()) {
-      EXPECT_TRUE(events.empty() || events[0].stop);
-      continue;
-    }
-    ASSERT_FALSE(events.empty());
-    EXPECT_FALSE(events[0].stop);
-    EXPECT_EQ(events[0].message.caption, "Внимание!"_w);
-    EXPECT_EQ(events[0].message.text, c.notice);
-    // The field is rewritten after the box is closed; a second run has nothing to replace.
-    EXPECT_EQ(events[0].inputs.dprov, c.shown);
-    Calc again;
-    again.inputs.use_D = 1;
-    again.inputs.dprov = calc.inputs.dprov;
-    again.Run();
-    EXPECT_TRUE(again.observer.events.empty() || again.observer.events[0].stop);
-    EXPECT_EQ(again.results.dw, c.dw);
+    calc.design.desiredWire = true;
+    calc.design.dprov = c.dprov;
+    const Calculation& out = calc.Run();
+    ASSERT_GT(out.reached, Stage::Winding);
+    EXPECT_EQ(out.desiredDiameter, c.desired);
+    EXPECT_EQ(out.diameterReplaced, c.replaced);
+    EXPECT_EQ(out.results.dw, c.dw);
   }
+  // Without the desired wire neither is set.
+  Calc automatic;
+  automatic.design.dprov = 1.07;
+  EXPECT_FALSE(automatic.Run().diameterReplaced);
 }
 
 TEST(WireChoice, DesiredWireTakesStrandsForDensityAndRipple) {
   Calc calc;
-  calc.inputs.use_D = 1;
-  calc.inputs.dprov = "1.08";
-  ASSERT_EQ(calc.Run(), Outcome::Completed);
-  // Aneed 2.6511 mm² over 0.916088 mm² is 2.89 strands: more than a tenth over 2.
-  EXPECT_EQ(calc.results.Ns, 3);
-  EXPECT_EQ(calc.results.Acu, 3 * 0.916088);
+  calc.design.desiredWire = true;
+  calc.design.dprov = 1.08;
+  ASSERT_TRUE(calc.Run().Completed());
+  // Aneed 2.6511 mm² over π × 1.08² / 4 = 0.9160884 mm² is 2.89 strands: more
+  // than a tenth over 2.
+  EXPECT_EQ(calc.results().Ns, 3);
+  EXPECT_TRUE(Worked(calc.results().Acu, 2.748264));  // 3 × the table's 0.916088 mm²
 }
 
-TEST(FitCheck, AWindingThatDoesNotFitStopsAfterARefresh) {
+TEST(FitCheck, AWindingThatDoesNotFitStopsAfterTheLayout) {
   Calc calc;
-  calc.inputs.use_D = 1;
-  calc.inputs.dprov = "1.07";
-  calc.core = {12, 5, 10, 40, 25};  // a thick ring with a small hole
-  EXPECT_EQ(calc.Run(), Outcome::Stopped);
-  const auto& events = calc.observer.events;
-  ASSERT_EQ(events.size(), 2u);
-  EXPECT_FALSE(events[0].stop);
-  const auto& e = events[1];
-  EXPECT_EQ(e.kind, StopKind::NoFit);
-  EXPECT_EQ(e.refresh, Refresh::BeforeMessage);
-  EXPECT_EQ(e.message.caption, "Внимание!"_w);
-  EXPECT_EQ(e.message.text,
-            "Расчеты прерваны.\nНевозможно разместить такое количество провода в окне магнитопровода.\n"
-            "   1. Выберите сердечник большего размера.\n   2. Увеличьте число магнитопроводов в пакете."_w);
-  // What the stages wrote before stays on show: the replaced diameter, stack and ripple texts.
-  EXPECT_EQ(e.inputs.dprov, "1.080");
-  EXPECT_EQ(e.texts.at(ctl::kAn), "19.6");
-  EXPECT_EQ(e.texts.count(ctl::kVe), 1u);
-  EXPECT_FALSE(e.texts.at(ctl::kRippleUmin).empty());
-  EXPECT_FALSE(e.texts.at(ctl::kRippleUmax).empty());
-  EXPECT_GT(calc.results.passes, calc.results.Nfit);
+  calc.design.desiredWire = true;
+  calc.design.dprov = 1.07;
+  calc.ring = {12, 5, 10, 40, 25};  // a thick ring with a small hole
+  const Calculation& out = calc.Run();
+  EXPECT_EQ(out.stop, Stop::NoFit);
+  EXPECT_EQ(out.reached, Stage::Layout);
+  // The wire was chosen and laid: the replaced diameter and the layers stand.
+  EXPECT_TRUE(out.diameterReplaced);
+  EXPECT_EQ(out.results.dw, 1.08);
+  EXPECT_TRUE(Worked(out.core.An, 19.634954));  // π × 5² / 4
+  EXPECT_GT(out.results.passes, out.results.Nfit);
+  EXPECT_GT(out.results.Nfit, 0);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "Calculation.h"
 #include "Cp1251.h"
 #include "Figure.h"
+#include "Presentation.h"
 
 namespace velmora::testing_figure {
 
@@ -59,18 +60,13 @@ struct Calculated {
   DesignResults results;
   std::optional<StopKind> stop;
 
-  Figure Draw() const { return DesignFigure(results, core, material.row, inputs.core); }
+  Figure Draw() const { return DesignFigure(results, core, *material.row, inputs.core); }
 };
 
 inline Calculated Calculate(const DesignCase& c) {
-  class StopRecorder : public CalcObserver {
-   public:
-    explicit StopRecorder(std::optional<StopKind>& stop) : stop_(stop) {}
+  class Silent : public CalcObserver {
     void Notice(const Message&) override {}
-    void Stop(StopKind kind, const Message&, Refresh) override { stop_ = kind; }
-
-   private:
-    std::optional<StopKind>& stop_;
+    void Stop(StopKind, const Message&, Refresh) override {}
   };
   Calculated out;
   out.inputs.core = c.ring.name;
@@ -79,8 +75,10 @@ inline Calculated Calculate(const DesignCase& c) {
   out.inputs.Irip = c.Irip;
   out.core = c.ring.geometry;
   ControlTexts texts;
-  StopRecorder observer(out.stop);
-  velmora::Calculate(out.inputs, out.core, out.material, out.results, texts, observer);
+  PresentationState state;
+  Silent observer;
+  const RunEnd end = RunCalculation(out.inputs, out.core, out.material, out.results, texts, state, observer);
+  if (!end.Completed()) out.stop = KindOf(end.stop);
   return out;
 }
 

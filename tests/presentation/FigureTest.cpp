@@ -11,7 +11,8 @@
 #include "Encoding.h"
 #include "FigureDesigns.h"
 #include "FigureLayout.h"
-#include "Magnetics.h"
+#include "Formulas.h"
+#include "MaterialCurve.h"
 #include "NumberText.h"
 
 namespace velmora::testing_figure {
@@ -50,9 +51,10 @@ TEST_P(CurrentAxis, ShowsTheWorkingRange) {
   const Calculated d = Calculate(c);
   const DesignResults& r = d.results;
   ASSERT_TRUE(CanDrawDesign(d.stop, r, d.core));
-  const double end = CurrentAxisEnd(r, d.core, d.material.row);
+  const double end = CurrentAxisEnd(r, d.core, *d.material.row);
+  const MaterialCurve& material = CatalogueCurve(*d.material.row);
   const auto fallen = [&](double I) {  // L(I) / L0
-    return RolloffFactor(d.material.row, r.N * I / d.core.le * 1000) / RolloffFactor(d.material.row, 0);
+    return material.RolloffFactor(FieldStrength(r.N, I, d.core.le)) / material.RolloffFactor(0);
   };
   switch (c.end) {
     case AxisEnd::TwiceThePeak:
@@ -92,7 +94,7 @@ TEST(DesignFigure, NamesTheDesignTitlesEveryAxisAndMarksTheOperatingPoints) {
   const Calculated d = Calculate(DesignCases().front());
   const DesignResults& r = d.results;
   const Figure f = d.Draw();
-  for (const std::string& part : {std::string("T106"), std::string(d.material.row.displayName),
+  for (const std::string& part : {std::string("T106"), std::string(d.material.row->displayName),
                                   std::string("колец: 1"_w), std::string("витков: "_w) + FormatInt(r.N)}) {
     SCOPED_TRACE(part);
     EXPECT_NE(f.title.find(part), std::string::npos);
@@ -132,7 +134,7 @@ TEST(DesignFigure, NamesTheDesignTitlesEveryAxisAndMarksTheOperatingPoints) {
   };
   for (const Expected& e :
        {Expected{inductance, "Idc", r.Idc, r.L}, Expected{inductance, "Ipk", r.Ipk, NAN},
-        Expected{rolloff, "Hdc", r.Hdc, 100 * r.mu / d.material.row.mu_i}, Expected{rolloff, "Hpk", r.Hpk, NAN}}) {
+        Expected{rolloff, "Hdc", r.Hdc, 100 * r.mu / d.material.row->mu_i}, Expected{rolloff, "Hpk", r.Hpk, NAN}}) {
     SCOPED_TRACE(e.id);
     const Mark& m = MarkById(e.panel, e.id);
     EXPECT_EQ(m.x, e.x);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
 #include <vector>
 
 #include "Cp1251.h"
@@ -8,26 +10,44 @@
 namespace velmora {
 namespace {
 
+// Every notice and stop in order, with the texts the window would show at
+// that moment.
+struct Event {
+  bool stop = false;
+  StopKind kind = StopKind::Validation;
+  Message message;
+  Refresh refresh = Refresh::BeforeMessage;
+  DesignInputs inputs;
+  ControlTexts texts;
+};
+
 class Recorder : public CalcObserver {
  public:
-  void Notice(const Message& message) override { notices.push_back(message); }
-  void Stop(StopKind kind, const Message&, Refresh) override { stops.push_back(kind); }
-  std::vector<Message> notices;
-  std::vector<StopKind> stops;
+  Recorder(const DesignInputs& inputs, const ControlTexts& texts) : inputs_(inputs), texts_(texts) {}
+  void Notice(const Message& message) override { events.push_back({false, {}, message, {}, inputs_, texts_}); }
+  void Stop(StopKind kind, const Message& message, Refresh refresh) override {
+    events.push_back({true, kind, message, refresh, inputs_, texts_});
+  }
+  std::vector<Event> events;
+
+ private:
+  const DesignInputs& inputs_;
+  const ControlTexts& texts_;
 };
 
 // The window's result texts, written out rather than taken from the code.
 const int kBlanked[] = {1032, 1100, 1037, 1104, 1053, 1106, 1038, 1035, 1054, 1001, 1008, 1110, 1111, 1043, 1105,
                         1107, 1108, 1109, 1131, 1155, 1132, 1156, 1148, 1152, 1010, 1034, 1036, 1039, 1040, 1141};
 
+// The window's state on a T106 ring, its texts left from an earlier run.
 struct WindowState {
   DesignInputs inputs;
-  CoreGeometry core{26.9, 14.5, 11.1, 65.6, 65.0};  // a T106 ring
+  CoreGeometry core{26.9, 14.5, 11.1, 66.7, 61.1};
   WorkingMaterial material;
   DesignResults results;
   ControlTexts texts;
   PresentationState state;
-  Recorder observer;
+  Recorder observer{inputs, texts};
 
   WindowState() {
     for (const int id : kBlanked) texts[id] = "old";
@@ -35,29 +55,36 @@ struct WindowState {
     state.inductanceFactor = state.permeability = state.acFlux = "old";
     state.tip1037 = state.tip1043 = "old";
   }
-  Outcome Go() { return RunCalculation(inputs, core, material, results, texts, state, observer); }
+  RunEnd Go() { return RunCalculation(inputs, core, material, results, texts, state, observer); }
+  std::string Text(int id) const { return texts.contains(id) ? texts.at(id) : std::string(); }
 };
 
 TEST(RunCalculation, PresentsACompletedRun) {
   WindowState run;
-  ASSERT_EQ(run.Go(), Outcome::Completed);
-  EXPECT_TRUE(run.observer.stops.empty());
+  ASSERT_TRUE(run.Go().Completed());
+  EXPECT_TRUE(run.observer.events.empty());
   for (const int id : kBlanked) {
     SCOPED_TRACE(id);
     EXPECT_FALSE(run.texts.at(id).empty());
     EXPECT_NE(run.texts.at(id), "old");
   }
   EXPECT_NE(run.texts.at(1017), "old");
+  EXPECT_EQ(run.Text(1031), "165.1");  // An
+  EXPECT_EQ(run.Text(1046), "4.08");   // Ve
+  EXPECT_EQ(run.Text(1148), "23.4");   // ripple at Umin, % of the input current
+  EXPECT_EQ(run.Text(1152), "24.7");
   EXPECT_EQ(run.state.tip1043.rfind("Амплитуда переменной составляющей индукции "_w, 0), 0u);
   EXPECT_NE(run.state.tip1037, "old");
-  EXPECT_NE(run.inputs.Unas, "0.2");  // rds = 1: the computed drop
+  EXPECT_EQ(run.inputs.Unas, "0.099");  // rds = 1: the computed drop
+  EXPECT_EQ(run.core.rings, 1);
+  EXPECT_EQ(run.results.N, 17);
 }
 
 TEST(RunCalculation, AStoppedRunLeavesTheResultsBlankAndTheTooltipsAsTheyWere) {
   WindowState run;
   run.inputs.Umax = "30";  // step-up above the output voltage: no on-time at Umax
-  ASSERT_EQ(run.Go(), Outcome::Stopped);
-  ASSERT_EQ(run.observer.stops.size(), 1u);
+  ASSERT_EQ(run.Go().stop, Stop::OutputTooLow);
+  ASSERT_EQ(run.observer.events.size(), 1u);
   for (const int id : kBlanked) {
     SCOPED_TRACE(id);
     EXPECT_EQ(run.texts.at(id), "");
@@ -68,6 +95,289 @@ TEST(RunCalculation, AStoppedRunLeavesTheResultsBlankAndTheTooltipsAsTheyWere) {
   EXPECT_EQ(run.state.tip1037, "old");
   EXPECT_EQ(run.state.tip1043, "old");
   EXPECT_EQ(run.inputs.Unas, "0.2");
+}
+
+TEST(InputConversion, CommasBecomePointsInTheTextsThemselves) {
+  DesignInputs in;
+  in.chopper = 1;
+  in.U2 = "12,5";
+  in.I2 = "6,8A";
+  in.F = "12V";
+  in.Rds = "";
+  in.Ud = "abc";
+  in.j = "  -5,5e1";
+  in.dprov = "1,06,3";
+  in.rings = "2,5";
+  in.rds = 0;
+  in.use_D = 1;
+  const Design d = ConvertInputs(in);
+  EXPECT_EQ(d.converter, Converter::StepDown);
+  EXPECT_EQ(d.drop, SwitchDrop::Saturation);
+  EXPECT_TRUE(d.desiredWire);
+  EXPECT_EQ(d.U2, 12.5);
+  EXPECT_EQ(in.U2, "12.5");
+  EXPECT_EQ(d.I2, 6.8);
+  EXPECT_EQ(in.I2, "6.8A");
+  EXPECT_EQ(d.F, 12);
+  EXPECT_EQ(d.Rds, 0);
+  EXPECT_EQ(d.Ud, 0);
+  EXPECT_EQ(d.j, -55);
+  EXPECT_EQ(d.dprov, 1.06);
+  EXPECT_EQ(in.dprov, "1.06.3");
+  // The ring count keeps its comma and reads only the digits before it.
+  EXPECT_EQ(d.rings, 2);
+  EXPECT_EQ(in.rings, "2,5");
+  EXPECT_EQ(d.Umin, 10.8);  // untouched starting values convert as they are
+  // Any value but 1 selects the step-up converter and the saturation voltage.
+  in.chopper = -1;
+  in.rds = 7;
+  EXPECT_EQ(ConvertInputs(in).converter, Converter::StepUp);
+  EXPECT_EQ(ConvertInputs(in).drop, SwitchDrop::Saturation);
+}
+
+TEST(InputConversion, TheRippleTextIsRewrittenOnlyWhenLimited) {
+  struct Case {
+    std::string text;
+    std::string after;
+  };
+  const Case cases[] = {{"0", "1"},     {"0,5", "1"},   {"-3", "1"},    {"abc", "1"},     {"1", "1"},
+                        {"200", "200"}, {"1.0", "1.0"}, {"250", "200"}, {"1e999", "200"}, {"25,5", "25.5"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    DesignInputs in;
+    in.Irip = c.text;
+    ConvertInputs(in);
+    EXPECT_EQ(in.Irip, c.after);
+  }
+}
+
+std::string Fix(std::string_view text) {
+  return std::string(text) + std::string("\nИсправьте исходные данные."_w);
+}
+
+std::string Positive(std::string_view label) {
+  return Fix(std::string("Значение поля \""_w) + std::string(label) + std::string("\" должно быть больше нуля."_w));
+}
+
+std::string TooLarge(std::string_view label) {
+  return Fix(std::string("Значение поля \""_w) + std::string(label) + std::string("\" слишком велико."_w));
+}
+
+// Every message of a stop, as the window shows it: the caption, the text,
+// and whether the window shows the run's texts before or after it.
+TEST(RunCalculation, EveryStopShowsItsMessage) {
+  constexpr std::string_view kSupply = "Напряжение питания (мин.,  макс.), В"_w;
+  const std::string kInputError = std::string("Внимание! Ошибка!"_w);
+  const std::string kAlert = std::string("Внимание!"_w);
+  struct Case {
+    const char* name;
+    std::function<void(WindowState&)> change;
+    StopKind kind;
+    std::string caption, text;
+    Refresh refresh;
+  };
+  const Case cases[] = {
+      {"F", [](WindowState& w) { w.inputs.F = "0"; }, StopKind::Validation, kInputError,
+       Positive("Частота преобразования, кГц"_w), Refresh::BeforeMessage},
+      {"I2", [](WindowState& w) { w.inputs.I2 = ""; }, StopKind::Validation, kInputError,
+       Positive("Номинальный выходной ток, А"_w), Refresh::BeforeMessage},
+      {"j", [](WindowState& w) { w.inputs.j = "-5"; }, StopKind::Validation, kInputError,
+       Positive("Плотность тока, А/мм2"_w), Refresh::BeforeMessage},
+      {"Umin", [](WindowState& w) { w.inputs.Umin = "0"; }, StopKind::Validation, kInputError, Positive(kSupply),
+       Refresh::BeforeMessage},
+      {"U2", [](WindowState& w) { w.inputs.U2 = "x"; }, StopKind::Validation, kInputError,
+       Positive("Номинальное выходное напряжение, В"_w), Refresh::BeforeMessage},
+      {"Umax", [](WindowState& w) { w.inputs.Umax = "10,7"; }, StopKind::Validation, kInputError,
+       Fix("Максимальное напряжение питания должно быть не меньше минимального."_w), Refresh::BeforeMessage},
+      {"ID", [](WindowState& w) { w.core.ID = 0; }, StopKind::Validation, kInputError,
+       Positive("Внутрнний диамтр, мм"_w), Refresh::BeforeMessage},
+      {"OD", [](WindowState& w) { w.core.OD = w.core.ID; }, StopKind::Validation, kInputError,
+       Fix("Диаметр в поле \"Наружный диаметр, мм\" должен быть больше внутреннего."_w), Refresh::BeforeMessage},
+      {"H", [](WindowState& w) { w.core.H = 0; }, StopKind::Validation, kInputError, Positive("Высота кольца, мм"_w),
+       Refresh::BeforeMessage},
+      {"Ae", [](WindowState& w) { w.core.Ae = -1; }, StopKind::Validation, kInputError,
+       Positive("Площадь сечения магнитопровода"_w), Refresh::BeforeMessage},
+      {"le", [](WindowState& w) { w.core.le = 0; }, StopKind::Validation, kInputError,
+       Positive("Длина средней линии"_w), Refresh::BeforeMessage},
+      {"rings", [](WindowState& w) { w.inputs.rings = "-1"; }, StopKind::Validation, kInputError,
+       Fix("Значение поля \"Число колец в пакете\" не должно быть отрицательным."_w), Refresh::BeforeMessage},
+      {"Umax infinite", [](WindowState& w) { w.inputs.Umax = "1e999"; }, StopKind::Validation, kInputError,
+       TooLarge(kSupply), Refresh::BeforeMessage},
+      {"Rds infinite", [](WindowState& w) { w.inputs.Rds = "1e999"; }, StopKind::Validation, kInputError,
+       TooLarge("Сопротивление канала Rds(on), Ом"_w), Refresh::BeforeMessage},
+      {"Unas infinite", [](WindowState& w) { w.inputs.Unas = "1e999"; }, StopKind::Validation, kInputError,
+       TooLarge("Напряжение насыщения Uнас., В"_w), Refresh::BeforeMessage},
+      {"Ud infinite", [](WindowState& w) { w.inputs.Ud = "-1e400"; }, StopKind::Validation, kInputError,
+       TooLarge("Падение на диоде, В"_w), Refresh::BeforeMessage},
+      {"dprov infinite", [](WindowState& w) { w.inputs.dprov = "9e9999"; }, StopKind::Validation, kInputError,
+       TooLarge("Диаметр провода, мм"_w), Refresh::BeforeMessage},
+      {"OD infinite", [](WindowState& w) { w.core.OD = INFINITY; }, StopKind::Validation, kInputError,
+       TooLarge("Наружный диаметр, мм"_w), Refresh::BeforeMessage},
+      {"le infinite", [](WindowState& w) { w.core.le = INFINITY; }, StopKind::Validation, kInputError,
+       TooLarge("Длина средней линии"_w), Refresh::BeforeMessage},
+      {"step-up, Umax above U2 + Ud", [](WindowState& w) { w.inputs.Umax = "25"; }, StopKind::OutputTooLow, kInputError,
+       Fix("Выходное напряжение слишком мало по сравнению с максимальным входным напряжением."_w),
+       Refresh::BeforeMessage},
+      {"step-down, U2 = Umin",
+       [](WindowState& w) {
+         w.inputs.chopper = 1;
+         w.inputs.U2 = "10.8";
+       },
+       StopKind::OutputTooHigh, kInputError,
+       Fix("Выходное напряжение слишком велико по сравнению с минимальным входным напряжением."_w),
+       Refresh::BeforeMessage},
+      {"МП60 at 20 A",
+       [](WindowState& w) {
+         w.inputs.mater = "МП60 Россия"_w;
+         w.inputs.I2 = "20";
+       },
+       StopKind::FieldTooHigh, kAlert,
+       std::string("Напряженность магнитного поля получается слишком велика.\nРасчеты прерваны.\n"
+                   "Выберите сердечник с меньшей проницаемостью\nили выберите сердечник большего размера."_w),
+       Refresh::AfterMessage},
+      {"a thick ring with a small hole",
+       [](WindowState& w) {
+         w.core = {12, 5, 10, 40, 25};
+       },
+       StopKind::NoFit, kAlert,
+       std::string("Расчеты прерваны.\nНевозможно разместить такое количество провода в окне магнитопровода.\n"
+                   "   1. Выберите сердечник большего размера.\n   2. Увеличьте число магнитопроводов в пакете."_w),
+       Refresh::BeforeMessage},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WindowState run;
+    c.change(run);
+    EXPECT_FALSE(run.Go().Completed());
+    ASSERT_EQ(run.observer.events.size(), 1u);
+    const Event& e = run.observer.events[0];
+    EXPECT_TRUE(e.stop);
+    EXPECT_EQ(e.kind, c.kind);
+    EXPECT_EQ(e.message.caption, c.caption);
+    EXPECT_EQ(e.message.text, c.text);
+    EXPECT_EQ(e.refresh, c.refresh);
+  }
+}
+
+// What each stop leaves on show: the converted inputs always; the stack's
+// texts once the magnetics ran; the ripple's once the currents did.
+TEST(RunCalculation, AStopLeavesTheTextsOfTheStagesBeforeIt) {
+  struct Case {
+    const char* name;
+    std::function<void(WindowState&)> change;
+    bool stack, ripple;
+  };
+  const Case cases[] = {
+      {"refused", [](WindowState& w) { w.inputs.F = "0"; }, false, false},
+      {"output too low", [](WindowState& w) { w.inputs.Umax = "30"; }, false, false},
+      {"field too high",
+       [](WindowState& w) {
+         w.inputs.mater = "МП60 Россия"_w;
+         w.inputs.I2 = "20";
+       },
+       true, false},
+      {"no fit",
+       [](WindowState& w) {
+         w.core = {12, 5, 10, 40, 25};
+       },
+       true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WindowState run;
+    run.texts.erase(1031);
+    run.texts.erase(1046);
+    run.inputs.Unas = "0,2";
+    run.inputs.rings = "0";
+    c.change(run);
+    run.Go();
+    ASSERT_EQ(run.observer.events.size(), 1u);
+    const Event& e = run.observer.events[0];
+    EXPECT_EQ(e.inputs.Unas, "0.2");
+    EXPECT_EQ(e.inputs.rings, c.stack ? "1" : "0");  // no rings count as one once the stack is made
+    EXPECT_EQ(e.texts.contains(1031), c.stack);
+    EXPECT_EQ(e.texts.contains(1046), c.stack);
+    EXPECT_EQ(!e.texts.at(1148).empty(), c.ripple);
+    EXPECT_EQ(!e.texts.at(1152).empty(), c.ripple);
+    for (const int id : kBlanked) {
+      if (id == 1148 || id == 1152) continue;
+      EXPECT_EQ(e.texts.at(id), "") << id;
+    }
+  }
+}
+
+TEST(RunCalculation, TheDesiredDiameterIsLimitedOrReplacedWithANotice) {
+  struct Case {
+    const char* typed;
+    std::string notice;  // empty: none
+    const char* shown;   // while the notice is open
+    const char* after;
+  };
+  const Case cases[] = {
+      {"1.06", "", "", "1.06"},
+      {"2", "", "", "1.500"},
+      {"1,07",
+       std::string("Указанный желаемый диаметр первичной обмотки 1.07 заменен на ближайший стандартный диаметр 1.08"_w),
+       "1.07", "1.080"},
+      {"0",
+       std::string("Указанный желаемый диаметр первичной обмотки 0.00 заменен на ближайший стандартный диаметр 0.06"_w),
+       "0", "0.063"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    WindowState run;
+    run.inputs.use_D = 1;
+    run.inputs.dprov = c.typed;
+    run.Go();
+    EXPECT_EQ(run.inputs.dprov, c.after);
+    const auto& events = run.observer.events;
+    if (c.notice.empty()) {
+      EXPECT_TRUE(events.empty() || events[0].stop);
+      continue;
+    }
+    ASSERT_FALSE(events.empty());
+    EXPECT_FALSE(events[0].stop);
+    EXPECT_EQ(events[0].message.caption, "Внимание!"_w);
+    EXPECT_EQ(events[0].message.text, c.notice);
+    // The field is rewritten after the box is closed; a second run has nothing to replace.
+    EXPECT_EQ(events[0].inputs.dprov, c.shown);
+    run.observer.events.clear();
+    run.Go();
+    EXPECT_TRUE(run.observer.events.empty() || run.observer.events[0].stop);
+    EXPECT_EQ(run.inputs.dprov, c.after);
+  }
+  // A winding that does not fit still shows the replaced diameter: the notice
+  // first, then the stop.
+  WindowState noFit;
+  noFit.inputs.use_D = 1;
+  noFit.inputs.dprov = "1.07";
+  noFit.core = {12, 5, 10, 40, 25};
+  noFit.Go();
+  ASSERT_EQ(noFit.observer.events.size(), 2u);
+  EXPECT_FALSE(noFit.observer.events[0].stop);
+  EXPECT_EQ(noFit.observer.events[1].inputs.dprov, "1.080");
+  EXPECT_EQ(noFit.observer.events[1].texts.at(1031), "19.6");
+}
+
+TEST(WorkingMaterial, ANameThatMatchesNothingKeepsTheMaterialOfTheRunBefore) {
+  WindowState run;
+  EXPECT_EQ(run.material.row->mu_i, 75);  // -26 before anything is loaded
+  run.inputs.mater = "-45 черный-черный MicroMetals"_w;
+  ASSERT_TRUE(run.Go().Completed());
+  EXPECT_EQ(run.material.row, FindMaterial("-45"));
+  const double withMinus45 = run.results.Pv;
+
+  run.inputs.mater = "Феррит 2000НМ"_w;
+  ASSERT_TRUE(run.Go().Completed());
+  EXPECT_EQ(run.material.row, FindMaterial("-45"));
+  EXPECT_EQ(run.results.Pv, withMinus45);
+
+  // The material is taken in the magnetics: a run that stops before keeps the
+  // one before, for the next run whose name matches nothing.
+  run.inputs.mater = "МП60 Россия"_w;
+  run.inputs.Umax = "30";
+  ASSERT_EQ(run.Go().stop, Stop::OutputTooLow);
+  EXPECT_EQ(run.material.row, FindMaterial("-45"));
 }
 
 }  // namespace

@@ -175,7 +175,9 @@ TEST_F(CalculationTest, SwitchingTheDropModeKeepsTheFieldsEnablingAndUsesTheShow
   Click(wnd::kCalculate);
   EXPECT_EQ(window->Inputs().rds, 0);
   EXPECT_EQ(Text(wnd::kUnas), drop) << "Uнас. mode does not rewrite the drop";
-  EXPECT_EQ(window->Inputs().num.Unas, ParseLeadingDouble(drop));
+  // The run took the shown drop as the switch's drop at both supply ends.
+  EXPECT_EQ(window->Results().Usw_Umin, ParseLeadingDouble(drop));
+  EXPECT_EQ(window->Results().Usw_Umax, ParseLeadingDouble(drop));
 }
 
 }  // namespace

@@ -2,8 +2,7 @@
 // Wire length and resistance, the wound ring's size and surface, the losses
 // and the temperature rise.
 
-#include "CoreGeometry.h"
-#include "DesignResults.h"
+#include "Calculation.h"
 
 namespace velmora {
 

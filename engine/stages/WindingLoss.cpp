@@ -68,7 +68,8 @@ double WindingResistance(double dT, double wireLength, double Astrand, int Ns) {
   return kRho20 * (1 + kAlphaCu * (dT + kAmbient - 20)) * wireLength / Astrand / Ns;
 }
 
-// °C, from the loss density in mW/cm².
+// °C, from the loss density in mW/cm² of the wound ring's surface: the usual
+// fit for toroids in still air, ΔT = (P/S)^0.833 with P in mW and S in cm².
 double TemperatureRise(double Ptot, double Sw) {
   return std::pow(1000 * Ptot / Sw, 0.833);
 }

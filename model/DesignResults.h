@@ -1,6 +1,6 @@
 #pragma once
 
-#include <array>
+#include <span>
 #include <vector>
 
 namespace velmora {
@@ -27,11 +27,11 @@ struct DesignResults {
   // Magnetics under DC bias.
   int N = 0;
   double mu = 0;
-  double AL = 0, AL0 = 0;            // µH per turn²
-  double L = 0, L0 = 0;              // µH
-  double Hdc = 0;                    // A/m
-  std::array<double, 257> Bcurve{};  // T at H = 100·g A/m
-  double Bend = 0;                   // T
+  double AL = 0, AL0 = 0;          // µH per turn²
+  double L = 0, L0 = 0;            // µH
+  double Hdc = 0;                  // A/m
+  std::span<const double> Bcurve;  // T at H = 100·g A/m up to the end of the material's curve (the material's own)
+  double Bend = 0;                 // T, at the end of the curve
 
   // Currents with the wound inductance.
   double dI_Umin = 0, dI_Umax = 0, dImax = 0;

@@ -1,10 +1,10 @@
 #include "Messages.h"
 
-#include <array>
 #include <string>
 #include <utility>
 
 #include "Cp1251.h"
+#include "Labels.h"
 #include "NumberText.h"
 
 namespace velmora {
@@ -13,27 +13,6 @@ namespace {
 constexpr std::string_view kAlert = "Внимание!"_w;
 constexpr std::string_view kInputError = "Внимание! Ошибка!"_w;
 constexpr std::string_view kFixInputs = "\nИсправьте исходные данные."_w;
-
-// Labels as the window shows them, misspellings included.
-constexpr std::array<std::pair<InputField, std::string_view>, 17> kLabels = {{
-    {InputField::Umin, "Напряжение питания (мин.,  макс.), В"_w},
-    {InputField::Umax, "Напряжение питания (мин.,  макс.), В"_w},
-    {InputField::U2, "Номинальное выходное напряжение, В"_w},
-    {InputField::I2, "Номинальный выходной ток, А"_w},
-    {InputField::Irip, "Размах пульсации тока в дросселе, %"_w},
-    {InputField::F, "Частота преобразования, кГц"_w},
-    {InputField::Rds, "Сопротивление канала Rds(on), Ом"_w},
-    {InputField::Unas, "Напряжение насыщения Uнас., В"_w},
-    {InputField::Ud, "Падение на диоде, В"_w},
-    {InputField::j, "Плотность тока, А/мм2"_w},
-    {InputField::dprov, "Диаметр провода, мм"_w},
-    {InputField::OD, "Наружный диаметр, мм"_w},
-    {InputField::ID, "Внутрнний диамтр, мм"_w},
-    {InputField::H, "Высота кольца, мм"_w},
-    {InputField::Ae, "Площадь сечения магнитопровода"_w},
-    {InputField::le, "Длина средней линии"_w},
-    {InputField::rings, "Число колец в пакете"_w},
-}};
 
 Message InputError(std::string text) {
   text += kFixInputs;
@@ -47,14 +26,6 @@ Message FieldRule(InputField field, std::string_view rule) {
   text += '"';
   text += rule;
   return InputError(std::move(text));
-}
-
-}  // namespace
-
-std::string_view FieldLabel(InputField field) {
-  for (const auto& [f, label] : kLabels)
-    if (f == field) return label;
-  return {};
 }
 
 Message MustBePositiveMessage(InputField field) {
@@ -103,12 +74,40 @@ Message NoFitMessage() {
                                            "   2. Увеличьте число магнитопроводов в пакете."_w)};
 }
 
+}  // namespace
+
 Message DiameterReplacedMessage(double desired, double standard) {
   std::string text("Указанный желаемый диаметр первичной обмотки "_w);
   text += FormatFixed(desired, 2);
   text += " заменен на ближайший стандартный диаметр "_w;
   text += FormatFixed(standard, 2);
   return {std::string(kAlert), std::move(text)};
+}
+
+Message StopMessage(Stop stop, InputField field) {
+  switch (stop) {
+    case Stop::NotPositive:
+      return MustBePositiveMessage(field);
+    case Stop::Negative:
+      return MustNotBeNegativeMessage(field);
+    case Stop::TooLarge:
+      return TooLargeMessage(field);
+    case Stop::UmaxBelowUmin:
+      return UmaxBelowUminMessage();
+    case Stop::OuterNotAboveInner:
+      return OuterNotAboveInnerMessage();
+    case Stop::OutputTooLow:
+      return OutputTooLowMessage();
+    case Stop::OutputTooHigh:
+      return OutputTooHighMessage();
+    case Stop::FieldTooHigh:
+      return FieldTooHighMessage();
+    case Stop::NoFit:
+      return NoFitMessage();
+    case Stop::None:
+      break;
+  }
+  return {};
 }
 
 }  // namespace velmora

@@ -5,8 +5,7 @@
 #include <numbers>
 
 #include "Counts.h"
-#include "Messages.h"
-#include "NumberText.h"
+#include "Formulas.h"
 #include "WireTable.h"
 
 namespace velmora {
@@ -16,37 +15,30 @@ using std::numbers::pi;
 
 constexpr double kMaxCount = INT_MAX;
 
+// The room one wire takes in a layer: its insulated diameter and 15 % for
+// wires that never lie perfectly side by side.
+constexpr double kPitchPerDiameter = 1.15;
+
 // The largest standard size.
 const WireSize& LargestWire() {
   return WireTable().back();
 }
 
-// mm², cross-section of a round wire.
-double CircleArea(double d) {
-  return pi * d * d / 4;
-}
-
-// With the desired diameter: limits it, rounds it up to a standard size (with a
-// notice when it was not one) and takes as many strands as current density and
-// ripple need.
-WireChoice ChooseDesiredWire(DesignInputs& inputs, const DesignResults& r, CalcObserver& observer) {
-  double& dprov = inputs.num.dprov;  // mm
-  if (dprov > LargestWire().bare) {
-    dprov = LargestWire().bare;
-    inputs.dprov = FormatFixed(dprov, 3);
-  }
+// With the desired diameter: limits it, rounds it up to a standard size and
+// takes as many strands as current density and ripple need.
+WireChoice ChooseDesiredWire(const Design& design, const DesignResults& r, Calculation& out) {
+  double dprov = design.dprov;  // mm
+  if (dprov > LargestWire().bare) dprov = LargestWire().bare;
+  out.desiredDiameter = dprov;
   WireChoice choice;
   choice.wire = wire_by_diameter(dprov);
   const double standard = WireTable()[choice.wire].bare;
-  if (standard != dprov) {
-    observer.Notice(DiameterReplacedMessage(dprov, standard));
-    dprov = standard;
-    inputs.dprov = FormatFixed(dprov, 3);
-  }
+  out.diameterReplaced = standard != dprov;
+  dprov = standard;
   const double A1 = CircleArea(dprov);  // mm², from the diameter, not the table
   choice.Aeff = EffectiveArea(dprov, r.delta);
-  const double Nj = r.Aneed / A1;                           // strands for the current density
-  const double Nac = (r.Iac / inputs.num.j) / choice.Aeff;  // strands for the ripple
+  const double Nj = r.Aneed / A1;                       // strands for the current density
+  const double Nac = (r.Iac / design.j) / choice.Aeff;  // strands for the ripple
   double Nr = Nj > Nac ? Nj : Nac;
   if (!(Nr >= 1)) Nr = 1;
   choice.Ns = StrandsOfDesiredWire(Nr);
@@ -55,17 +47,13 @@ WireChoice ChooseDesiredWire(DesignInputs& inputs, const DesignResults& r, CalcO
 
 }  // namespace
 
-double SkinDepth(double F) {
-  return 2.0871 / std::sqrt(F);
-}
-
 double EffectiveArea(double d, double delta) {
   return 2 * delta >= d ? CircleArea(d) : pi * delta * (d - delta);
 }
 
 void ComputeNeededCopper(double j, DesignResults& r) {
-  r.Iac = r.dImax * 0.5 * std::sqrt(1.0 / 3);  // A
-  r.Aneed = (r.Irms + r.Iac) / j;              // mm², the two currents added
+  r.Iac = TriangleRms(r.dImax);    // A
+  r.Aneed = (r.Irms + r.Iac) / j;  // mm², the two currents added
 }
 
 int StrandsOfDesiredWire(double Nr) {
@@ -93,9 +81,10 @@ WireChoice ChooseWireAutomatically(double Aneed, double Iac, double j, double de
   return choice;
 }
 
-void ChooseWire(DesignInputs& inputs, const CoreGeometry& core, DesignResults& r, CalcObserver& observer) {
-  const WireChoice choice = inputs.use_D != 0 ? ChooseDesiredWire(inputs, r, observer)
-                                              : ChooseWireAutomatically(r.Aneed, r.Iac, inputs.num.j, r.delta);
+void ChooseWire(const Design& design, const CoreGeometry& core, Calculation& out) {
+  DesignResults& r = out.results;
+  const WireChoice choice = design.desiredWire ? ChooseDesiredWire(design, r, out)
+                                               : ChooseWireAutomatically(r.Aneed, r.Iac, design.j, r.delta);
   const WireSize& size = WireTable()[choice.wire];
   r.wire = choice.wire;
   r.Ns = choice.Ns;
@@ -108,7 +97,7 @@ void ChooseWire(DesignInputs& inputs, const CoreGeometry& core, DesignResults& r
 }
 
 void LayWinding(const CoreGeometry& core, DesignResults& r) {
-  r.pitch = 1.15 * WireTable()[r.wire].insulated;  // mm, the room one wire takes
+  r.pitch = kPitchPerDiameter * WireTable()[r.wire].insulated;  // mm
   const double p = r.pitch;
   r.layers.clear();
   // The bare stack: the perimeter of the cross-section of all its rings.

@@ -3,17 +3,11 @@
 // hole, and whether the turns fit.
 
 #include "Calculation.h"
-#include "CoreGeometry.h"
-#include "DesignInputs.h"
-#include "DesignResults.h"
 
 namespace velmora {
 
-// mm, skin depth in copper with F in kHz.
-double SkinDepth(double F);
-
 // mm², the part of a strand of bare diameter d (mm) that carries the ripple
-// current: the whole section, or a ring one skin depth deep.
+// current: the whole section, or a ring one skin depth delta (mm) deep.
 double EffectiveArea(double d, double delta);
 
 // Fills Iac, the RMS of the ripple, and Aneed, the copper the winding needs at
@@ -34,9 +28,10 @@ struct WireChoice {
 // effective area carries the ripple current Iac (A) at j (A/mm²).
 WireChoice ChooseWireAutomatically(double Aneed, double Iac, double j, double delta);
 
-// Wire choice in either mode, then Acu, Jmax and fill. With the desired
-// diameter in use it may rewrite inputs.dprov and send a notice.
-void ChooseWire(DesignInputs& inputs, const CoreGeometry& core, DesignResults& r, CalcObserver& observer);
+// The wire choice in either mode, then Acu, Jmax and fill. With the desired
+// wire it records the limited desired diameter and whether the standard size
+// replaced it in `out`.
+void ChooseWire(const Design& design, const CoreGeometry& core, Calculation& out);
 
 // Lays wires of row r.wire layer by layer into the hole down to its centre:
 // fills pitch, layers and Nfit.

@@ -27,12 +27,6 @@ struct DesignInputs {
   std::string core;  // name of the chosen ring core
   std::string mater = std::string("-26 желтый-белый MicroMetals"_w);
   std::string rings = "1";  // text of the stack field; not stored in design files
-
-  // The numbers of the texts above, set by the calculation's conversion step.
-  struct Numbers {
-    double Umin = 0, Umax = 0, U2 = 0, I2 = 0, Irip = 0, F = 0, Rds = 0, Unas = 0, Ud = 0, j = 0, dprov = 0;
-    int rings = 0;
-  } num;
 };
 
 }  // namespace velmora

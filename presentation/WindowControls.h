@@ -1,21 +1,11 @@
 #pragma once
-// Numbers of the main window's controls whose texts the calculation and the
-// presentation write. The window binds these numbers; the model keys its
-// texts by them.
+// Numbers of the main window's result fields, whose texts a calculation
+// writes; the core fields' numbers are the model's.
 
-#include <map>
-#include <string>
+#include "ControlIds.h"
 
-namespace velmora {
+namespace velmora::ctl {
 
-// Texts keyed by control number, Windows-1251.
-using ControlTexts = std::map<int, std::string>;
-
-namespace ctl {
-// Inputs the calculation may rewrite.
-inline constexpr int kUnas = 1000, kIrip = 1016, kRings = 1014, kDprov = 1028;
-// Core fields.
-inline constexpr int kOD = 1120, kID = 1021, kH = 1022, kAe = 1030, kAn = 1031, kLe = 1045, kVe = 1046;
 // Results and their unit labels.
 inline constexpr int kLreq = 1032, kLreqUnit = 1100, kL = 1037, kLUnit = 1104, kL0 = 1053, kL0Unit = 1106;
 inline constexpr int kN = 1038, kNs = 1035, kDw = 1054, kFill = 1001, kJmax = 1008;
@@ -24,6 +14,5 @@ inline constexpr int kBpk = 1043, kPcore = 1105, kPw = 1107, kPtot = 1108, kDT =
 inline constexpr int kIinUmin = 1131, kIinUmax = 1155, kIpkUmin = 1132, kIpkUmax = 1156;
 inline constexpr int kRippleUmin = 1148, kRippleUmax = 1152;
 inline constexpr int kEffUmin = 1039, kEffUmax = 1040, kDUmin = 1034, kDUmax = 1036, kIcap = 1141;
-}  // namespace ctl
 
-}  // namespace velmora
+}  // namespace velmora::ctl

@@ -1,0 +1,17 @@
+#pragma once
+// The refusal of inputs that would divide by zero or overflow later on.
+
+#include "Calculation.h"
+
+namespace velmora {
+
+struct Refusal {
+  Stop stop = Stop::None;
+  InputField field = InputField::None;
+};
+
+// The first rule the inputs break, or Stop::None when they can be calculated.
+// `ripple` is the design's Irip after the limit.
+Refusal CheckInputs(const Design& design, double ripple, const CoreGeometry& ring);
+
+}  // namespace velmora

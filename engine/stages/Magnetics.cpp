@@ -1,0 +1,53 @@
+#include "Magnetics.h"
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <numbers>
+
+#include "Counts.h"
+#include "Formulas.h"
+
+namespace velmora {
+namespace {
+
+constexpr int kTurnRounds = 10;
+
+// mm², the window: the same circle as CircleArea, in the order of products
+// An has always been shown and stored with, so that it keeps its last digit.
+double HoleArea(double ID) {
+  return ID * ID * std::numbers::pi * 0.25;
+}
+
+}  // namespace
+
+void PrepareStack(int rings, CoreGeometry& core) {
+  core.rings = rings == 0 ? 1 : rings;
+  core.AeTotal = core.rings * core.Ae;      // mm²
+  core.An = HoleArea(core.ID);              // mm²
+  core.Ve = core.AeTotal * core.le / 1000;  // cm³
+}
+
+bool FindTurns(const MaterialCurve& material, const CoreGeometry& core, DesignResults& r) {
+  const double mu_i = material.Row().mu_i;
+  r.mu = mu_i;
+  r.AL0 = InductanceFactor(mu_i, core.AeTotal, core.le);
+  r.AL = r.AL0;
+  double N = 0;
+  for (int round = 0; round < kTurnRounds; ++round) {
+    const double previous = N;
+    N = std::ceil(std::sqrt(r.Lreq / r.AL));  // turns, a double until the field is known
+    // The same turns again: this round and every later one repeat the last.
+    if (round > 0 && std::bit_cast<std::uint64_t>(N) == std::bit_cast<std::uint64_t>(previous)) break;
+    r.N = SaturatingInt(N);
+    r.Hdc = FieldStrength(N, r.Idc, core.le);
+    if (!material.InRange(r.Hdc)) return false;
+    r.mu = material.Permeability(r.Hdc);
+    r.AL = InductanceFactor(r.mu, core.AeTotal, core.le);
+  }
+  r.L = r.AL * N * N;    // µH
+  r.L0 = r.AL0 * N * N;  // µH
+  return true;
+}
+
+}  // namespace velmora

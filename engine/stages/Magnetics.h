@@ -1,0 +1,18 @@
+#pragma once
+// The stack, and the turns that reach the required inductance while the
+// permeability falls under DC bias.
+
+#include "Calculation.h"
+
+namespace velmora {
+
+// The stack of `rings` rings on `core` (0 is one ring): rings, AeTotal, An
+// and Ve.
+void PrepareStack(int rings, CoreGeometry& core);
+
+// Ten turn rounds under the bias r.Idc towards r.Lreq; fills N, Hdc, mu, AL,
+// AL0, L and L0. False when the bias field leaves the curve (N and Hdc then
+// hold the failing round's values).
+bool FindTurns(const MaterialCurve& material, const CoreGeometry& core, DesignResults& r);
+
+}  // namespace velmora

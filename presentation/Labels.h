@@ -1,0 +1,61 @@
+#pragma once
+// The window's words that the program's own texts repeat: the labels its
+// messages name fields by, and the labels, units and group titles of
+// velmora-calc's report. Windows-1251, as the window shows them, misspellings
+// included; the window's dialog template holds the same words.
+
+#include <span>
+#include <string_view>
+
+#include "Calculation.h"
+#include "Cp1251.h"
+
+namespace velmora {
+
+// The label of an input's field.
+std::string_view FieldLabel(InputField field);
+
+namespace label {
+inline constexpr std::string_view kInputs = "Исходные данные"_w;  // the groups
+inline constexpr std::string_view kResults = "Результаты расчета"_w;
+inline constexpr std::string_view kCore = "Магнитопровод"_w;
+inline constexpr std::string_view kStepUp = "Повышающий (бустер)"_w;  // the radio buttons
+inline constexpr std::string_view kStepDown = "Понижающий (чоппер)"_w;
+inline constexpr std::string_view kRdsMode = "Rds(on)";
+inline constexpr std::string_view kUnasMode = "Uнас."_w;
+inline constexpr std::string_view kUseDesiredWire = "Использовать желаемый диаметр провода"_w;
+inline constexpr std::string_view kMaterial = "Материал кольца"_w;
+inline constexpr std::string_view kSupply = "Напряжение питания"_w;  // over the two columns
+inline constexpr std::string_view kAtUmin = "мин."_w;
+inline constexpr std::string_view kAtUmax = "макс."_w;
+}  // namespace label
+
+// A row of the core group: a field and its unit label.
+struct CoreRow {
+  std::string_view label;
+  int control;
+  std::string_view unit;
+};
+// The core fields top to bottom.
+std::span<const CoreRow> CoreRows();
+
+// A row of the results: the value's field and its unit, either a fixed text
+// or the field (unitControl) the calculation writes it into.
+struct ResultRow {
+  std::string_view label;
+  int control;
+  std::string_view unit;
+  int unitControl = 0;
+};
+// The results top to bottom, down to the two supply columns.
+std::span<const ResultRow> ResultRows();
+
+// A row of the two supply columns: the value at Umin (0: none) and at Umax.
+struct SupplyRow {
+  std::string_view label;
+  int atUmin, atUmax;
+  std::string_view unit;
+};
+std::span<const SupplyRow> SupplyRows();
+
+}  // namespace velmora

@@ -1,0 +1,78 @@
+#pragma once
+// The window's side of a calculation, without Qt: its input texts turned into
+// numbers, the run, and the texts, notices and stops it shows, in the window's
+// order. Shared by the window and the batch tool.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Calculation.h"
+#include "DesignInputs.h"
+#include "Messages.h"
+#include "Stops.h"
+#include "WindowControls.h"
+
+namespace velmora {
+
+// Receives, in order, what the window must do during a run. Texts written so
+// far are already in the caller's DesignInputs and ControlTexts when a call
+// arrives, so refreshing the window from them shows the right state.
+class CalcObserver {
+ public:
+  virtual ~CalcObserver() = default;
+  // A notice; the run goes on after the box is closed.
+  virtual void Notice(const Message& message) = 0;
+  // The run ends with this message.
+  virtual void Stop(StopKind kind, const Message& message, Refresh refresh) = 0;
+};
+
+// The one state carried between calculations: the catalogue row last found by
+// the material's name. Before any is found it is row 3 (-26).
+struct WorkingMaterial {
+  const CoreMaterial* row = &MaterialCatalogue()[2];
+};
+
+// The design's numbers from its texts: every comma of a numeric text becomes a
+// point in the text itself, the ripple's text is rewritten when the ripple is
+// limited, and the ring count is read as an integer, commas and all.
+Design ConvertInputs(DesignInputs& inputs);
+
+// What the presentation keeps besides the control texts: the pieces the two
+// tooltips are built from and the tooltips themselves. The tooltips keep the
+// last completed calculation's texts.
+struct PresentationState {
+  std::string inductanceFactor;  // AL × 1000, "%.1f"
+  std::string permeability;      // mu, "%.1f"
+  std::string acFlux;            // Bac, "%.3f"
+  std::string tip1037;           // starts as the tool's starting text
+  std::string tip1043;
+  PresentationState();
+};
+
+// The result texts and unit labels that every calculation blanks first (the
+// resistance unit 1017 is not among them).
+const std::vector<int>& BlankedControls();
+
+// Writes every result text, the Unas rewrite (rds = 1) and the two tooltips
+// of a completed calculation.
+void PresentResults(const DesignResults& results, DesignInputs& inputs, ControlTexts& texts, PresentationState& state);
+
+// How a run of the window's calculation ended.
+struct RunEnd {
+  Stage reached = Stage::Inputs;
+  Stop stop = Stop::None;
+  InputField field = InputField::None;
+  bool Completed() const { return stop == Stop::None; }
+};
+
+// One whole calculation as the window runs it: blanks the result texts,
+// converts the inputs, calculates with the material named in inputs.mater
+// (or the working one), writes the texts of the stages the run got through,
+// tells `observer` of the notice and the stop, and presents the results of a
+// completed run. `core` holds the selected ring's OD..le; the run sets its
+// stack. `results` keeps what the run does not reach.
+RunEnd RunCalculation(DesignInputs& inputs, CoreGeometry& core, WorkingMaterial& material, DesignResults& results,
+                      ControlTexts& texts, PresentationState& state, CalcObserver& observer);
+
+}  // namespace velmora

@@ -1,0 +1,97 @@
+#include <cmath>
+
+#include "Formulas.h"
+#include "NumberText.h"
+#include "Presentation.h"
+
+namespace velmora {
+namespace {
+
+double ConvertText(std::string& text) {
+  ReplaceCommas(text);
+  return ParseLeadingDouble(text);
+}
+
+// The texts the stages of a run rewrite or write, up to where it ended.
+void WriteStageTexts(const Design& design, const Calculation& calc, DesignInputs& inputs, ControlTexts& texts,
+                     CalcObserver& observer) {
+  if (calc.reached <= Stage::OperatingPoint) return;
+  if (design.rings == 0) inputs.rings = FormatInt(calc.core.rings);
+  texts[ctl::kAn] = FormatFixed(calc.core.An, 1);
+  texts[ctl::kVe] = FormatFixed(calc.core.Ve, 2);
+
+  // The ripple in percent of the average inductor current, written before the
+  // fit check.
+  if (calc.reached <= Stage::Magnetics) return;
+  const DesignResults& r = calc.results;
+  texts[ctl::kRippleUmin] =
+      FormatFixed(r.dI_Umin / AverageInductorCurrent(design.converter, design.I2, r.Iin_Umin) * 100, 1);
+  texts[ctl::kRippleUmax] =
+      FormatFixed(r.dI_Umax / AverageInductorCurrent(design.converter, design.I2, r.Iin_Umax) * 100, 1);
+
+  // The desired wire: limited to the largest size without a word, replaced by
+  // a standard size with a notice; the field shows the diameter in use.
+  if (calc.reached <= Stage::Flux || !design.desiredWire) return;
+  if (calc.desiredDiameter != design.dprov) inputs.dprov = FormatFixed(calc.desiredDiameter, 3);
+  if (calc.diameterReplaced) {
+    observer.Notice(DiameterReplacedMessage(calc.desiredDiameter, r.dw));
+    inputs.dprov = FormatFixed(r.dw, 3);
+  }
+}
+
+}  // namespace
+
+Design ConvertInputs(DesignInputs& inputs) {
+  Design d;
+  d.converter = inputs.chopper == 1 ? Converter::StepDown : Converter::StepUp;
+  d.Umin = ConvertText(inputs.Umin);
+  d.Umax = ConvertText(inputs.Umax);
+  d.U2 = ConvertText(inputs.U2);
+  d.I2 = ConvertText(inputs.I2);
+  d.Irip = ConvertText(inputs.Irip);
+  d.F = ConvertText(inputs.F);
+  d.drop = inputs.rds == 1 ? SwitchDrop::FromRds : SwitchDrop::Saturation;
+  d.Rds = ConvertText(inputs.Rds);
+  d.Unas = ConvertText(inputs.Unas);
+  d.Ud = ConvertText(inputs.Ud);
+  d.j = ConvertText(inputs.j);
+  d.dprov = ConvertText(inputs.dprov);
+  d.desiredWire = inputs.use_D != 0;
+  d.rings = ParseLeadingInt(inputs.rings);
+  // A text never reads as NaN, so the limit changes the ripple or leaves it.
+  if (const double limited = LimitedRipple(d.Irip); limited != d.Irip) inputs.Irip = FormatFixed(limited, 0);
+  return d;
+}
+
+RunEnd RunCalculation(DesignInputs& inputs, CoreGeometry& core, WorkingMaterial& material, DesignResults& results,
+                      ControlTexts& texts, PresentationState& state, CalcObserver& observer) {
+  for (const int id : BlankedControls()) texts[id].clear();
+  // The tooltips themselves keep the last completed run's texts.
+  state.inductanceFactor.clear();
+  state.permeability.clear();
+
+  const Design design = ConvertInputs(inputs);
+  // A name that matches no row keeps the material of the run before.
+  const CoreMaterial* named = FindMaterial(inputs.mater);
+  const CoreMaterial& row = named ? *named : *material.row;
+  Calculation calc;
+  calc.core = core;
+  calc.results = std::move(results);
+  Calculate(design, core, CatalogueCurve(row), calc);
+  // The material is taken when the run reaches the magnetics.
+  if (calc.reached > Stage::OperatingPoint) material.row = &row;
+  core = calc.core;
+
+  WriteStageTexts(design, calc, inputs, texts, observer);
+  const RunEnd end{calc.reached, calc.stop, calc.field};
+  if (end.Completed()) {
+    PresentResults(calc.results, inputs, texts, state);
+  } else {
+    const StopKind kind = KindOf(calc.stop);
+    observer.Stop(kind, StopMessage(calc.stop, calc.field), Describe(kind).refresh);
+  }
+  results = std::move(calc.results);
+  return end;
+}
+
+}  // namespace velmora
