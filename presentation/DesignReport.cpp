@@ -95,7 +95,6 @@ class Composer {
     Inputs();
     Core();
     Results();
-    Supply();
     if (s_.run.end.Completed()) WindingTable();
     Figures();
     return std::move(report_);
@@ -118,7 +117,7 @@ class Composer {
   // diameter only when it was asked for.
   void Inputs() {
     const DesignInputs& in = s_.inputs;
-    ReportTable t{std::string(label::kInputs), {}, {}, {}};
+    ReportTable t{std::string(label::kInputs), {}};
     t.rows.push_back(Row(rl::kConverter, std::string(in.chopper == 1 ? label::kStepDown : label::kStepUp), ""));
     const std::string_view volts = SplitUnit(FieldLabel(InputField::Umin)).unit;
     const std::string supply = std::string(label::kSupply) + ", ";
@@ -136,7 +135,7 @@ class Composer {
   }
 
   void Core() {
-    ReportTable t{std::string(label::kCore) + ": " + s_.inputs.core, {}, {}, {}};
+    ReportTable t{std::string(label::kCore) + ": " + s_.inputs.core, {}};
     t.rows.push_back(Row(label::kMaterial, s_.inputs.mater, ""));
     t.rows.push_back(Row(FieldLabel(InputField::rings), s_.inputs.rings, ""));
     for (const CoreRow& row : CoreRows()) {
@@ -155,7 +154,7 @@ class Composer {
   }
 
   void Results() {
-    ReportTable t{std::string(label::kResults), {}, {}, {}};
+    ReportTable t{std::string(label::kResults), {}};
     for (const ResultRow& row : ResultRows()) {
       if (!Reached(StageOf(row.control))) continue;
       std::string_view unit = row.unitControl != 0 ? std::string_view(Shown(row.unitControl)) : row.unit;
@@ -170,13 +169,15 @@ class Composer {
         t.rows.push_back(Row(label::kAcFlux, tips_.acFlux, unit));
       }
     }
-    Add(std::move(t));
-  }
-
-  void Supply() {
-    ReportTable t{"", std::string(label::kSupply), {std::string(label::kAtUmin), std::string(label::kAtUmax)}, {}};
+    // The values at the two ends of the supply range.
+    bool headed = false;
     for (const SupplyRow& row : SupplyRows()) {
       if (!Reached(StageOf(row.atUmax))) continue;
+      if (!headed) {
+        t.rows.push_back(
+            {std::string(label::kSupply), {std::string(label::kAtUmin), std::string(label::kAtUmax)}, {}, true});
+        headed = true;
+      }
       t.rows.push_back({std::string(row.label),
                         {row.atUmin != 0 ? Shown(row.atUmin) : "", Shown(row.atUmax)},
                         std::string(row.unit)});
@@ -192,7 +193,7 @@ class Composer {
     std::string_view turns;
     for (const ResultRow& row : ResultRows())
       if (row.control == kN) turns = row.label;
-    ReportTable t{std::string(rl::kWinding), {}, {}, {}};
+    ReportTable t{std::string(rl::kWinding), {}};
     t.rows.push_back(Row(turns, FormatInt(w.turns), ""));
     t.rows.push_back(
         Row(rl::kWire, FormatInt(w.strands) + std::string(rl::kTimes) + FormatFixed(w.wireDiameter, 2), mm));

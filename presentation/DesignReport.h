@@ -58,17 +58,17 @@ int WindingLayerCount(const DesignResults& results);
 // The winding of a completed calculation.
 WindingInstructions Winding(const DesignResults& results);
 
-// A labelled value, or one per supply end, and its unit ("" for none).
+// A labelled value, or one per supply end, and its unit ("" for none); or
+// the heads of the columns below.
 struct ReportRow {
   std::string label;
   std::vector<std::string> values;
   std::string unit;
+  bool head = false;
 };
 
 struct ReportTable {
-  std::string title;               // "" for a table that continues the one before
-  std::string labelHead;           // over the labels, with `heads`
-  std::vector<std::string> heads;  // over the value columns; empty for none
+  std::string title;
   std::vector<ReportRow> rows;
 };
 
@@ -78,8 +78,9 @@ struct DesignReport {
   std::string date;
   std::string version;  // "Velmora 1.0.0"
   std::vector<Message> messages;
-  // The inputs, the core, the results (with the supply columns) and, for a
-  // completed run, the winding; a stopped run lists the results it reached.
+  // The inputs, the core, the results (the supply columns under their heads)
+  // and, for a completed run, the winding; a stopped run lists the results it
+  // reached.
   std::vector<ReportTable> tables;
   std::optional<WindingInstructions> winding;
   // One panel each: the inductance against the current, the permeability

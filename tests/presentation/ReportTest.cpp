@@ -118,9 +118,13 @@ TEST(Report, ListsEveryResultWithTheWindowsTextAndUnit) {
   }
   EXPECT_EQ(FindRow(report, "Индуктивность сердечника"_w)->unit, "нГн/виток^2"_w);
   EXPECT_EQ(FindRow(report, "Амплитуда переменной составляющей индукции"_w)->unit, "Т"_w);
-  EXPECT_EQ(results->rows.size(), std::size(expected) + std::size(tips));
-
-  // The two supply columns, under their heads.
+  // The two supply columns follow under their heads.
+  const std::size_t single = std::size(expected) + std::size(tips);
+  ASSERT_EQ(results->rows.size(), single + 1 + SupplyRows().size());
+  const ReportRow& heads = results->rows[single];
+  EXPECT_TRUE(heads.head);
+  EXPECT_EQ(heads.label, "Напряжение питания"_w);
+  EXPECT_EQ(heads.values, (std::vector<std::string>{std::string("мин."_w), std::string("макс."_w)}));
   const ReportRow* peak = FindRow(report, ResultLabel(kIpkUmax));
   ASSERT_NE(peak, nullptr);
   EXPECT_EQ(peak->values, (std::vector<std::string>{run.texts.at(kIpkUmin), run.texts.at(kIpkUmax)}));
@@ -128,10 +132,6 @@ TEST(Report, ListsEveryResultWithTheWindowsTextAndUnit) {
   const ReportRow* capacitor = FindRow(report, ResultLabel(kIcap));
   ASSERT_NE(capacitor, nullptr);
   EXPECT_EQ(capacitor->values, (std::vector<std::string>{"", run.texts.at(kIcap)}));
-  for (const ReportTable& t : report.tables)
-    if (t.rows.front().values.size() == 2) {
-      EXPECT_EQ(t.heads, (std::vector<std::string>{std::string("мин."_w), std::string("макс."_w)}));
-    }
 
   // The core with its stack and material.
   const ReportTable* core = FindTable(report, "Магнитопровод: T106"_w);
@@ -352,7 +352,7 @@ std::size_t Count(const std::string& text, std::string_view part) {
 
 TEST(ReportHtml, IsOneUtf8PageWithTheLabelsValuesAndTwoSvgFigures) {
   const Calculated run(kT106);
-  const std::string html = ReportHtml(run.Report(), ReportFigures::InlineSvg);
+  const std::string html = ReportHtml(run.Report(), HtmlFor::Browser);
   EXPECT_TRUE(Cp1251FromUtf8(html)) << "not UTF-8, or beyond what the model's texts hold";
   EXPECT_EQ(html.rfind("<!DOCTYPE html>", 0), 0u);
   EXPECT_NE(html.find("<meta charset=\"utf-8\">"), std::string::npos);
@@ -361,8 +361,8 @@ TEST(ReportHtml, IsOneUtf8PageWithTheLabelsValuesAndTwoSvgFigures) {
         std::string("Дата: 01.02.2025 · Velmora " VELMORA_VERSION),
         "<td>Число витков дросселя</td><td class=\"value\">" + Utf8FromCp1251(run.texts.at(kN)) + "</td>",
         "<td>Полная мощность потерь</td><td class=\"value\">" + Utf8FromCp1251(run.texts.at(kPtot)) +
-            "</td><td class=\"unit\">Вт</td>",
-        std::string("<th>Напряжение питания</th><th class=\"head\">мин.</th><th class=\"head\">макс.</th>"),
+            "</td><td class=\"unit\" colspan=\"2\">Вт</td>",
+        std::string("<th>Напряжение питания</th><th class=\"value\">мин.</th><th class=\"value\">макс.</th>"),
         std::string("Запас на выводы, на каждую жилу")}) {
     SCOPED_TRACE(part);
     EXPECT_NE(html.find(part), std::string::npos);
@@ -376,7 +376,7 @@ TEST(ReportHtml, IsOneUtf8PageWithTheLabelsValuesAndTwoSvgFigures) {
   EXPECT_EQ(html.find("url("), std::string::npos);
 
   // For the printed layout the figures are images the printer supplies.
-  const std::string forPrint = ReportHtml(run.Report(), ReportFigures::Images);
+  const std::string forPrint = ReportHtml(run.Report(), HtmlFor::Print);
   EXPECT_EQ(forPrint.find("<svg"), std::string::npos);
   EXPECT_NE(forPrint.find("<img src=\"" + ReportFigureName(0) + "\""), std::string::npos);
   EXPECT_NE(forPrint.find("<img src=\"" + ReportFigureName(1) + "\""), std::string::npos);
@@ -388,7 +388,7 @@ TEST(ReportHtml, EscapesWhatTheUserTyped) {
     in.core = "<b>&T106\"";
     in.U2 = "19<i>";
   });
-  const std::string html = ReportHtml(run.Report(), ReportFigures::InlineSvg);
+  const std::string html = ReportHtml(run.Report(), HtmlFor::Browser);
   EXPECT_EQ(html.find("<b>&T106"), std::string::npos);
   EXPECT_EQ(html.find("19<i>"), std::string::npos);
   EXPECT_NE(html.find("&lt;b&gt;&amp;T106&quot;"), std::string::npos);
@@ -397,7 +397,7 @@ TEST(ReportHtml, EscapesWhatTheUserTyped) {
 
 TEST(ReportHtml, OfARefusedRunShowsItsMessageAndNoFigures) {
   const Calculated run(kT106, [](DesignInputs& in) { in.F = "0"; });
-  const std::string html = ReportHtml(run.Report(), ReportFigures::InlineSvg);
+  const std::string html = ReportHtml(run.Report(), HtmlFor::Browser);
   EXPECT_NE(html.find("Сообщения расчета"), std::string::npos);
   EXPECT_NE(html.find("<b>Внимание! Ошибка!</b>\nЗначение поля &quot;Частота преобразования, кГц&quot;"),
             std::string::npos);
