@@ -155,6 +155,13 @@ char kOffscreen[] = "offscreen";
 
 }  // namespace
 
+void SetUpReportPage(QPdfWriter& writer) {
+  writer.setResolution(kPrintResolution);
+  writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                   QMarginsF(kPageMarginSide, kPageMarginTop, kPageMarginSide, kPageMarginBottom),
+                                   QPageLayout::Millimeter));
+}
+
 std::unique_ptr<QTextDocument> ReportDocument(const DesignReport& report, QPagedPaintDevice& device) {
   auto doc = std::make_unique<QTextDocument>();
   doc->documentLayout()->setPaintDevice(&device);

@@ -13,6 +13,7 @@
 
 class QGuiApplication;
 class QPagedPaintDevice;
+class QPdfWriter;
 class QTextDocument;
 
 namespace velmora {
@@ -23,6 +24,9 @@ inline constexpr qreal kPageMarginSide = 18, kPageMarginTop = 15, kPageMarginBot
 inline constexpr int kPrintResolution = 300;
 inline constexpr qreal kBodyTextPoints = 10;
 inline constexpr qreal kFooterPoints = 8;
+
+// A4 with the margins and the resolution above.
+void SetUpReportPage(QPdfWriter& writer);
 
 // The report laid out for `device`, page by page, without the footers.
 // Needs a QGuiApplication.

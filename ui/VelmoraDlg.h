@@ -8,14 +8,15 @@
 
 #include "Binding.h"
 #include "Calculation.h"
-#include "WindowControls.h"
 #include "CoreDatabase.h"
 #include "CoreGeometry.h"
 #include "DesignInputs.h"
+#include "DesignReport.h"
 #include "DesignResults.h"
 #include "Dialog.h"
 #include "FileStore.h"
 #include "Presentation.h"
+#include "WindowControls.h"
 
 namespace velmora {
 
@@ -63,6 +64,7 @@ class CVelmoraDlg : public Dialog {
   void OnHelpCommand();
   void OnAboutCommand();
   void OnPlotsCommand();
+  void OnReportCommand();
   void OnCoreSelected();
   void OnCoreListEdited();
   void OnMaterialSelected();
@@ -78,6 +80,8 @@ class CVelmoraDlg : public Dialog {
   const WorkingMaterial& Material() const { return material_; }
   // How the last calculation stopped; nullopt when it completed.
   std::optional<StopKind> LastStop() const { return lastStop_; }
+  // How the last calculation ended and what it told the user.
+  const RunRecord& LastRun() const { return lastRun_; }
   const std::string& CoreToSelect() const { return coreToSelect_; }
   int RememberedCoreIndex() const { return coreIndex_; }
   int AddMode() const { return addMode_; }
@@ -111,6 +115,7 @@ class CVelmoraDlg : public Dialog {
   WorkingMaterial material_;
   PresentationState presentation_;
   std::optional<StopKind> lastStop_;
+  RunRecord lastRun_;
   ToolTips* tips_ = nullptr;
 };
 
