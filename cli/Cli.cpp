@@ -38,9 +38,11 @@ std::optional<std::string> OutputProblem(const Options& options) {
   if (options.report && !ReportFormatOf(*options.report))
     return "--report: \"" + *options.report + "\" ends neither in .pdf nor in .html";
   if (options.plot && options.report) {
+    // The same name, or two names of one file that is there already.
+    const auto normal = [](const std::string& file) { return std::filesystem::absolute(file).lexically_normal(); };
     std::error_code ec;
-    const auto plot = std::filesystem::weakly_canonical(*options.plot, ec);
-    if (!ec && plot == std::filesystem::weakly_canonical(*options.report, ec) && !ec)
+    if (normal(*options.plot) == normal(*options.report) ||
+        std::filesystem::equivalent(*options.plot, *options.report, ec))
       return "--plot and --report name the same file";
   }
   return std::nullopt;
