@@ -29,8 +29,8 @@ namespace {
 
 constexpr int kFigureObject = QTextFormat::UserObject + 1;
 constexpr int kFigureIndex = QTextFormat::UserProperty + 1;
-// Installed with the program's other files (fonts-dejavu-core); fontconfig
-// finds a similar face where it is missing.
+// The face the build machine installs; where it is missing fontconfig finds
+// a similar one, such as Liberation Sans, which the package depends on.
 const QString kFontFamily = QStringLiteral("DejaVu Sans");
 constexpr qreal kFooterGap = 3;   // mm between the text and the footer
 constexpr qreal kTableSpace = 4;  // mm between two tables

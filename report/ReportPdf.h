@@ -4,7 +4,6 @@
 // page where it fits, and a footer on every page. Qt GUI only: velmora-calc
 // prints it as well as the window.
 
-#include <QFont>
 #include <QtGlobal>
 #include <memory>
 #include <string>
