@@ -2,13 +2,16 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <ostream>
+#include <utility>
 
 #include "Encoding.h"
 #include "FileStore.h"
 #include "JsonReport.h"
 #include "Options.h"
 #include "Plot.h"
+#include "ReportFile.h"
 #include "Session.h"
 #include "Sweep.h"
 #include "SweepReport.h"
@@ -18,11 +21,31 @@ namespace velmora::cli {
 
 namespace {
 
-// The plot must not replace a file the run reads, whatever name it is given.
+// The plot and the report must not replace a file the run reads, whatever
+// name it is given.
 bool IsInputOfTheRun(const Options& options, const std::string& output) {
   std::error_code ec;  // a file that is not there is no input
   const auto same = [&](const std::string& input) { return std::filesystem::equivalent(output, input, ec); };
   return same(options.db) || (options.design && same(*options.design));
+}
+
+// The output files, refused before anything is calculated; the reason for
+// stderr.
+std::optional<std::string> OutputProblem(const Options& options) {
+  for (const auto& [option, file] : {std::pair{"--plot", &options.plot}, std::pair{"--report", &options.report}})
+    if (*file && IsInputOfTheRun(options, **file))
+      return std::string(option) + ": \"" + **file + "\" is read by this run; choose another file";
+  if (options.report && !ReportFormatOf(*options.report))
+    return "--report: \"" + *options.report + "\" ends neither in .pdf nor in .html";
+  if (options.plot && options.report) {
+    // The same name, or two names of one file that is there already.
+    const auto normal = [](const std::string& file) { return std::filesystem::absolute(file).lexically_normal(); };
+    std::error_code ec;
+    if (normal(*options.plot) == normal(*options.report) ||
+        std::filesystem::equivalent(*options.plot, *options.report, ec))
+      return "--plot and --report name the same file";
+  }
+  return std::nullopt;
 }
 
 int RunSweepCommand(const Options& options, std::ostream& out, std::ostream& err) {
@@ -75,8 +98,8 @@ int RunCalc(const std::vector<std::string>& args, std::ostream& out, std::ostrea
   if (const int* exit = std::get_if<int>(&parsed)) return *exit;
   const auto& options = std::get<Options>(parsed);
   if (options.sweep) return RunSweepCommand(options, out, err);
-  if (options.plot && IsInputOfTheRun(options, *options.plot)) {
-    err << "velmora-calc: --plot: \"" << *options.plot << "\" is read by this run; choose another file\n";
+  if (const auto problem = OutputProblem(options)) {
+    err << "velmora-calc: " << *problem << '\n';
     return kExitUsage;
   }
 
@@ -88,8 +111,9 @@ int RunCalc(const std::vector<std::string>& args, std::ostream& out, std::ostrea
   auto& run = std::get<DesignRun>(prepared);
   for (const auto& warning : run.warnings) err << "velmora-calc: warning: " << warning << '\n';
   const RunEnd end = Execute(run);
-  // The plot is written before the report, so that a plot that cannot be
-  // written leaves stdout empty as every other failure does.
+  // The plot and the report file are written before the printed results, so
+  // that a file that cannot be written leaves stdout empty as every other
+  // failure does.
   if (options.plot) {
     if (CanPlot(run)) {
       if (const auto failure = WriteWholeFile(std::filesystem::path(*options.plot), DesignPlot(run))) {
@@ -98,6 +122,15 @@ int RunCalc(const std::vector<std::string>& args, std::ostream& out, std::ostrea
       }
     } else {
       err << "velmora-calc: no plot: the calculation stopped before the turns were found\n";
+    }
+  }
+  // A stopped run has its report too: its inputs, its message and what it
+  // reached.
+  if (options.report) {
+    const std::string bytes = ReportFileBytes(run, end, *ReportFormatOf(*options.report));
+    if (const auto failure = WriteWholeFile(std::filesystem::path(*options.report), bytes)) {
+      err << "velmora-calc: cannot write the report \"" << *options.report << "\": " << failure->reason << '\n';
+      return kExitUsage;
     }
   }
   out << (options.json ? WriteJson(JsonReport(run)) : TextReport(run));

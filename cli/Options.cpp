@@ -28,6 +28,7 @@ std::variant<Options, int> ParseOptions(const std::vector<std::string>& args, st
   std::string core;
   std::string design;
   std::string plot;
+  std::string report;
   std::string materials;
   CLI::App app{
       "Calculates one choke design as the Velmora window does and prints its results, or with --sweep ranks "
@@ -46,6 +47,11 @@ std::variant<Options, int> ParseOptions(const std::vector<std::string>& args, st
   auto* plotOption =
       app.add_option("--plot", plot, "also write the design's inductance and permeability curves as an SVG file")
           ->type_name("FILE.svg");
+  auto* reportOption =
+      app.add_option("--report", report,
+                     "also write the design's report for printing: a PDF file, or an HTML page for a name ending "
+                     "in .html")
+          ->type_name("FILE.pdf");
 
   auto* sweepOption =
       app.add_flag("--sweep", options.sweep, "calculate every core x material x stack and rank the completed designs");
@@ -75,7 +81,7 @@ std::variant<Options, int> ParseOptions(const std::vector<std::string>& args, st
           ->type_name("FILE");
 
   // One design, or all of them.
-  sweepOption->excludes(coreOption)->excludes(ringsOption)->excludes(plotOption);
+  sweepOption->excludes(coreOption)->excludes(ringsOption)->excludes(plotOption)->excludes(reportOption);
   for (auto* option : {materialsOption, maxRingsOption, sortOption, topOption, csvOption}) option->needs(sweepOption);
   csvOption->excludes(jsonOption);
 
@@ -89,6 +95,7 @@ std::variant<Options, int> ParseOptions(const std::vector<std::string>& args, st
   if (coreOption->count() > 0) options.core = core;
   if (designOption->count() > 0) options.design = design;
   if (plotOption->count() > 0) options.plot = plot;
+  if (reportOption->count() > 0) options.report = report;
   options.sort = kSorts.at(sort);
   if (materialsOption->count() > 0) {
     options.materials = SplitList(materials);

@@ -18,7 +18,8 @@ struct Options {
   std::string rings = "1";          // the text of the window's stack field
   bool json = false;
   std::optional<std::string> design;
-  std::optional<std::string> plot;  // SVG file of the calculated design
+  std::optional<std::string> plot;    // SVG file of the calculated design
+  std::optional<std::string> report;  // its report, PDF or HTML
 
   // --sweep: every core × material × stack instead of one design.
   bool sweep = false;

@@ -24,32 +24,8 @@ std::string Colour(const Rgb& c) {
   return out;
 }
 
-// Windows-1251 text as UTF-8 character data or attribute value.
-std::string Escaped(std::string_view cp1251) {
-  std::string out;
-  for (const char c : Utf8FromCp1251(cp1251)) {
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '"':
-        out += "&quot;";
-        break;
-      default:
-        out += c;
-    }
-  }
-  return out;
-}
-
 std::string IdAttribute(const std::string& id) {
-  return id.empty() ? std::string() : " id=\"" + Escaped(id) + "\"";
+  return id.empty() ? std::string() : " id=\"" + XmlEscaped(id) + "\"";
 }
 
 class Writer {
@@ -91,7 +67,7 @@ class Writer {
     if (RoleBold(t.role)) out_ += " font-weight=\"bold\"";
     if (!(t.colour == Rgb{})) out_ += " fill=\"" + Colour(t.colour) + "\"";
     if (t.upright) out_ += " transform=\"rotate(-90 " + Px(t.x) + " " + Px(t.y) + ")\"";
-    out_ += ">" + Escaped(t.text) + "</text>\n";
+    out_ += ">" + XmlEscaped(t.text) + "</text>\n";
   }
 
   std::string& Out() { return out_; }
@@ -110,6 +86,29 @@ class Writer {
 
 }  // namespace
 
+std::string XmlEscaped(std::string_view cp1251) {
+  std::string out;
+  for (const char c : Utf8FromCp1251(cp1251)) {
+    switch (c) {
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      default:
+        out += c;
+    }
+  }
+  return out;
+}
+
 std::string FigureSvg(const Figure& figure, double width, double height, double fontSize) {
   const Scene scene = FitFigure(figure, width, height,
                                 [&](double scale) { return std::make_unique<EstimatedMeasure>(fontSize * scale); });
@@ -120,7 +119,7 @@ std::string FigureSvg(const Figure& figure, double width, double height, double 
   out += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + Px(width) + "\" height=\"" + Px(height) +
          "\" viewBox=\"0 0 " + Px(width) + " " + Px(height) +
          "\" font-family=\"DejaVu Sans, Liberation Sans, Arial, sans-serif\">\n";
-  out += "<title>" + Escaped(figure.title) + "</title>\n";
+  out += "<title>" + XmlEscaped(figure.title) + "</title>\n";
   out += "<rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n";
   for (const SceneGroup& group : scene.groups) {
     if (!group.id.empty()) out += "<g" + IdAttribute(group.id) + ">\n";

@@ -2,6 +2,7 @@
 // A figure as a self-contained SVG document.
 
 #include <string>
+#include <string_view>
 
 #include "Figure.h"
 
@@ -13,5 +14,8 @@ namespace velmora {
 // "xtick" or "ytick", their text being the tick's value and their x or y its
 // position.
 std::string FigureSvg(const Figure& figure, double width = 800, double height = 930, double fontSize = 13);
+
+// Windows-1251 text as UTF-8 XML character data or attribute value.
+std::string XmlEscaped(std::string_view cp1251);
 
 }  // namespace velmora

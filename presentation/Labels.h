@@ -28,6 +28,13 @@ inline constexpr std::string_view kMaterial = "Материал кольца"_w;
 inline constexpr std::string_view kSupply = "Напряжение питания"_w;  // over the two columns
 inline constexpr std::string_view kAtUmin = "мин."_w;
 inline constexpr std::string_view kAtUmax = "макс."_w;
+// The pieces of the tooltips of L and Bpk that name a value.
+inline constexpr std::string_view kInductanceFactor = "Индуктивность сердечника, нГн/виток^2"_w;
+inline constexpr std::string_view kPermeability = "Эффективная магнитная проницаемость"_w;
+inline constexpr std::string_view kAcFlux = "Амплитуда переменной составляющей индукции"_w;
+// The window shows the wire's diameter without a unit; texts read away from
+// the window name it.
+inline constexpr std::string_view kWireDiameterUnit = "мм"_w;
 }  // namespace label
 
 // A row of the core group: a field and its unit label.

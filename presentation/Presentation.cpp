@@ -1,12 +1,12 @@
 #include "Presentation.h"
 
 #include "Cp1251.h"
+#include "Labels.h"
 #include "NumberText.h"
 
 namespace velmora {
 
-PresentationState::PresentationState()
-    : tip1037("Эффективная магнитная проницаемость"_w), tip1043("Амплитуда переменной составляющей индукции"_w) {}
+PresentationState::PresentationState() : tip1037(label::kPermeability), tip1043(label::kAcFlux) {}
 
 const std::vector<int>& BlankedControls() {
   using namespace ctl;
@@ -83,10 +83,10 @@ void PresentResults(const DesignResults& r, DesignInputs& inputs, ControlTexts& 
   texts[kWireLength] = FormatFixed(r.wireLength, 3);
   WriteResistance(r.Rw, texts);
 
-  state.tip1037 = std::string("Индуктивность сердечника, нГн/виток^2\n"_w) + state.inductanceFactor +
-                  std::string("\nЭффективная магнитная проницаемость\n"_w) + state.permeability;
+  state.tip1037 = std::string(label::kInductanceFactor) + "\n" + state.inductanceFactor + "\n" +
+                  std::string(label::kPermeability) + "\n" + state.permeability;
   // The unit is a Latin T here, unlike the Cyrillic label beside field 1043.
-  state.tip1043 = std::string("Амплитуда переменной составляющей индукции "_w) + state.acFlux + " T";
+  state.tip1043 = std::string(label::kAcFlux) + " " + state.acFlux + " T";
 }
 
 }  // namespace velmora

@@ -3,6 +3,7 @@
 // numbers, the run, and the texts, notices and stops it shows, in the window's
 // order. Shared by the window and the batch tool.
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -65,6 +66,8 @@ struct RunEnd {
   Stop stop = Stop::None;
   InputField field = InputField::None;
   bool Completed() const { return stop == Stop::None; }
+  // The kind of the stop, nothing for a completed run.
+  std::optional<StopKind> Kind() const { return Completed() ? std::nullopt : std::optional(KindOf(stop)); }
 };
 
 // One whole calculation as the window runs it: blanks the result texts,

@@ -8,6 +8,7 @@ packages=(
   nlohmann-json3-dev libcli11-dev
   clang libclang-rt-14-dev clang-format
   locales xvfb xauth fonts-dejavu-core fonts-liberation
+  poppler-utils  # pdftotext: the report tests read the PDF back
   passwd util-linux  # useradd and setpriv: some tests run again as an ordinary user
 )
 sudo=""; [ "$(id -u)" -ne 0 ] && sudo="sudo"

@@ -4,6 +4,7 @@
 #include <functional>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include "MessageBoxes.h"
 #include "ToolTips.h"
@@ -13,13 +14,19 @@ namespace velmora {
 
 namespace {
 
+// Shows the run's messages, and keeps them for the report.
 class WindowObserver : public CalcObserver {
  public:
-  WindowObserver(Dialog& window, std::function<void()> refresh) : window_(window), refresh_(std::move(refresh)) {}
+  WindowObserver(Dialog& window, std::function<void()> refresh, std::vector<Message>& shown)
+      : window_(window), refresh_(std::move(refresh)), shown_(shown) {}
 
-  void Notice(const Message& message) override { MessageBoxes::Show(&window_, message.caption, message.text); }
+  void Notice(const Message& message) override {
+    shown_.push_back(message);
+    MessageBoxes::Show(&window_, message.caption, message.text);
+  }
 
   void Stop(StopKind, const Message& message, Refresh refresh) override {
+    shown_.push_back(message);
     if (refresh == Refresh::BeforeMessage) refresh_();
     MessageBoxes::Show(&window_, message.caption, message.text);
     if (refresh == Refresh::AfterMessage) refresh_();
@@ -28,15 +35,18 @@ class WindowObserver : public CalcObserver {
  private:
   Dialog& window_;
   std::function<void()> refresh_;
+  std::vector<Message>& shown_;
 };
 
 }  // namespace
 
 void CVelmoraDlg::Calculate() {
   UpdateData(true);
-  WindowObserver observer(*this, [this] { UpdateData(false); });
+  lastRun_ = {};
+  WindowObserver observer(
+      *this, [this] { UpdateData(false); }, lastRun_.messages);
   const RunEnd end = RunCalculation(inputs_, geometry_, material_, results_, texts_, presentation_, observer);
-  lastStop_ = end.Completed() ? std::nullopt : std::optional(velmora::KindOf(end.stop));
+  lastRun_.end = end;
   if (!end.Completed()) return;
   tips_->SetToolText(ctl::kL, presentation_.tip1037);
   tips_->SetToolText(ctl::kBpk, presentation_.tip1043);

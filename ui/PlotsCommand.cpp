@@ -16,7 +16,7 @@ namespace velmora {
 
 void CVelmoraDlg::OnPlotsCommand() {
   Calculate();
-  if (!CanDrawDesign(lastStop_, results_, geometry_)) {
+  if (!CanDrawDesign(lastRun_.end.Kind(), results_, geometry_)) {
     // The stop has had its own message; this one says why no window follows.
     MessageBoxes::Show(this, "Внимание!"_w,
                        "Графики не построены: расчет остановлен раньше, чем найдено число витков."_w);

@@ -63,6 +63,9 @@ void CVelmoraDlg::OnCommand(int id) {
     case wnd::kPlots:
       OnPlotsCommand();
       break;
+    case wnd::kReport:
+      OnReportCommand();
+      break;
     default:
       break;  // radio buttons: their values count when a command reads the window
   }

@@ -10,9 +10,11 @@
 
 #include "AdviserSearch.h"
 #include "Binding.h"
+#include "Calculation.h"
 #include "CoreDatabase.h"
 #include "CoreGeometry.h"
 #include "DesignInputs.h"
+#include "DesignReport.h"
 #include "DesignResults.h"
 #include "Dialog.h"
 #include "FileStore.h"
@@ -67,6 +69,7 @@ class CVelmoraDlg : public Dialog {
   void OnAboutCommand();
   void OnAdviserCommand();
   void OnPlotsCommand();
+  void OnReportCommand();
   void OnCoreSelected();
   void OnCoreListEdited();
   void OnMaterialSelected();
@@ -80,8 +83,8 @@ class CVelmoraDlg : public Dialog {
   const CoreGeometry& Geometry() const { return geometry_; }
   const DesignResults& Results() const { return results_; }
   const WorkingMaterial& Material() const { return material_; }
-  // How the last calculation stopped; nullopt when it completed.
-  std::optional<StopKind> LastStop() const { return lastStop_; }
+  // How the last calculation ended and what it told the user.
+  const RunRecord& LastRun() const { return lastRun_; }
   const std::string& CoreToSelect() const { return coreToSelect_; }
   int RememberedCoreIndex() const { return coreIndex_; }
   int AddMode() const { return addMode_; }
@@ -118,7 +121,7 @@ class CVelmoraDlg : public Dialog {
   DesignResults results_;
   WorkingMaterial material_;
   PresentationState presentation_;
-  std::optional<StopKind> lastStop_;
+  RunRecord lastRun_;
   ToolTips* tips_ = nullptr;
   AdviserSearch adviserSearch_ = RunAdviserSearch;
 };

@@ -1,0 +1,30 @@
+#include "ReportFile.h"
+
+#include <filesystem>
+
+#include "DesignReport.h"
+#include "ReportHtml.h"
+#include "ReportPdf.h"
+
+namespace velmora::cli {
+
+std::optional<ReportFormat> ReportFormatOf(const std::string& file) {
+  std::string extension = std::filesystem::path(file).extension().string();
+  for (char& c : extension)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  if (extension == ".pdf") return ReportFormat::Pdf;
+  if (extension == ".html") return ReportFormat::Html;
+  return std::nullopt;
+}
+
+std::string ReportFileBytes(const DesignRun& run, const RunEnd& end, ReportFormat format) {
+  RunRecord record{end, run.notices};
+  if (run.stop) record.messages.push_back(run.stop->message);
+  const DesignReport report =
+      ComposeReport({run.inputs, run.core, *run.material.row, run.results, run.texts, record}, TodayText());
+  if (format == ReportFormat::Html) return ReportHtml(report, HtmlFor::Browser);
+  const PrintingApplication printing;
+  return ReportPdf(report);
+}
+
+}  // namespace velmora::cli

@@ -1,0 +1,114 @@
+#pragma once
+// One design as a report to print or send: its inputs, the core and the
+// material, every result with its unit, the messages of its run, winding
+// instructions and the two figures. Texts are Windows-1251, in the window's
+// words; the HTML and PDF writers only lay them out.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "CoreGeometry.h"
+#include "Cp1251.h"
+#include "DesignInputs.h"
+#include "DesignResults.h"
+#include "Figure.h"
+#include "Materials.h"
+#include "Messages.h"
+#include "Presentation.h"
+#include "WindowControls.h"
+
+namespace velmora {
+
+// How a run ended and what it told the user, in order: its notices, then the
+// message it stopped with.
+struct RunRecord {
+  RunEnd end;
+  std::vector<Message> messages;
+};
+
+// A calculated design as the window holds it after the run.
+struct ReportSource {
+  const DesignInputs& inputs;    // the texts as the run left them; core: the core's name
+  const CoreGeometry& core;      // with the stack the run derived
+  const CoreMaterial& material;  // the one the run calculated with
+  const DesignResults& results;
+  const ControlTexts& texts;  // the core fields and what the run's stages wrote
+  const RunRecord& run;
+};
+
+// mm of wire left at each end of every strand for the leads.
+inline constexpr double kLeadLength = 50;
+
+struct WindingInstructions {
+  int turns = 0;
+  int strands = 0;
+  double wireDiameter = 0;   // mm, bare
+  int layers = 0;            // through the hole, laid from its wall inward
+  double windingLength = 0;  // m, of one strand in its turns
+  double strandLength = 0;   // m, one strand with its two leads
+  double totalLength = 0;    // m, every strand with its leads
+};
+
+// The layers of the hole that the winding's passes fill, each layer full
+// before the next; 0 without a layer table.
+int WindingLayerCount(const DesignResults& results);
+
+// The winding of a completed calculation.
+WindingInstructions Winding(const DesignResults& results);
+
+// A labelled value, or one per supply end, and its unit ("" for none); or
+// the heads of the columns below.
+struct ReportRow {
+  std::string label;
+  std::vector<std::string> values;
+  std::string unit;
+  bool head = false;
+};
+
+struct ReportTable {
+  std::string title;
+  std::vector<ReportRow> rows;
+};
+
+struct DesignReport {
+  std::string title;
+  std::string design;  // the core and the material
+  std::string date;
+  std::string version;  // "Velmora 1.0.0"
+  std::vector<Message> messages;
+  // The inputs, the core, the results (the supply columns under their heads)
+  // and, for a completed run, the winding; a stopped run lists the results it
+  // reached.
+  std::vector<ReportTable> tables;
+  std::optional<WindingInstructions> winding;
+  // One panel each: the inductance against the current, the permeability
+  // against the field. None when the run stopped before it found the turns.
+  std::vector<Figure> figures;
+};
+
+// The report's own words; the rest are the window's.
+namespace report_label {
+inline constexpr std::string_view kTitle = "Расчет дросселя"_w;
+inline constexpr std::string_view kConverter = "Тип преобразователя"_w;
+inline constexpr std::string_view kMessages = "Сообщения расчета"_w;
+inline constexpr std::string_view kWinding = "Указания по намотке"_w;
+inline constexpr std::string_view kWire = "Провод: жил х диаметр"_w;
+inline constexpr std::string_view kLayers = "Число слоев в окне кольца"_w;
+inline constexpr std::string_view kWindingLength = "Длина одной жилы в витках"_w;
+inline constexpr std::string_view kLeads = "Запас на выводы, на каждую жилу"_w;
+inline constexpr std::string_view kStrandLength = "Отрезок одной жилы с выводами"_w;
+inline constexpr std::string_view kTotalLength = "Всего провода с выводами"_w;
+inline constexpr std::string_view kTimes = " х "_w;  // the Cyrillic letter, as in design file names
+inline constexpr std::string_view kFigures = "Графики"_w;
+inline constexpr std::string_view kDate = "Дата"_w;
+inline constexpr std::string_view kProgram = "Velmora";
+}  // namespace report_label
+
+DesignReport ComposeReport(const ReportSource& source, std::string date);
+
+// Today's local date, "DD.MM.YYYY".
+std::string TodayText();
+
+}  // namespace velmora

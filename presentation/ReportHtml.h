@@ -1,0 +1,27 @@
+#pragma once
+// A design report as one HTML document (UTF-8), for a browser or for the
+// printed report's text layout.
+
+#include <cstddef>
+#include <string>
+
+#include "DesignReport.h"
+
+namespace velmora {
+
+enum class HtmlFor {
+  Browser,  // self-contained: each figure an <svg> element
+  Print,    // figures as <img src="figure-N"> that the layout supplies
+};
+
+// A figure's size on the page in CSS px (1/96 inch), and its text size.
+inline constexpr double kReportFigureWidth = 640;
+inline constexpr double kReportFigureHeight = 400;
+inline constexpr double kReportFigureFontSize = 13;
+
+// The src of figure `index` (from 0) in the form for print.
+std::string ReportFigureName(std::size_t index);
+
+std::string ReportHtml(const DesignReport& report, HtmlFor form);
+
+}  // namespace velmora

@@ -1,0 +1,246 @@
+#include "ReportPdf.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QBuffer>
+#include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QPageLayout>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QTextObjectInterface>
+#include <cmath>
+#include <cstdio>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "Cp1251.h"
+#include "Encoding.h"
+#include "FigurePainter.h"
+#include "ReportHtml.h"
+
+namespace velmora {
+
+namespace {
+
+constexpr int kFigureObject = QTextFormat::UserObject + 1;
+constexpr int kFigureIndex = QTextFormat::UserProperty + 1;
+// The face the build machine installs; where it is missing fontconfig finds
+// a similar one, such as Liberation Sans, which the package depends on.
+const QString kFontFamily = QStringLiteral("DejaVu Sans");
+constexpr qreal kFooterGap = 3;   // mm between the text and the footer
+constexpr qreal kTableSpace = 4;  // mm between two tables
+
+QString ToText(std::string_view cp1251) {
+  const std::string utf8 = Utf8FromCp1251(cp1251);
+  return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
+
+QFont Font(qreal points) {
+  QFont font(kFontFamily);
+  font.setPointSizeF(points);
+  return font;
+}
+
+// The figures as objects of the text of an exact size on the page, painted
+// as images of the page's resolution when their page is painted. (The text
+// document scales images by the screen's resolution, which a page must not
+// depend on.)
+class FigureObjects : public QObject, public QTextObjectInterface {
+  Q_OBJECT
+  Q_INTERFACES(QTextObjectInterface)
+
+ public:
+  FigureObjects(std::vector<Figure> figures, QSizeF size, QObject* parent)
+      : QObject(parent), figures_(std::move(figures)), size_(size) {}
+
+  QSizeF intrinsicSize(QTextDocument*, int, const QTextFormat&) override { return size_; }
+
+  void drawObject(QPainter* painter, const QRectF& rect, QTextDocument*, int, const QTextFormat& format) override {
+    const auto index = static_cast<std::size_t>(format.property(kFigureIndex).toInt());
+    if (index >= figures_.size()) return;
+    QFont font(kFontFamily);
+    font.setPixelSize(static_cast<int>(kReportFigureFontSize));
+    // Laid out as on a page of the HTML, with one image pixel to a dot, and
+    // kept as it is: compression for photographs blurs the lines.
+    painter->setRenderHint(QPainter::LosslessImageRendering);
+    const QSize logical(static_cast<int>(kReportFigureWidth), static_cast<int>(kReportFigureHeight));
+    painter->drawImage(rect, FigureImage(figures_[index], logical, rect.width() / logical.width(), font));
+  }
+
+ private:
+  std::vector<Figure> figures_;
+  QSizeF size_;
+};
+
+// The HTML's <img> of each figure becomes a figure object.
+void PlaceFigures(QTextDocument& doc, std::size_t count) {
+  std::vector<std::pair<QTextFragment, int>> images;
+  for (QTextBlock block = doc.begin(); block.isValid(); block = block.next())
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+      const QTextFragment fragment = it.fragment();
+      if (!fragment.charFormat().isImageFormat()) continue;
+      const QString name = fragment.charFormat().toImageFormat().name();
+      for (std::size_t i = 0; i < count; ++i)
+        if (name == QString::fromStdString(ReportFigureName(i))) images.emplace_back(fragment, static_cast<int>(i));
+    }
+  // Last first, so that the positions before stay where they were.
+  for (auto it = images.rbegin(); it != images.rend(); ++it) {
+    QTextCursor cursor(&doc);
+    cursor.setPosition(it->first.position());
+    cursor.setPosition(it->first.position() + it->first.length(), QTextCursor::KeepAnchor);
+    QTextCharFormat object;
+    object.setObjectType(kFigureObject);
+    object.setProperty(kFigureIndex, it->second);
+    cursor.insertText(QString(QChar::ObjectReplacementCharacter), object);
+  }
+}
+
+// The layout takes no table margins from the HTML. It counts a frame's
+// margins in CSS px (1/96 inch), as it does an image's size.
+void SpaceTables(QTextDocument& doc) {
+  for (QTextFrame* frame : doc.rootFrame()->childFrames()) {
+    QTextFrameFormat format = frame->frameFormat();
+    format.setTopMargin(kTableSpace / 25.4 * 96);
+    frame->setFrameFormat(format);
+  }
+}
+
+// A table that fits on a page but would run over a page's end starts a new
+// page instead; a longer one has to run over anyway, and follows the text
+// before it.
+void KeepTablesWhole(QTextDocument& doc) {
+  const qreal page = doc.pageSize().height();
+  QAbstractTextDocumentLayout* layout = doc.documentLayout();
+  const auto runsOver = [&](QTextFrame* frame) {
+    const QRectF box = layout->frameBoundingRect(frame);
+    return std::floor(box.top() / page) != std::floor(box.bottom() / page);
+  };
+  const auto breakBefore = [](QTextFrame* frame, QTextFormat::PageBreakFlags policy) {
+    QTextFrameFormat format = frame->frameFormat();
+    format.setPageBreakPolicy(policy);
+    frame->setFrameFormat(format);
+  };
+  for (QTextFrame* frame : doc.rootFrame()->childFrames()) {
+    if (!runsOver(frame)) continue;
+    breakBefore(frame, QTextFormat::PageBreak_AlwaysBefore);
+    if (runsOver(frame)) breakBefore(frame, QTextFormat::PageBreak_Auto);
+  }
+}
+
+qreal Millimetres(qreal mm, const QPaintDevice& device) {
+  return mm / 25.4 * device.logicalDpiY();
+}
+
+qreal FooterHeight(QPaintDevice& device) {
+  return QFontMetricsF(Font(kFooterPoints), &device).height() + Millimetres(kFooterGap, device);
+}
+
+QtMessageHandler previousHandler = nullptr;
+
+// Qt's remarks on the platform it starts (no runtime folder, no display) are
+// none of the user's business; its errors are.
+void KeepQuiet(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+  if (type != QtCriticalMsg && type != QtFatalMsg) return;
+  std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
+}
+
+char kProgramName[] = "velmora";
+char kPlatformOption[] = "-platform";
+char kOffscreen[] = "offscreen";
+
+}  // namespace
+
+void SetUpReportPage(QPdfWriter& writer) {
+  writer.setResolution(kPrintResolution);
+  writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                   QMarginsF(kPageMarginSide, kPageMarginTop, kPageMarginSide, kPageMarginBottom),
+                                   QPageLayout::Millimeter));
+}
+
+std::unique_ptr<QTextDocument> ReportDocument(const DesignReport& report, QPagedPaintDevice& device) {
+  auto doc = std::make_unique<QTextDocument>();
+  doc->documentLayout()->setPaintDevice(&device);
+  doc->setDocumentMargin(0);
+  doc->setDefaultFont(Font(kBodyTextPoints));
+  doc->setPageSize(QSizeF(device.width(), device.height() - FooterHeight(device)));
+  // The figures take the width of the text, less a little for the table's
+  // frame, in the proportions of the HTML page's.
+  const qreal width = 0.96 * device.width();
+  const QSizeF figure(width, width * kReportFigureHeight / kReportFigureWidth);
+  doc->documentLayout()->registerHandler(kFigureObject, new FigureObjects(report.figures, figure, doc.get()));
+  doc->setHtml(QString::fromStdString(ReportHtml(report, HtmlFor::Print)));
+  PlaceFigures(*doc, report.figures.size());
+  SpaceTables(*doc);
+  KeepTablesWhole(*doc);
+  return doc;
+}
+
+std::string ReportPdf(const DesignReport& report) {
+  QByteArray bytes;
+  {
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
+    writer.setResolution(kPrintResolution);
+    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                     QMarginsF(kPageMarginSide, kPageMarginTop, kPageMarginSide, kPageMarginBottom),
+                                     QPageLayout::Millimeter));
+    writer.setTitle(ToText(report.title + std::string(" · "_w) + report.design));
+    writer.setCreator(ToText(report.version));
+
+    const auto doc = ReportDocument(report, writer);
+    const QSizeF page = doc->pageSize();
+    const int pages = doc->pageCount();
+    const QFont footerFont = Font(kFooterPoints);
+    const QFontMetricsF footerMetrics(footerFont, &writer);
+    const QRectF footer(0, writer.height() - footerMetrics.height(), writer.width(), footerMetrics.height());
+    const QString stamp =
+        ToText(report.design + std::string(" · "_w) + report.date + std::string(" · "_w) + report.version);
+
+    QPainter painter(&writer);
+    for (int i = 0; i < pages; ++i) {
+      if (i > 0) writer.newPage();
+      painter.save();
+      painter.translate(0, -i * page.height());
+      doc->drawContents(&painter, QRectF(QPointF(0, i * page.height()), page));
+      painter.restore();
+
+      const QString number = QString::number(i + 1) + QStringLiteral(" / ") + QString::number(pages);
+      const qreal numberWidth = footerMetrics.horizontalAdvance(number);
+      painter.setFont(footerFont);
+      painter.setPen(QPen(QColor(0x60, 0x60, 0x60), Millimetres(0.2, writer)));
+      painter.drawLine(footer.topLeft() - QPointF(0, Millimetres(1, writer)),
+                       footer.topRight() - QPointF(0, Millimetres(1, writer)));
+      painter.drawText(footer, Qt::AlignLeft | Qt::AlignVCenter,
+                       footerMetrics.elidedText(stamp, Qt::ElideRight, footer.width() - 2 * numberWidth));
+      painter.drawText(footer, Qt::AlignRight | Qt::AlignVCenter, number);
+    }
+  }
+  return bytes.toStdString();
+}
+
+PrintingApplication::PrintingApplication() {
+  if (QCoreApplication::instance()) return;
+  argv_[argc_++] = kProgramName;
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+    argv_[argc_++] = kPlatformOption;
+    argv_[argc_++] = kOffscreen;
+  }
+  previousHandler = qInstallMessageHandler(KeepQuiet);
+  app_ = std::make_unique<QGuiApplication>(argc_, argv_);
+}
+
+PrintingApplication::~PrintingApplication() {
+  if (!app_) return;
+  app_.reset();
+  qInstallMessageHandler(previousHandler);
+}
+
+}  // namespace velmora
+
+#include "ReportPdf.moc"

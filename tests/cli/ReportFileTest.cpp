@@ -1,0 +1,105 @@
+#include <gtest/gtest.h>
+
+#include "CliTestSupport.h"
+#include "Cp1251.h"
+#include "PdfText.h"
+
+namespace velmora {
+namespace {
+
+using namespace testing_cli;
+using testing_pdf::PdfFileText;
+using testing_pdf::Squeezed;
+
+std::size_t Count(const std::string& text, std::string_view part) {
+  std::size_t n = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
+class ReportFile : public InFreshFolder {
+ protected:
+  void SetUp() override {
+    InFreshFolder::SetUp();
+    WriteFile("BaseRingCores.txt", DatabaseText({{"T106", "26.9", "14.5", "11.1", "66.7", "61.1"},
+                                                 {"T50", "12.7", "7.7", "4.8", "11.8", "30.7"}}));
+  }
+};
+
+// The usual output stays as it is; the file holds the design, its results
+// and its winding.
+TEST_F(ReportFile, WritesThePdfOfTheRun) {
+  const auto plain = Calc({"--rings", "2"});
+  const auto r = Calc({"--rings", "2", "--report", "Отчет T106.pdf"});
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(r.out, plain.out);
+  EXPECT_EQ(r.err, "");  // Qt's remarks on its platform stay out of the way
+  const auto turns = json::parse(Calc({"--rings", "2", "--json"}).out)["results"]["N"].get<int>();
+  const std::string text = PdfFileText("Отчет T106.pdf");
+  const std::string squeezed = Squeezed(text);
+  for (const std::string& part :
+       {std::string("Расчет дросселя"), std::string("T106 · -26 желтый-белый MicroMetals"),
+        std::string("Число колец в пакете2"), "Число витков дросселя" + std::to_string(turns),
+        std::string("Полная мощность потерь"), std::string("Указания по намотке"),
+        std::string("Запас на выводы, на каждую жилу2х50мм"), std::string("Velmora" VELMORA_VERSION)}) {
+    SCOPED_TRACE(part);
+    EXPECT_NE(squeezed.find(Squeezed(part)), std::string::npos);
+  }
+}
+
+TEST_F(ReportFile, WritesAnHtmlPageForANameEndingInHtml) {
+  const auto r = Calc({"--report", "report.HTML"});
+  ASSERT_EQ(r.code, 0) << r.err;
+  const std::string html = ReadFile("report.HTML");
+  EXPECT_EQ(html.rfind("<!DOCTYPE html>", 0), 0u);
+  EXPECT_EQ(Count(html, "<svg "), 2u);
+  EXPECT_NE(html.find("<td>Число витков дросселя</td>"), std::string::npos);
+}
+
+// A run that stopped is reported with its message; without turns it has no
+// figures.
+TEST_F(ReportFile, OfAStoppedRunHoldsItsMessage) {
+  const auto low = Design("low.sav", [](DesignInputs& in) { in.Umax = "30"; });
+  const auto r = Calc({low, "--report", "low.pdf"});
+  EXPECT_EQ(r.code, 1);
+  EXPECT_NE(r.out, "");
+  const std::string text = PdfFileText("low.pdf");
+  EXPECT_NE(Squeezed(text).find(Squeezed("Выходное напряжение слишком мало по сравнению с максимальным")),
+            std::string::npos);
+  EXPECT_NE(text.find("Исходные данные"), std::string::npos);
+  EXPECT_EQ(text.find("Графики"), std::string::npos);
+  EXPECT_EQ(text.find("Указания по намотке"), std::string::npos);
+}
+
+// Refused before anything is calculated or written: stdout stays empty and
+// no file changes.
+TEST_F(ReportFile, RefusesABadOutputFile) {
+  const std::string database = ReadFile("BaseRingCores.txt");
+  const std::string design = ReadFile(Design("my.sav", [](DesignInputs&) {}));
+  struct Case {
+    std::vector<std::string> args;
+    std::string_view says;
+  };
+  const Case cases[] = {
+      {{"--report", "BaseRingCores.txt"}, "--report"},
+      {{"--report", "./my.sav", "my.sav"}, "--report"},
+      {{"--report", "report.txt"}, "--report"},
+      {{"--report", "report"}, "--report"},
+      {{"--plot", "same.html", "--report", "./same.html"}, "same file"},
+      {{"--sweep", "--report", "r.pdf"}, "--report"},
+      {{"--report", "missing/r.pdf"}, "cannot write the report"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args.back());
+    const auto r = Calc(c.args);
+    EXPECT_EQ(r.code, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+    EXPECT_EQ(ReadFile("BaseRingCores.txt"), database);
+    EXPECT_EQ(ReadFile("my.sav"), design);
+    for (const char* file : {"report.txt", "report", "same.html", "r.pdf"}) EXPECT_FALSE(fs::exists(file)) << file;
+  }
+}
+
+}  // namespace
+}  // namespace velmora

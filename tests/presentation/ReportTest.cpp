@@ -1,0 +1,409 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "Cp1251.h"
+#include "DesignReport.h"
+#include "Encoding.h"
+#include "Labels.h"
+#include "NumberText.h"
+#include "ReportHtml.h"
+
+namespace velmora {
+namespace {
+
+using namespace ctl;
+
+struct Ring {
+  const char* name;
+  CoreGeometry geometry;  // OD..le
+  const char* texts[5];   // as the database gives them
+};
+const Ring kT106{"T106", {26.9, 14.5, 11.1, 66.7, 61.1}, {"26.9", "14.5", "11.1", "66.7", "61.1"}};
+const Ring kT50{"T50", {12.7, 7.7, 4.8, 11.8, 30.7}, {"12.7", "7.7", "4.8", "11.8", "30.7"}};
+const Ring kT12{"T12", {3.2, 1.6, 1.3, 1.0, 7.0}, {"3.2", "1.6", "1.3", "1.0", "7.0"}};
+
+// A design calculated as the window calculates it, with what the run said.
+struct Calculated : CalcObserver {
+  DesignInputs inputs;
+  CoreGeometry core;
+  WorkingMaterial material;
+  DesignResults results;
+  ControlTexts texts;
+  PresentationState state;
+  RunRecord record;
+
+  explicit Calculated(const Ring& ring, const std::function<void(DesignInputs&)>& edit = {}) : core(ring.geometry) {
+    inputs.core = ring.name;
+    const int fields[] = {kOD, kID, kH, kAe, kLe};
+    for (int i = 0; i < 5; ++i) texts[fields[i]] = ring.texts[i];
+    if (edit) edit(inputs);
+    record.end = RunCalculation(inputs, core, material, results, texts, state, *this);
+  }
+  void Notice(const Message& m) override { record.messages.push_back(m); }
+  void Stop(StopKind, const Message& m, Refresh) override { record.messages.push_back(m); }
+
+  DesignReport Report() const {
+    return ComposeReport({inputs, core, *material.row, results, texts, record}, "01.02.2025");
+  }
+};
+
+const ReportTable* FindTable(const DesignReport& report, std::string_view title) {
+  for (const ReportTable& t : report.tables)
+    if (t.title == title) return &t;
+  return nullptr;
+}
+
+const ReportRow* FindRow(const DesignReport& report, std::string_view label) {
+  for (const ReportTable& t : report.tables)
+    for (const ReportRow& r : t.rows)
+      if (r.label == label) return &r;
+  return nullptr;
+}
+
+std::string_view ResultLabel(int control) {
+  for (const ResultRow& r : ResultRows())
+    if (r.control == control) return r.label;
+  for (const SupplyRow& r : SupplyRows())
+    if (r.atUmax == control) return r.label;
+  return {};
+}
+
+TEST(Report, ListsEveryResultWithTheWindowsTextAndUnit) {
+  const Calculated run(kT106);
+  ASSERT_TRUE(run.record.end.Completed());
+  const DesignReport report = run.Report();
+  EXPECT_EQ(report.title, "Расчет дросселя"_w);
+  EXPECT_EQ(report.design, "T106 · -26 желтый-белый MicroMetals"_w);
+  EXPECT_EQ(report.date, "01.02.2025");
+  EXPECT_EQ(report.version, "Velmora " VELMORA_VERSION);
+  EXPECT_TRUE(report.messages.empty());
+
+  const ReportTable* results = FindTable(report, "Результаты расчета"_w);
+  ASSERT_NE(results, nullptr);
+  // Units as the window shows them beside each value, the wire's diameter
+  // named; only counts and ratios go without.
+  struct Expected {
+    int control;
+    std::string_view unit;
+  };
+  const Expected expected[] = {
+      {kLreq, "мкГн"_w}, {kL, "мкГн"_w},     {kL0, "мкГн"_w},      {kN, ""},       {kDw, "мм"_w}, {kNs, ""},
+      {kFill, ""},       {kJmax, "А/мм2"_w}, {kWireLength, "м"_w}, {kRw, "мОм"_w}, {kBpk, "Т"_w}, {kPcore, "Вт"_w},
+      {kPw, "Вт"_w},     {kPtot, "Вт"_w},    {kDT, "град."_w},     {kIlimit, "A"},
+  };
+  for (const Expected& e : expected) {
+    SCOPED_TRACE(Utf8FromCp1251(ResultLabel(e.control)));
+    const ReportRow* row = FindRow(report, ResultLabel(e.control));
+    ASSERT_NE(row, nullptr);
+    ASSERT_EQ(row->values.size(), 1u);
+    EXPECT_EQ(row->values[0], run.texts.at(e.control));
+    EXPECT_EQ(row->unit, e.unit);
+  }
+  // The tooltips' values are results too.
+  const std::pair<std::string_view, std::string> tips[] = {
+      {"Индуктивность сердечника"_w, run.state.inductanceFactor},
+      {"Эффективная магнитная проницаемость"_w, run.state.permeability},
+      {"Амплитуда переменной составляющей индукции"_w, run.state.acFlux},
+  };
+  for (const auto& [label, value] : tips) {
+    SCOPED_TRACE(Utf8FromCp1251(label));
+    const ReportRow* row = FindRow(report, label);
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->values, std::vector<std::string>{value});
+  }
+  EXPECT_EQ(FindRow(report, "Индуктивность сердечника"_w)->unit, "нГн/виток^2"_w);
+  EXPECT_EQ(FindRow(report, "Амплитуда переменной составляющей индукции"_w)->unit, "Т"_w);
+  // The two supply columns follow under their heads.
+  const std::size_t single = std::size(expected) + std::size(tips);
+  ASSERT_EQ(results->rows.size(), single + 1 + SupplyRows().size());
+  const ReportRow& heads = results->rows[single];
+  EXPECT_TRUE(heads.head);
+  EXPECT_EQ(heads.label, "Напряжение питания"_w);
+  EXPECT_EQ(heads.values, (std::vector<std::string>{std::string("мин."_w), std::string("макс."_w)}));
+  const ReportRow* peak = FindRow(report, ResultLabel(kIpkUmax));
+  ASSERT_NE(peak, nullptr);
+  EXPECT_EQ(peak->values, (std::vector<std::string>{run.texts.at(kIpkUmin), run.texts.at(kIpkUmax)}));
+  EXPECT_EQ(peak->unit, "A");
+  const ReportRow* capacitor = FindRow(report, ResultLabel(kIcap));
+  ASSERT_NE(capacitor, nullptr);
+  EXPECT_EQ(capacitor->values, (std::vector<std::string>{"", run.texts.at(kIcap)}));
+
+  // The core with its stack and material.
+  const ReportTable* core = FindTable(report, "Магнитопровод: T106"_w);
+  ASSERT_NE(core, nullptr);
+  const std::pair<std::string_view, std::string> coreRows[] = {
+      {"Материал кольца"_w, std::string("-26 желтый-белый MicroMetals"_w)},
+      {"Число колец в пакете"_w, "1"},
+      {"Наружный диаметр"_w, "26.9"},
+      {"Длина средней линии, le"_w, "61.1"},
+      {"Площадь окна магнитопровода, An"_w, run.texts.at(kAn)},
+      {"Объем, Ve"_w, run.texts.at(kVe)},
+  };
+  for (const auto& [label, value] : coreRows) {
+    SCOPED_TRACE(Utf8FromCp1251(label));
+    const ReportRow* row = FindRow(report, label);
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->values, std::vector<std::string>{value});
+  }
+  EXPECT_EQ(FindRow(report, "Наружный диаметр"_w)->unit, "мм"_w);
+  EXPECT_EQ(FindRow(report, "Объем, Ve"_w)->unit, "см3"_w);
+  ASSERT_EQ(report.figures.size(), 2u);
+  EXPECT_EQ(report.figures[0].panels.at(0).id, "inductance");
+  EXPECT_EQ(report.figures[1].panels.at(0).id, "rolloff");
+}
+
+// The inputs the calculation used, each with its unit: the switch drop of its
+// mode, the desired wire only when it is asked for.
+TEST(Report, ListsTheInputsTheCalculationUsed) {
+  struct Case {
+    const char* name;
+    int chopper, rds, use_D;
+    std::string_view converter, drop, notDrop;
+    bool wire;
+  };
+  const Case cases[] = {
+      {"boost, Rds(on)", 0, 1, 0, "Повышающий (бустер)"_w, "Сопротивление канала Rds(on)"_w,
+       "Напряжение насыщения Uнас."_w, false},
+      {"buck, Uнас., desired wire", 1, 0, 1, "Понижающий (чоппер)"_w, "Напряжение насыщения Uнас."_w,
+       "Сопротивление канала Rds(on)"_w, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Calculated run(kT106, [&](DesignInputs& in) {
+      in.chopper = c.chopper;
+      in.U2 = c.chopper == 1 ? "5" : "19";
+      in.rds = c.rds;
+      in.use_D = c.use_D;
+      in.F = "100,0";  // read as 100.0, and shown so
+    });
+    const DesignReport report = run.Report();
+    const ReportTable* inputs = FindTable(report, "Исходные данные"_w);
+    ASSERT_NE(inputs, nullptr);
+    EXPECT_EQ(inputs->rows.front().values, std::vector<std::string>{std::string(c.converter)});
+    ASSERT_NE(FindRow(report, c.drop), nullptr);
+    EXPECT_EQ(FindRow(report, c.notDrop), nullptr);
+    EXPECT_EQ(FindRow(report, "Диаметр провода"_w) != nullptr, c.wire);
+    const std::pair<std::string_view, std::string_view> units[] = {
+        {"Напряжение питания, мин."_w, "В"_w}, {"Напряжение питания, макс."_w, "В"_w},
+        {"Частота преобразования"_w, "кГц"_w}, {"Размах пульсации тока в дросселе"_w, "%"},
+        {"Плотность тока"_w, "А/мм2"_w},
+    };
+    for (const auto& [label, unit] : units) {
+      SCOPED_TRACE(Utf8FromCp1251(label));
+      const ReportRow* row = FindRow(report, label);
+      ASSERT_NE(row, nullptr);
+      EXPECT_EQ(row->unit, unit);
+    }
+    EXPECT_EQ(FindRow(report, "Частота преобразования"_w)->values[0], "100.0");
+    EXPECT_EQ(FindRow(report, "Напряжение питания, мин."_w)->values[0], "10.8");
+  }
+}
+
+// A run that stopped keeps its inputs and messages, and lists the results of
+// the stages it got through; its figures need the turns.
+TEST(Report, OfAStoppedRunHoldsItsMessagesAndWhatItReached) {
+  struct Case {
+    const char* name;
+    const Ring& ring;
+    std::function<void(DesignInputs&)> edit;
+    std::string_view message;  // the start of its last message
+    std::vector<int> present, absent;
+    std::size_t figures;
+  };
+  const Case cases[] = {
+      {"refused", kT106, [](DesignInputs& in) { in.F = "0"; }, "Значение поля \"Частота"_w, {}, {kLreq, kIinUmax}, 0},
+      {"output too low",
+       kT106,
+       [](DesignInputs& in) { in.Umax = "30"; },
+       "Выходное напряжение слишком мало"_w,
+       {},
+       {kLreq, kIinUmax, kDUmax},
+       0},
+      {"field too high",
+       kT12,
+       {},
+       "Напряженность магнитного поля"_w,
+       {kLreq, kIinUmax, kDUmax},
+       {kN, kL, kIpkUmax, kBpk},
+       0},
+      {"no fit",
+       kT50,
+       {},
+       "Расчеты прерваны.\nНевозможно разместить"_w,
+       {kLreq, kL, kL0, kN, kIpkUmax, kRippleUmax, kEffUmax, kIcap, kBpk, kIlimit, kDw, kNs, kFill, kJmax},
+       {kWireLength, kRw, kPcore, kPw, kPtot, kDT},
+       2},
+      {"no fit after a notice",
+       kT50,
+       [](DesignInputs& in) {
+         in.use_D = 1;
+         in.dprov = "1.07";
+       },
+       "Расчеты прерваны."_w,
+       {kN, kDw},
+       {kPtot},
+       2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Calculated run(c.ring, c.edit);
+    ASSERT_FALSE(run.record.end.Completed());
+    const DesignReport report = run.Report();
+    ASSERT_FALSE(report.messages.empty());
+    ASSERT_EQ(report.messages.size(), run.record.messages.size());
+    for (std::size_t i = 0; i < report.messages.size(); ++i) {
+      EXPECT_EQ(report.messages[i].caption, run.record.messages[i].caption);
+      EXPECT_EQ(report.messages[i].text, run.record.messages[i].text);
+    }
+    EXPECT_EQ(report.messages.back().text.rfind(c.message, 0), 0u) << Utf8FromCp1251(report.messages.back().text);
+    EXPECT_NE(FindTable(report, "Исходные данные"_w), nullptr);
+    EXPECT_NE(FindRow(report, "Материал кольца"_w), nullptr);
+    for (const int id : c.present) {
+      SCOPED_TRACE(Utf8FromCp1251(ResultLabel(id)));
+      const ReportRow* row = FindRow(report, ResultLabel(id));
+      ASSERT_NE(row, nullptr);
+      EXPECT_FALSE(row->values.back().empty());
+      EXPECT_NE(row->values.back().find_first_of("0123456789"), std::string::npos);
+    }
+    for (const int id : c.absent) EXPECT_EQ(FindRow(report, ResultLabel(id)), nullptr) << id;
+    EXPECT_FALSE(report.winding);
+    EXPECT_EQ(FindTable(report, "Указания по намотке"_w), nullptr);
+    EXPECT_EQ(report.figures.size(), c.figures);
+    for (const ReportTable& t : report.tables) EXPECT_FALSE(t.rows.empty());
+  }
+  const Calculated notice(kT50, [](DesignInputs& in) {
+    in.use_D = 1;
+    in.dprov = "1.07";
+  });
+  ASSERT_EQ(notice.Report().messages.size(), 2u);
+  EXPECT_EQ(notice.Report().messages.front().text.rfind("Указанный желаемый диаметр"_w, 0), 0u);
+}
+
+// The layers of the worked example hold 31, 24, 18, 12 and 5 passes.
+TEST(Report, CountsTheLayersThePassesFill) {
+  DesignResults r;
+  r.layers = {{0, 34.6}, {31, 39.9}, {24, 42.6}, {18, 47.9}, {12, 50.5}, {5, 55.9}, {0, 0}};
+  const std::pair<int, int> cases[] = {{1, 1}, {31, 1}, {32, 2}, {55, 2}, {56, 3}, {80, 4}, {85, 4}, {90, 5}};
+  for (const auto& [passes, layers] : cases) {
+    SCOPED_TRACE(passes);
+    r.passes = passes;
+    EXPECT_EQ(WindingLayerCount(r), layers);
+  }
+  EXPECT_EQ(WindingLayerCount(DesignResults{}), 0);
+}
+
+TEST(Report, GivesWindingInstructionsWithTheLeads) {
+  const Calculated run(kT106, [](DesignInputs& in) { in.I2 = "12"; });  // two strands
+  ASSERT_TRUE(run.record.end.Completed());
+  const DesignReport report = run.Report();
+  ASSERT_TRUE(report.winding);
+  const WindingInstructions& w = *report.winding;
+  const DesignResults& r = run.results;
+  ASSERT_GT(r.Ns, 1);
+  EXPECT_EQ(w.turns, r.N);
+  EXPECT_EQ(w.strands, r.Ns);
+  EXPECT_EQ(w.wireDiameter, r.dw);
+  // The passes fill the layers counted, and not one layer less.
+  int before = 0;
+  for (int s = 1; s < w.layers; ++s) before += r.layers[s].count;
+  EXPECT_LT(before, r.passes);
+  EXPECT_LE(r.passes, before + r.layers[w.layers].count);
+  EXPECT_EQ(kLeadLength, 50);
+  EXPECT_DOUBLE_EQ(w.windingLength, r.wireLength);
+  EXPECT_DOUBLE_EQ(w.strandLength, r.wireLength + 0.1);
+  EXPECT_DOUBLE_EQ(w.totalLength, r.Ns * (r.wireLength + 0.1));
+
+  const ReportTable* table = FindTable(report, "Указания по намотке"_w);
+  ASSERT_NE(table, nullptr);
+  const std::string times(" х "_w);
+  struct Row {
+    std::string_view label;
+    std::string value;
+    std::string_view unit;
+  };
+  const Row rows[] = {
+      {"Число витков дросселя"_w, run.texts.at(kN), ""},
+      {"Провод: жил х диаметр"_w, run.texts.at(kNs) + times + run.texts.at(kDw), "мм"_w},
+      {"Число слоев в окне кольца"_w, FormatInt(w.layers), ""},
+      {"Длина одной жилы в витках"_w, run.texts.at(kWireLength), "м"_w},
+      {"Запас на выводы, на каждую жилу"_w, "2" + times + "50", "мм"_w},
+      {"Отрезок одной жилы с выводами"_w, FormatFixed(r.wireLength + 0.1, 3), "м"_w},
+      {"Всего провода с выводами"_w, FormatFixed(r.Ns * (r.wireLength + 0.1), 3), "м"_w},
+  };
+  ASSERT_EQ(table->rows.size(), std::size(rows));
+  for (std::size_t i = 0; i < std::size(rows); ++i) {
+    SCOPED_TRACE(Utf8FromCp1251(rows[i].label));
+    EXPECT_EQ(table->rows[i].label, rows[i].label);
+    EXPECT_EQ(table->rows[i].values, std::vector<std::string>{rows[i].value});
+    EXPECT_EQ(table->rows[i].unit, rows[i].unit);
+  }
+}
+
+std::size_t Count(const std::string& text, std::string_view part) {
+  std::size_t n = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
+TEST(ReportHtml, IsOneUtf8PageWithTheLabelsValuesAndTwoSvgFigures) {
+  const Calculated run(kT106);
+  const std::string html = ReportHtml(run.Report(), HtmlFor::Browser);
+  EXPECT_TRUE(Cp1251FromUtf8(html)) << "not UTF-8, or beyond what the model's texts hold";
+  EXPECT_EQ(html.rfind("<!DOCTYPE html>", 0), 0u);
+  EXPECT_NE(html.find("<meta charset=\"utf-8\">"), std::string::npos);
+  for (const std::string& part :
+       {std::string("<h1>Расчет дросселя</h1>"), std::string("T106 · -26 желтый-белый MicroMetals"),
+        std::string("Дата: 01.02.2025 · Velmora " VELMORA_VERSION),
+        "<td>Число витков дросселя</td><td class=\"value\">" + Utf8FromCp1251(run.texts.at(kN)) + "</td>",
+        "<td>Полная мощность потерь</td><td class=\"value\">" + Utf8FromCp1251(run.texts.at(kPtot)) +
+            "</td><td class=\"unit\" colspan=\"2\">Вт</td>",
+        std::string("<th>Напряжение питания</th><th class=\"value\">мин.</th><th class=\"value\">макс.</th>"),
+        std::string("Запас на выводы, на каждую жилу")}) {
+    SCOPED_TRACE(part);
+    EXPECT_NE(html.find(part), std::string::npos);
+  }
+  EXPECT_EQ(Count(html, "<svg "), 2u);
+  EXPECT_EQ(Count(html, "</svg>"), 2u);
+  EXPECT_EQ(html.find("<?xml"), std::string::npos);  // no declaration inside the page
+  EXPECT_LT(html.find("<g id=\"inductance\">"), html.find("<g id=\"rolloff\">"));
+  EXPECT_EQ(html.find("<img"), std::string::npos);
+  EXPECT_EQ(html.find("href"), std::string::npos);  // nothing outside the file
+  EXPECT_EQ(html.find("url("), std::string::npos);
+
+  // For the printed layout the figures are images the printer supplies.
+  const std::string forPrint = ReportHtml(run.Report(), HtmlFor::Print);
+  EXPECT_EQ(forPrint.find("<svg"), std::string::npos);
+  EXPECT_NE(forPrint.find("<img src=\"" + ReportFigureName(0) + "\""), std::string::npos);
+  EXPECT_NE(forPrint.find("<img src=\"" + ReportFigureName(1) + "\""), std::string::npos);
+  EXPECT_NE(ReportFigureName(0), ReportFigureName(1));
+}
+
+TEST(ReportHtml, EscapesWhatTheUserTyped) {
+  const Calculated run(kT106, [](DesignInputs& in) {
+    in.core = "<b>&T106\"";
+    in.U2 = "19<i>";
+  });
+  const std::string html = ReportHtml(run.Report(), HtmlFor::Browser);
+  EXPECT_EQ(html.find("<b>&T106"), std::string::npos);
+  EXPECT_EQ(html.find("19<i>"), std::string::npos);
+  EXPECT_NE(html.find("&lt;b&gt;&amp;T106&quot;"), std::string::npos);
+  EXPECT_NE(html.find("19&lt;i&gt;"), std::string::npos);
+}
+
+TEST(ReportHtml, OfARefusedRunShowsItsMessageAndNoFigures) {
+  const Calculated run(kT106, [](DesignInputs& in) { in.F = "0"; });
+  const std::string html = ReportHtml(run.Report(), HtmlFor::Browser);
+  EXPECT_NE(html.find("Сообщения расчета"), std::string::npos);
+  EXPECT_NE(html.find("<b>Внимание! Ошибка!</b>\nЗначение поля &quot;Частота преобразования, кГц&quot;"),
+            std::string::npos);
+  EXPECT_EQ(html.find("<svg"), std::string::npos);
+  EXPECT_EQ(html.find("Результаты расчета"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace velmora

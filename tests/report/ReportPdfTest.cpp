@@ -1,0 +1,158 @@
+#include <gtest/gtest.h>
+
+#include <QAbstractTextDocumentLayout>
+#include <QBuffer>
+#include <QGuiApplication>
+#include <QPdfWriter>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <ostream>
+
+#include "Cp1251.h"
+#include "Encoding.h"
+#include "PdfText.h"
+#include "ReportPdf.h"
+
+namespace velmora {
+namespace {
+
+using testing_pdf::PdfText;
+using testing_pdf::Squeezed;
+
+// A design on a ring, calculated as the window calculates it.
+struct DesignRun : CalcObserver {
+  DesignInputs inputs;
+  CoreGeometry core;
+  WorkingMaterial material;
+  DesignResults results;
+  ControlTexts texts;
+  PresentationState state;
+  RunRecord record;
+
+  DesignRun(const char* name, CoreGeometry ring, const std::function<void(DesignInputs&)>& edit) : core(ring) {
+    inputs.core = name;
+    if (edit) edit(inputs);
+    record.end = RunCalculation(inputs, core, material, results, texts, state, *this);
+  }
+  void Notice(const Message& m) override { record.messages.push_back(m); }
+  void Stop(StopKind, const Message& m, Refresh) override { record.messages.push_back(m); }
+  DesignReport Report() const {
+    return ComposeReport({inputs, core, *material.row, results, texts, record}, "01.02.2025");
+  }
+};
+
+struct Case {
+  const char* name;
+  const char* ring;
+  CoreGeometry geometry;
+  std::function<void(DesignInputs&)> edit;
+};
+void PrintTo(const Case& c, std::ostream* out) {
+  *out << c.name;
+}
+
+const CoreGeometry kT106{26.9, 14.5, 11.1, 66.7, 61.1};
+const Case kCases[] = {
+    {"the starting design", "T106", kT106, {}},
+    {"a notice, and a long name to cut in the footer", "T106", kT106,
+     [](DesignInputs& in) {
+       in.use_D = 1;
+       in.dprov = "1.07";
+       in.core = "T106 <с очень длинным именем, которое не помещается в строку подвала страницы отчета>"_w;
+     }},
+    {"a winding that does not fit", "T50", {12.7, 7.7, 4.8, 11.8, 30.7}, {}},
+    {"a refused design", "T106", kT106, [](DesignInputs& in) { in.F = "0"; }},
+};
+
+class ReportPdfTest : public ::testing::TestWithParam<Case> {
+ protected:
+  static void SetUpTestSuite() {
+    if (QGuiApplication::instance() != nullptr) return;
+    static int argc = 1;
+    static char name[] = "velmora-report-tests";
+    static char* argv[] = {name, nullptr};
+    new QGuiApplication(argc, argv);  // lives as long as the test program
+  }
+};
+
+// A4 that prints legibly: no table split over a page where it fits on one,
+// nothing wider than the text, no text under 9 pt.
+TEST_P(ReportPdfTest, LaysTheReportOutForA4) {
+  const DesignRun run("T106", GetParam().geometry, GetParam().edit);
+  const DesignReport report = run.Report();
+  QBuffer buffer;
+  buffer.open(QIODevice::WriteOnly);
+  QPdfWriter writer(&buffer);
+  SetUpReportPage(writer);
+  const auto doc = ReportDocument(report, writer);
+
+  const qreal dotsPerMm = kPrintResolution / 25.4;
+  EXPECT_NEAR(writer.width() / dotsPerMm, 210 - 2 * kPageMarginSide, 1);
+  const qreal page = doc->pageSize().height();
+  EXPECT_GT(page / dotsPerMm, 240);
+  EXPECT_LE(doc->documentLayout()->documentSize().width(), doc->pageSize().width() + 1);  // rounded
+
+  const auto frames = doc->rootFrame()->childFrames();
+  EXPECT_EQ(frames.size(), report.tables.size() + (report.messages.empty() ? 0 : 1) + (report.figures.empty() ? 0 : 1));
+  for (QTextFrame* frame : frames) {
+    const QRectF box = doc->documentLayout()->frameBoundingRect(frame);
+    SCOPED_TRACE(QString(frame->firstCursorPosition().block().text()).toStdString());
+    EXPECT_LT(box.height(), page);
+    EXPECT_EQ(std::floor(box.top() / page), std::floor(box.bottom() / page)) << box.top() << " " << box.bottom();
+  }
+  EXPECT_EQ(doc->toPlainText().count(QChar::ObjectReplacementCharacter), qsizetype(report.figures.size()));
+
+  for (QTextBlock block = doc->begin(); block.isValid(); block = block.next())
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+      const QTextCharFormat format = it.fragment().charFormat();
+      const qreal points =
+          format.hasProperty(QTextFormat::FontPointSize) ? format.fontPointSize() : doc->defaultFont().pointSizeF();
+      EXPECT_GE(points, 9) << it.fragment().text().toStdString();
+    }
+}
+
+TEST_P(ReportPdfTest, ReadsBackAsText) {
+  const DesignRun run("T106", GetParam().geometry, GetParam().edit);
+  const DesignReport report = run.Report();
+  const std::string pdf = ReportPdf(report);
+  ASSERT_EQ(pdf.rfind("%PDF-", 0), 0u);
+  const std::string text = PdfText(pdf);
+  const std::string squeezed = Squeezed(text);
+  for (const std::string_view part : {"Расчет дросселя", "Исходные данные", "Частота преобразования", "кГц",
+                                      "Материал кольца", "-26 желтый-белый MicroMetals", "01.02.2025"}) {
+    SCOPED_TRACE(part);
+    EXPECT_NE(text.find(part), std::string::npos);
+  }
+  EXPECT_NE(text.find("Velmora " VELMORA_VERSION), std::string::npos);
+  for (const Message& m : report.messages) {
+    const std::string line = Utf8FromCp1251(m.text.substr(0, m.text.find('\n')));
+    EXPECT_NE(squeezed.find(Squeezed(line)), std::string::npos) << line;
+  }
+  // Each page has its footer with its number.
+  const auto pages = static_cast<int>(std::count(text.begin(), text.end(), '\f'));
+  ASSERT_GE(pages, 1);
+  for (int i = 1; i <= pages; ++i)
+    EXPECT_NE(squeezed.find(std::to_string(i) + "/" + std::to_string(pages)), std::string::npos) << i;
+
+  // The turns where the run found them; the winding of a completed run.
+  const bool completed = run.record.end.Completed();
+  const bool turns = !report.figures.empty();
+  EXPECT_EQ(squeezed.find(Squeezed("Число витков дросселя" + std::to_string(run.results.N))) != std::string::npos,
+            turns);
+  EXPECT_EQ(text.find("Указания по намотке") != std::string::npos, completed);
+  EXPECT_EQ(text.find("Графики") != std::string::npos, !report.figures.empty());
+  // The figures are images, one each.
+  std::size_t images = 0;
+  for (std::size_t at = pdf.find("/Subtype /Image"); at != std::string::npos; at = pdf.find("/Subtype /Image", at + 1))
+    ++images;
+  EXPECT_EQ(images, report.figures.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(Designs, ReportPdfTest, ::testing::ValuesIn(kCases));
+
+}  // namespace
+}  // namespace velmora

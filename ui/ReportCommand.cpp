@@ -1,0 +1,53 @@
+// "Отчет...": the window's design, calculated first as "Рассчитать!"
+// calculates it, as a PDF to print or an HTML page.
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "Cp1251.h"
+#include "DesignReport.h"
+#include "FileDialogs.h"
+#include "FileStore.h"
+#include "Files.h"
+#include "MessageBoxes.h"
+#include "QtText.h"
+#include "ReportHtml.h"
+#include "ReportPdf.h"
+#include "VelmoraDlg.h"
+#include "WindowIds.h"
+
+namespace velmora {
+
+namespace {
+
+enum : std::size_t { kPdf, kHtml };  // the file types offered, in this order
+
+}  // namespace
+
+void CVelmoraDlg::OnReportCommand() {
+  // A stopped run has its report too: its inputs, its messages and the
+  // results it reached.
+  Calculate();
+  std::string name = ComposeDesignFileName();
+  name.replace(name.size() - std::string_view(".sav").size(), std::string_view::npos, ".pdf");
+  const SaveFileRequest request{std::string("Сохранить отчет"_w),
+                                std::move(name),
+                                {{std::string("Отчет PDF"_w), "pdf"}, {std::string("Страница HTML"_w), "html"}}};
+  const std::optional<SaveFileChoice> choice = FileDialogs::ChooseFileToSave(this, request);
+  if (!choice) {
+    Focus(wnd::kCalculate);
+    return;
+  }
+  const DesignReport report =
+      ComposeReport({inputs_, geometry_, *material_.row, results_, texts_, lastRun_}, TodayText());
+  const std::string bytes = choice->type == kHtml ? ReportHtml(report, HtmlFor::Browser) : ReportPdf(report);
+  if (const auto error = WriteWholeFile(choice->file, bytes)) {
+    MessageBoxes::Show(this, "Внимание!"_w, WriteFailureText(Cp1251FromUtf8Lossy(choice->file.string()), *error));
+    return;
+  }
+  Focus(wnd::kCalculate);
+}
+
+}  // namespace velmora
