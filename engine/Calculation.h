@@ -32,7 +32,7 @@ enum class Stop {
   // Calculation::field names the input.
   NotPositive,         // must be greater than zero
   Negative,            // must not be negative
-  TooLarge,            // not a finite number, or a value made from it is not (checked after each stage)
+  TooLarge,            // not a finite number, or a value made from it is not
   UmaxBelowUmin,       // the supply range is upside down
   OuterNotAboveInner,  // the ring's OD is not above its ID
   // The operating point: checked in every one of its rounds.
@@ -93,12 +93,17 @@ double LimitedRipple(double Irip);
 // the stage it stopped in as far as that stage got (at an operating-point
 // stop Usw, D and Iin of the failing round, Iin being the round before's; at
 // the field stop N and Hdc of the failing round, mu and AL of the round
-// before, and AL0). A stage that makes a value that is not a finite number
-// ends the run with Stop::TooLarge after it, naming the input the value came
-// from; an infinite current limit, from a peak field too weak to reach the
-// curve's first point, is no such value. Fields of stages the run did not reach keep the values
-// `out` had, so one object serves many runs without allocating, and with the
-// same converter without solving its operating point again.
+// before, and AL0).
+//
+// A value that is no finite number refuses the run with Stop::TooLarge,
+// before any later stop: `reached` is the stage that made the first such
+// value, `stageDone` set, and `field` the input the value came from. An
+// infinite current limit, from a peak field too weak to reach the curve's
+// first point, is no such value.
+//
+// Fields of stages the run did not reach keep the values `out` had, so one
+// object serves many runs without allocating, and runs with the same
+// converter, or the same winding, without solving or laying it again.
 void Calculate(const Design& design, const CoreGeometry& ring, const MaterialCurve& material, Calculation& out);
 
 inline Calculation Calculate(const Design& design, const CoreGeometry& ring, const MaterialCurve& material) {

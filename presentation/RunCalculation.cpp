@@ -1,5 +1,3 @@
-#include <cmath>
-
 #include "Formulas.h"
 #include "NumberText.h"
 #include "Presentation.h"
