@@ -24,18 +24,16 @@ namespace {
 using namespace testing_cli;
 
 // Eight rings in a scrambled order; sorted ignoring case the seventh is
-// "t80". T106 writes its outer diameter with a comma.
+// "t80". T106 is written with decimal commas.
 std::string Database() {
-  return DatabaseText({
-      {"T130", "33.0", "19.8", "11.1", "71.7", "79.4"},
-      {"t80", "20.2", "12.6", "6.3", "23.5", "49.7"},
-      {"T106", "26,9", "14.5", "11.1", "66.7", "61.1"},
-      {"Кольцо 40"_w, "40", "24", "16", "125", "96"},
-      {"T50", "12.7", "7.7", "4.8", "11.8", "30.7"},
-      {"T157", "39.9", "24.1", "14.5", "112.2", "96.4"},
-      {"T184", "46.7", "24.1", "18.0", "196.1", "103.5"},
-      {"T200", "50.8", "31.8", "14.0", "130.6", "125.1"},
-  });
+  return DatabaseText({kT130,
+                       {"t80", kT80},
+                       WithDecimalCommas(kT106),
+                       {"Кольцо 40"_w, "40", "24", "16", "125", "96"},
+                       kT50,
+                       kT157,
+                       kT184,
+                       kT200});
 }
 
 // Each test runs in a fresh folder holding the database under its default name.
@@ -61,9 +59,9 @@ TEST_F(CalcTool, ReportsTheStartingDesignAsJson) {
   EXPECT_TRUE(j["stop"].is_null());
   EXPECT_EQ(j["notices"], json::array());
   EXPECT_EQ(j["core"]["name"], "T106");
-  EXPECT_EQ(j["core"]["OD"], 26.9);  // written "26,9" in the database
-  EXPECT_EQ(j["core"]["le"], 61.1);
-  EXPECT_EQ(j["texts"]["1120"], "26.9");
+  EXPECT_EQ(j["core"]["OD"], kT106.geometry.OD);  // written with a comma in the database
+  EXPECT_EQ(j["core"]["le"], kT106.geometry.le);
+  EXPECT_EQ(j["texts"]["1120"], kT106.texts.OD);
 
   std::vector<std::string> inputKeys;
   for (const auto& [key, value] : j["inputs"].items()) inputKeys.push_back(key);
@@ -79,7 +77,7 @@ TEST_F(CalcTool, ReportsTheStartingDesignAsJson) {
     SCOPED_TRACE(name);
     EXPECT_TRUE(r.contains(name));
   }
-  EXPECT_EQ(r["AeTotal"], 66.7);
+  EXPECT_EQ(r["AeTotal"], kT106.geometry.Ae);
   EXPECT_EQ(r["Bcurve"].size(), 257u);  // -26 is defined up to 25600 A/m
   EXPECT_TRUE(r["N"].is_number_integer());
 
@@ -104,8 +102,7 @@ TEST_F(CalcTool, ReportsTheStartingDesignAsJson) {
 // starting design's Lreq, calculated in-process on its numbers.
 TEST_F(CalcTool, PrintsRoundTripNumbers) {
   DesignInputs inputs;
-  const Calculation direct = Calculate(ConvertInputs(inputs), CoreGeometry{26.9, 14.5, 11.1, 66.7, 61.1},
-                                       CatalogueCurve(*WorkingMaterial().row));
+  const Calculation direct = Calculate(ConvertInputs(inputs), kT106.geometry, CatalogueCurve(*WorkingMaterial().row));
   ASSERT_TRUE(direct.Completed());
   const auto r = Calc({"--json"});
   EXPECT_NE(r.out.find("\"Lreq\": " + FormatRoundTrip(direct.results.Lreq) + ",\n"), std::string::npos);
@@ -164,7 +161,7 @@ TEST_F(CalcTool, StacksRings) {
   const json one = Json({});
   const json two = Json({"--rings", "2"});
   EXPECT_EQ(two["inputs"]["rings"], "2");
-  EXPECT_EQ(two["results"]["AeTotal"], 2 * 66.7);
+  EXPECT_EQ(two["results"]["AeTotal"], 2 * kT106.geometry.Ae);
   EXPECT_LT(two["results"]["N"].get<int>(), one["results"]["N"].get<int>());
 }
 
@@ -182,7 +179,7 @@ TEST_F(CalcTool, TakesTheStackAsTheWindowsFieldDoes) {
     SCOPED_TRACE(c.text);
     const json j = Json({"--rings", c.text});
     EXPECT_EQ(j["inputs"]["rings"], c.shown);
-    EXPECT_EQ(j["results"]["AeTotal"], c.rings * 66.7);
+    EXPECT_EQ(j["results"]["AeTotal"], c.rings * kT106.geometry.Ae);
   }
   const json negative = Json({"--rings", "-1"}, 1);
   EXPECT_EQ(negative["stop"]["kind"], "validation");
@@ -266,9 +263,11 @@ TEST_F(CalcTool, StopsWithExitStatusOneAndTheFieldsComputedSoFar) {
 // Ring values that overflow on the way are refused as too large, naming the
 // core field they came from, and never reported as a completed run.
 TEST_F(CalcTool, RefusesRingValuesThatOverflow) {
-  WriteFile("BaseRingCores.txt", DatabaseText({{"Ae", "26.9", "14.5", "11.1", "1e308", "61.1"},
-                                               {"OD", "1e200", "14.5", "11.1", "66.7", "61.1"},
-                                               {"ID", "1e201", "1e200", "11.1", "66.7", "61.1"}}));
+  // T106 with one or two texts replaced.
+  const auto& t = kT106.texts;
+  WriteFile("BaseRingCores.txt", DatabaseText({{"Ae", t.OD, t.ID, t.H, "1e308", t.le},
+                                               {"OD", "1e200", t.ID, t.H, t.Ae, t.le},
+                                               {"ID", "1e201", "1e200", t.H, t.Ae, t.le}}));
   struct Case {
     const char* core;
     InputField field;

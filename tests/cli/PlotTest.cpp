@@ -175,8 +175,7 @@ class Plot : public InFreshFolder {
  protected:
   void SetUp() override {
     InFreshFolder::SetUp();
-    WriteFile("BaseRingCores.txt", DatabaseText({{"T106", "26.9", "14.5", "11.1", "66.7", "61.1"},
-                                                 {"T50", "12.7", "7.7", "4.8", "11.8", "30.7"}}));
+    WriteFile("BaseRingCores.txt", DatabaseText({kT106, kT50}));
   }
 
   // The report of the run and the elements of the plot it wrote.

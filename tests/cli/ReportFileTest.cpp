@@ -8,8 +8,6 @@ namespace velmora {
 namespace {
 
 using namespace testing_cli;
-using testing_pdf::PdfFileText;
-using testing_pdf::Squeezed;
 
 std::size_t Count(const std::string& text, std::string_view part) {
   std::size_t n = 0;
@@ -21,8 +19,7 @@ class ReportFile : public InFreshFolder {
  protected:
   void SetUp() override {
     InFreshFolder::SetUp();
-    WriteFile("BaseRingCores.txt", DatabaseText({{"T106", "26.9", "14.5", "11.1", "66.7", "61.1"},
-                                                 {"T50", "12.7", "7.7", "4.8", "11.8", "30.7"}}));
+    WriteFile("BaseRingCores.txt", DatabaseText({kT106, kT50}));
   }
 };
 

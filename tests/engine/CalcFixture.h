@@ -8,6 +8,7 @@
 
 #include "Calculation.h"
 #include "Materials.h"
+#include "Rings.h"
 
 namespace velmora::test {
 
@@ -42,17 +43,6 @@ inline Design StartingDesign() {
   return d;
 }
 
-// The T106 ring of the window's starting design.
-inline CoreGeometry T106() {
-  CoreGeometry core;
-  core.OD = 26.9;
-  core.ID = 14.5;
-  core.H = 11.1;
-  core.Ae = 66.7;
-  core.le = 61.1;
-  return core;
-}
-
 // Catalogue row by its number in the material list, counted from 1.
 inline const CoreMaterial& Row(int number) {
   return MaterialCatalogue()[number - 1];
@@ -61,7 +51,7 @@ inline const CoreMaterial& Row(int number) {
 // The starting design on T106 in -26; change what a test needs, then Run().
 struct Calc {
   Design design = StartingDesign();
-  CoreGeometry ring = T106();
+  CoreGeometry ring = testing::kT106.geometry;
   int material = 3;
   Calculation out;
 

@@ -115,7 +115,7 @@ TEST(Calculation, AReusedCalculationGivesWhatAFreshOneGives) {
       {"another material and stack", [](Calc& c) { c.material = 8, c.design.rings = 2; }},
       {"another output voltage", [](Calc& c) { c.design.U2 = 19.5; }},
       {"a ring that is refused", [](Calc& c) { c.ring.le = 0; }},
-      {"back on T106", [](Calc& c) { c.ring = test::T106(); }},
+      {"back on T106", [](Calc& c) { c.ring = testing::kT106.geometry; }},
       {"an output the converter cannot reach", [](Calc& c) { c.design.Umax = 30; }},
       {"the same converter on another ring", [](Calc& c) { c.ring.Ae = 80; }},
       {"a wider hole", [](Calc& c) { c.ring.ID = 16; }},

@@ -26,7 +26,7 @@ TEST(Magnetics, RolloffFactorInterpolatesLinearlyThenInTheLogarithm) {
   const Case cases[] = {{3, 50, 1}, {3, 150, 0.99766015},   {3, 1000, 0.89543706}, {4, 50, 0.999},
                         {4, 0, 1},  {1, 25599, 0.42801161}, {3, 25600, 0.115},     {3, 1e9, 0.115}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "row " << c.row << " at " << c.H);
+    SCOPED_TRACE(::testing::Message() << "row " << c.row << " at " << c.H);
     EXPECT_TRUE(Worked(Curve(c.row).RolloffFactor(c.H), c.factor));
   }
   // Grid field strengths give the grid value itself.
@@ -73,7 +73,7 @@ TEST(Magnetics, FieldRangeEndsAtTheLastNonZeroGridPoint) {
   const Case cases[] = {{12, 6399, true},  {12, 6400, false}, {1, 25599.9, true}, {1, 25600, false},   {9, 12799, true},
                         {9, 12800, false}, {3, -50, true},    {3, NAN, false},    {3, INFINITY, false}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "row " << c.row << " at " << c.H);
+    SCOPED_TRACE(::testing::Message() << "row " << c.row << " at " << c.H);
     EXPECT_EQ(Curve(c.row).InRange(c.H), c.inRange);
   }
 }
@@ -106,7 +106,7 @@ TEST(Magnetics, CurveRunsToTheMaterialsEnd) {
 }
 
 TEST(Magnetics, WithoutBiasTheTurnsReachLreqAtTheInitialPermeability) {
-  CoreGeometry core = test::T106();
+  CoreGeometry core = testing::kT106.geometry;
   PrepareStack(1, core);
   DesignResults r;
   r.Lreq = 100;

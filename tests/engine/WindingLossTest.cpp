@@ -12,7 +12,7 @@ using test::Worked;
 
 // The T106 ring laid with the 1.06 mm wire (Nfit 90), 1.2 W of core loss at 8 A.
 struct WoundT106 {
-  CoreGeometry core = test::T106();
+  CoreGeometry core = testing::kT106.geometry;
   DesignResults r;
 
   explicit WoundT106(int passes, int Ns = 2) {

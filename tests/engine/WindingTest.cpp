@@ -23,7 +23,7 @@ DesignResults LaidOut(const CoreGeometry& core, int wire) {
 }
 
 TEST(WindingLayout, LayersOfTheWorkedExample) {
-  CoreGeometry core = test::T106();
+  CoreGeometry core = testing::kT106.geometry;
   core.rings = 1;
   const DesignResults r = LaidOut(core, 48);
   EXPECT_TRUE(Worked(r.pitch, 1.32825));  // 1.15 × 1.155 mm
@@ -56,7 +56,7 @@ TEST(WindingLayout, NarrowHoles) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    CoreGeometry core = test::T106();
+    CoreGeometry core = testing::kT106.geometry;
     core.ID = c.ID;
     const DesignResults r = LaidOut(core, 48);
     EXPECT_EQ(r.Nfit, c.Nfit);
@@ -67,7 +67,7 @@ TEST(WindingLayout, NarrowHoles) {
 }
 
 TEST(WindingLayout, TheTableGrowsPastNinetyEightLayers) {
-  CoreGeometry core = test::T106();
+  CoreGeometry core = testing::kT106.geometry;
   core.ID = 40;
   core.OD = 60;
   const DesignResults r = LaidOut(core, 0);
@@ -102,7 +102,7 @@ TEST(WireChoice, AutomaticStrandsCarryTheRippleInTheSkinDepth) {
   // Irms 10 A, Iac 6 A, j 5 A/mm²: Aneed 3.2 mm²; without ripple the first choice stands.
   const Case cases[] = {{100, 6, 55, 2}, {400, 6, 48, 4}, {400, 0, 55, 2}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.F << " kHz, Iac " << c.Iac);
+    SCOPED_TRACE(::testing::Message() << c.F << " kHz, Iac " << c.Iac);
     const WireChoice choice = ChooseWireAutomatically(3.2, c.Iac, 5, SkinDepth(c.F));
     EXPECT_EQ(choice.wire, c.wire);
     EXPECT_EQ(choice.Ns, c.Ns);

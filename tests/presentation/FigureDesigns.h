@@ -11,24 +11,16 @@
 #include "Cp1251.h"
 #include "Figure.h"
 #include "Presentation.h"
+#include "Rings.h"
 
 namespace velmora::testing_figure {
 
 // How far the current axis should run for the design.
 enum class AxisEnd { TwiceThePeak, QuarterOfL0, JustBeyondThePeak };
 
-struct Ring {
-  const char* name;
-  CoreGeometry geometry;  // OD..le of one ring
-};
-
-inline const Ring kT50{"T50", {12.7, 7.7, 4.8, 11.8, 30.7}};
-inline const Ring kT106{"T106", {26.9, 14.5, 11.1, 66.7, 61.1}};
-inline const Ring kT200{"T200", {50.8, 31.8, 14.0, 130.6, 125.1}};
-
 struct DesignCase {
   const char* name;
-  Ring ring;
+  testing::Ring ring;
   std::string material;  // Windows-1251
   const char* I2;        // A
   const char* Irip;      // %
@@ -44,11 +36,12 @@ inline const std::vector<DesignCase>& DesignCases() {
   const std::string iron26(std::string("-26 желтый-белый MicroMetals"_w));
   const std::string koolMu125(std::string("125u Kool Mu Magnetics"_w));
   static const std::vector<DesignCase> cases = {
-      {"the starting design", kT106, iron26, "6.8", "25", AxisEnd::TwiceThePeak, false},
-      {"a light bias: L hardly falls", kT200, iron26, "1", "25", AxisEnd::TwiceThePeak, false},
-      {"a heavy bias: L at a quarter before twice the peak", kT106, koolMu125, "15", "25", AxisEnd::QuarterOfL0, false},
-      {"L at a quarter close to the peak", kT50, koolMu125, "6.8", "150", AxisEnd::JustBeyondThePeak, false},
-      {"the peak beyond the curve", kT50, koolMu125, "15", "150", AxisEnd::JustBeyondThePeak, true},
+      {"the starting design", testing::kT106, iron26, "6.8", "25", AxisEnd::TwiceThePeak, false},
+      {"a light bias: L hardly falls", testing::kT200, iron26, "1", "25", AxisEnd::TwiceThePeak, false},
+      {"a heavy bias: L at a quarter before twice the peak", testing::kT106, koolMu125, "15", "25",
+       AxisEnd::QuarterOfL0, false},
+      {"L at a quarter close to the peak", testing::kT50, koolMu125, "6.8", "150", AxisEnd::JustBeyondThePeak, false},
+      {"the peak beyond the curve", testing::kT50, koolMu125, "15", "150", AxisEnd::JustBeyondThePeak, true},
   };
   return cases;
 }

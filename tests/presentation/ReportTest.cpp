@@ -12,20 +12,17 @@
 #include "Labels.h"
 #include "NumberText.h"
 #include "ReportHtml.h"
+#include "Rings.h"
 
 namespace velmora {
 namespace {
 
 using namespace ctl;
 
-struct Ring {
-  const char* name;
-  CoreGeometry geometry;  // OD..le
-  const char* texts[5];   // as the database gives them
-};
-const Ring kT106{"T106", {26.9, 14.5, 11.1, 66.7, 61.1}, {"26.9", "14.5", "11.1", "66.7", "61.1"}};
-const Ring kT50{"T50", {12.7, 7.7, 4.8, 11.8, 30.7}, {"12.7", "7.7", "4.8", "11.8", "30.7"}};
-const Ring kT12{"T12", {3.2, 1.6, 1.3, 1.0, 7.0}, {"3.2", "1.6", "1.3", "1.0", "7.0"}};
+using testing::kT106;
+using testing::kT12;
+using testing::kT50;
+using testing::Ring;
 
 // A design calculated as the window calculates it, with what the run said.
 struct Calculated : CalcObserver {
@@ -39,8 +36,7 @@ struct Calculated : CalcObserver {
 
   explicit Calculated(const Ring& ring, const std::function<void(DesignInputs&)>& edit = {}) : core(ring.geometry) {
     inputs.core = ring.name;
-    const int fields[] = {kOD, kID, kH, kAe, kLe};
-    for (int i = 0; i < 5; ++i) texts[fields[i]] = ring.texts[i];
+    texts = testing::CoreFieldTexts(ring);
     if (edit) edit(inputs);
     record.end = RunCalculation(inputs, core, material, results, texts, state, *this);
   }
@@ -139,8 +135,8 @@ TEST(Report, ListsEveryResultWithTheWindowsTextAndUnit) {
   const std::pair<std::string_view, std::string> coreRows[] = {
       {"Материал кольца"_w, std::string("-26 желтый-белый MicroMetals"_w)},
       {"Число колец в пакете"_w, "1"},
-      {"Наружный диаметр"_w, "26.9"},
-      {"Длина средней линии, le"_w, "61.1"},
+      {"Наружный диаметр"_w, std::string(kT106.texts.OD)},
+      {"Длина средней линии, le"_w, std::string(kT106.texts.le)},
       {"Площадь окна магнитопровода, An"_w, run.texts.at(kAn)},
       {"Объем, Ve"_w, run.texts.at(kVe)},
   };

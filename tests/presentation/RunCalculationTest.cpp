@@ -6,6 +6,7 @@
 
 #include "Cp1251.h"
 #include "Presentation.h"
+#include "Rings.h"
 
 namespace velmora {
 namespace {
@@ -42,7 +43,7 @@ const int kBlanked[] = {1032, 1100, 1037, 1104, 1053, 1106, 1038, 1035, 1054, 10
 // The window's state on a T106 ring, its texts left from an earlier run.
 struct WindowState {
   DesignInputs inputs;
-  CoreGeometry core{26.9, 14.5, 11.1, 66.7, 61.1};
+  CoreGeometry core = testing::kT106.geometry;
   WorkingMaterial material;
   DesignResults results;
   ControlTexts texts;

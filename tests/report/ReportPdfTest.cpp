@@ -16,12 +16,13 @@
 #include "Encoding.h"
 #include "PdfText.h"
 #include "ReportPdf.h"
+#include "Rings.h"
 
 namespace velmora {
 namespace {
 
-using testing_pdf::PdfText;
-using testing_pdf::Squeezed;
+using testing::PdfText;
+using testing::Squeezed;
 
 // A design on a ring, calculated as the window calculates it.
 struct DesignRun : CalcObserver {
@@ -33,8 +34,8 @@ struct DesignRun : CalcObserver {
   PresentationState state;
   RunRecord record;
 
-  DesignRun(const char* name, CoreGeometry ring, const std::function<void(DesignInputs&)>& edit) : core(ring) {
-    inputs.core = name;
+  DesignRun(const testing::Ring& ring, const std::function<void(DesignInputs&)>& edit) : core(ring.geometry) {
+    inputs.core = ring.name;
     if (edit) edit(inputs);
     record.end = RunCalculation(inputs, core, material, results, texts, state, *this);
   }
@@ -47,25 +48,23 @@ struct DesignRun : CalcObserver {
 
 struct Case {
   const char* name;
-  const char* ring;
-  CoreGeometry geometry;
+  testing::Ring ring;
   std::function<void(DesignInputs&)> edit;
 };
 void PrintTo(const Case& c, std::ostream* out) {
   *out << c.name;
 }
 
-const CoreGeometry kT106{26.9, 14.5, 11.1, 66.7, 61.1};
 const Case kCases[] = {
-    {"the starting design", "T106", kT106, {}},
-    {"a notice, and a long name to cut in the footer", "T106", kT106,
+    {"the starting design", testing::kT106, {}},
+    {"a notice, and a long name to cut in the footer", testing::kT106,
      [](DesignInputs& in) {
        in.use_D = 1;
        in.dprov = "1.07";
        in.core = "T106 <с очень длинным именем, которое не помещается в строку подвала страницы отчета>"_w;
      }},
-    {"a winding that does not fit", "T50", {12.7, 7.7, 4.8, 11.8, 30.7}, {}},
-    {"a refused design", "T106", kT106, [](DesignInputs& in) { in.F = "0"; }},
+    {"a winding that does not fit", testing::kT50, {}},
+    {"a refused design", testing::kT106, [](DesignInputs& in) { in.F = "0"; }},
 };
 
 class ReportPdfTest : public ::testing::TestWithParam<Case> {
@@ -82,7 +81,7 @@ class ReportPdfTest : public ::testing::TestWithParam<Case> {
 // A4 that prints legibly: no table split over a page where it fits on one,
 // nothing wider than the text, no text under 9 pt.
 TEST_P(ReportPdfTest, LaysTheReportOutForA4) {
-  const DesignRun run("T106", GetParam().geometry, GetParam().edit);
+  const DesignRun run(GetParam().ring, GetParam().edit);
   const DesignReport report = run.Report();
   QBuffer buffer;
   buffer.open(QIODevice::WriteOnly);
@@ -116,7 +115,7 @@ TEST_P(ReportPdfTest, LaysTheReportOutForA4) {
 }
 
 TEST_P(ReportPdfTest, ReadsBackAsText) {
-  const DesignRun run("T106", GetParam().geometry, GetParam().edit);
+  const DesignRun run(GetParam().ring, GetParam().edit);
   const DesignReport report = run.Report();
   const std::string pdf = ReportPdf(report);
   ASSERT_EQ(pdf.rfind("%PDF-", 0), 0u);

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "CoreDatabase.h"
+#include "FileBytes.h"
+#include "FileSizeLimit.h"
 #include "TempFolder.h"
 
 namespace velmora {
@@ -18,6 +20,9 @@ namespace {
 using Names = std::vector<std::string>;
 using Status = CoreDatabase::LoadStatus;
 using Guard = CoreDatabase::Guard;
+using testing::FolderEntries;
+using testing::ReadFile;
+using testing::WriteFile;
 
 std::string Entry(std::string_view name, std::string_view od = "1", std::string_view le = "5") {
   return CoreDatabase::ComposeEntry(name, od, "2", "3", "4", le);
@@ -111,7 +116,7 @@ TEST_F(CoreDatabaseFile, AddingAppendsRightAfterTheLastByteAndSaves) {
 
   const std::string expected = unterminated + "[B]\r\nOD = 10,2\r\nID =  5.1\r\nH = 4 \r\nAe = 9.8\r\nle = 22\r\n\r\n";
   EXPECT_EQ(db_.Text(), expected);
-  EXPECT_EQ(ReadBytes(file_), expected);
+  EXPECT_EQ(ReadFile(file_), expected);
   EXPECT_EQ(db_.EntryNames(), (Names{"A", "B"}));
   EXPECT_EQ(db_.Value("A", "le"), "5");
   EXPECT_EQ(db_.Value("B", "OD"), "10,2");
@@ -120,7 +125,7 @@ TEST_F(CoreDatabaseFile, AddingAppendsRightAfterTheLastByteAndSaves) {
 TEST_F(CoreDatabaseFile, FirstAdditionAfterAFailedLoadCreatesTheFile) {
   ASSERT_EQ(db_.Load().status, Status::Missing);
   ASSERT_EQ(db_.AddEntry("T106", "26.9", "14.5", "11.1", "66.7", "61.1"), std::nullopt);
-  EXPECT_EQ(ReadBytes(file_), "[T106]\r\nOD = 26.9\r\nID = 14.5\r\nH = 11.1\r\nAe = 66.7\r\nle = 61.1\r\n\r\n");
+  EXPECT_EQ(ReadFile(file_), "[T106]\r\nOD = 26.9\r\nID = 14.5\r\nH = 11.1\r\nAe = 66.7\r\nle = 61.1\r\n\r\n");
   ASSERT_EQ(db_.AddEntry("T50", "1", "2", "3", "4", "5"), std::nullopt) << "from now on the file is the database's";
   EXPECT_EQ(db_.EntryNames(), (Names{"T106", "T50"}));
 
@@ -128,12 +133,12 @@ TEST_F(CoreDatabaseFile, FirstAdditionAfterAFailedLoadCreatesTheFile) {
   CoreDatabase late;
   std::filesystem::remove(file_);
   ASSERT_EQ(late.Load().status, Status::Missing);
-  WriteBytes(file_, Entry("Other"));
+  WriteFile(file_, Entry("Other"));
   const auto error = late.AddEntry("T106", "26.9", "14.5", "11.1", "66.7", "61.1");
   ASSERT_TRUE(error.has_value());
   EXPECT_EQ(error->reason, std::system_category().message(EEXIST));
-  EXPECT_EQ(ReadBytes(file_), Entry("Other"));
-  EXPECT_EQ(Entries(Folder()), std::set<std::string>{file_});
+  EXPECT_EQ(ReadFile(file_), Entry("Other"));
+  EXPECT_EQ(FolderEntries(Folder()), std::set<std::string>{file_});
 }
 
 TEST_F(CoreDatabaseFile, DuplicateNamesAreReachedFirstOneFirst) {
@@ -165,7 +170,7 @@ TEST_F(CoreDatabaseFile, RemovingCutsExactlyThatEntryAndSaves) {
     db_.SetText(r.text);
     ASSERT_EQ(db_.RemoveEntry(r.name), std::nullopt);
     EXPECT_EQ(db_.Text(), r.expected);
-    EXPECT_EQ(ReadBytes(file_), r.expected);
+    EXPECT_EQ(ReadFile(file_), r.expected);
   }
 }
 
@@ -211,16 +216,16 @@ TEST_F(CoreDatabaseFile, AddingARefusedEntryChangesNothing) {
 // addition wrote the file without them.
 TEST_F(CoreDatabaseFile, ANulByteNeitherHidesNorLosesTheEntriesAfterIt) {
   const std::string text = Entry("A") + std::string("\0", 1) + Entry("T106") + Entry("T130");
-  WriteBytes(file_, text);
+  WriteFile(file_, text);
   ASSERT_EQ(db_.Load().status, Status::Loaded);
   EXPECT_EQ(db_.Text(), text);
   EXPECT_EQ(db_.EntryNames(), (Names{"A", "T106", "T130"}));
   EXPECT_EQ(db_.Value("T130", "le"), "5");
 
   ASSERT_EQ(db_.AddEntry("B", "1", "2", "3", "4", "5"), std::nullopt);
-  EXPECT_EQ(ReadBytes(file_), text + Entry("B"));
+  EXPECT_EQ(ReadFile(file_), text + Entry("B"));
   ASSERT_EQ(db_.RemoveEntry("T106"), std::nullopt);
-  EXPECT_EQ(ReadBytes(file_), Entry("A") + std::string("\0", 1) + Entry("T130") + Entry("B"));
+  EXPECT_EQ(ReadFile(file_), Entry("A") + std::string("\0", 1) + Entry("T130") + Entry("B"));
 }
 
 // A rename replaces a read-only file in a writable folder: a database that
@@ -235,9 +240,9 @@ TEST_F(CoreDatabaseFile, AReadOnlyOrUnreadableDatabaseIsNeverRewritten) {
     Status status;
     Guard guard;
   } cases[] = {
-      {"read-only", [&] { WriteBytes(file_, text), ::chmod(file_.c_str(), 0444); }, Status::ReadOnly, Guard::ReadOnly},
+      {"read-only", [&] { WriteFile(file_, text), ::chmod(file_.c_str(), 0444); }, Status::ReadOnly, Guard::ReadOnly},
       {"unreadable (root reads it, but it has no write bit)",
-       [&] { WriteBytes(file_, text), ::chmod(file_.c_str(), 0); }, root ? Status::ReadOnly : Status::Unreadable,
+       [&] { WriteFile(file_, text), ::chmod(file_.c_str(), 0); }, root ? Status::ReadOnly : Status::Unreadable,
        root ? Guard::ReadOnly : Guard::NotLoaded},
       {"a folder", [&] { std::filesystem::create_directory(file_); }, Status::NotRegular, Guard::NotLoaded},
       {"a FIFO, which must not block the load", [&] { ::mkfifo(file_.c_str(), 0644); }, Status::NotRegular,
@@ -261,16 +266,16 @@ TEST_F(CoreDatabaseFile, AReadOnlyOrUnreadableDatabaseIsNeverRewritten) {
     ASSERT_TRUE(added.has_value() && removed.has_value());
     EXPECT_EQ(added->file, std::filesystem::path(file_));
     EXPECT_EQ(db.Text(), before);
-    EXPECT_EQ(Entries(Folder()), std::set<std::string>{file_});
+    EXPECT_EQ(FolderEntries(Folder()), std::set<std::string>{file_});
     if (std::filesystem::is_regular_file(file_)) {
       ::chmod(file_.c_str(), 0644);
-      EXPECT_EQ(ReadBytes(file_), text);
+      EXPECT_EQ(ReadFile(file_), text);
     }
   }
 
   // A reader that never saves needs read access only.
   std::filesystem::remove_all(file_);
-  WriteBytes(file_, "[A]\r\n");
+  WriteFile(file_, "[A]\r\n");
   ::chmod(file_.c_str(), 0444);
   EXPECT_TRUE(db_.Read());
   EXPECT_EQ(db_.Text(), "[A]\r\n");
@@ -281,36 +286,36 @@ TEST_F(CoreDatabaseFile, AReadOnlyOrUnreadableDatabaseIsNeverRewritten) {
 // with it into one name; removing the entries before it loses nothing.
 TEST_F(CoreDatabaseFile, NoEntryIsAppendedToAnUnclosedBracket) {
   const std::string tail = "[T200\r\nOD = 50.8\r\n";
-  WriteBytes(file_, Entry("A") + Entry("B") + tail);
+  WriteFile(file_, Entry("A") + Entry("B") + tail);
   ASSERT_EQ(db_.Load().status, Status::Loaded);
   EXPECT_EQ(db_.EntryNames(), (Names{"A", "B", ""}));
   EXPECT_EQ(db_.AdditionGuard(), Guard::OpenBracket);
   EXPECT_EQ(db_.RemovalGuard(), Guard::None);
   ASSERT_TRUE(db_.AddEntry("C", "1", "2", "3", "4", "5").has_value());
-  EXPECT_EQ(ReadBytes(file_), Entry("A") + Entry("B") + tail);
+  EXPECT_EQ(ReadFile(file_), Entry("A") + Entry("B") + tail);
   ASSERT_EQ(db_.RemoveEntry("A"), std::nullopt);
-  EXPECT_EQ(ReadBytes(file_), Entry("B") + tail);
+  EXPECT_EQ(ReadFile(file_), Entry("B") + tail);
   EXPECT_FALSE(db_.CutEntry("")) << "the unclosed \"[\" is listed, but is no entry to cut";
 }
 
 TEST_F(CoreDatabaseFile, ADatabaseOfMoreThan100000BytesLoadsAndSavesWhole) {
   std::string big;
   for (int i = 0; big.size() < 150000; ++i) big += Entry("Ring " + std::to_string(i));
-  WriteBytes(file_, big);
+  WriteFile(file_, big);
   ASSERT_EQ(db_.Load().status, Status::Loaded);
   ASSERT_EQ(db_.Text(), big);
   const std::string last = db_.EntryNames().back();
 
   ASSERT_EQ(db_.AddEntry("New", "1", "2", "3", "4", "5"), std::nullopt);
-  EXPECT_EQ(ReadBytes(file_), big + Entry("New"));
+  EXPECT_EQ(ReadFile(file_), big + Entry("New"));
   EXPECT_EQ(db_.Value(last, "le"), "5");
   ASSERT_EQ(db_.RemoveEntry("Ring 0"), std::nullopt);
-  EXPECT_EQ(ReadBytes(file_), big.substr(Entry("Ring 0").size()) + Entry("New"));
+  EXPECT_EQ(ReadFile(file_), big.substr(Entry("Ring 0").size()) + Entry("New"));
 }
 
 TEST_F(CoreDatabaseFile, AFailedSaveIsReportedAndKeepsThePreviousFile) {
   const std::string before = Entry("A");
-  WriteBytes(file_, before);
+  WriteFile(file_, before);
   ASSERT_EQ(db_.Load().status, Status::Loaded);
   std::optional<WriteError> error;
   {
@@ -320,9 +325,9 @@ TEST_F(CoreDatabaseFile, AFailedSaveIsReportedAndKeepsThePreviousFile) {
   ASSERT_TRUE(error.has_value());
   EXPECT_EQ(error->file, std::filesystem::path(file_));
   EXPECT_FALSE(error->reason.empty());
-  EXPECT_EQ(ReadBytes(file_), before);
+  EXPECT_EQ(ReadFile(file_), before);
   EXPECT_EQ(db_.Text(), before + Entry("B"));  // the change stays in memory
-  EXPECT_EQ(Entries(Folder()), std::set<std::string>{file_});
+  EXPECT_EQ(FolderEntries(Folder()), std::set<std::string>{file_});
 }
 
 }  // namespace

@@ -2,10 +2,14 @@
 
 #include "Cp1251.h"
 #include "DesignFile.h"
+#include "FileBytes.h"
 #include "TempFolder.h"
 
 namespace velmora {
 namespace {
+
+using testing::ReadFile;
+using testing::WriteFile;
 
 DesignInputs StartingValues() {
   DesignInputs inputs;
@@ -66,7 +70,7 @@ TEST_F(DesignFileTest, StartingValuesGiveTheKnown217Bytes) {
   EXPECT_EQ(ComposeDesignFile(StartingValues()), expected);
 
   ASSERT_EQ(WriteDesignFile("start.sav", StartingValues()), std::nullopt);
-  EXPECT_EQ(ReadBytes("start.sav"), expected);
+  EXPECT_EQ(ReadFile("start.sav"), expected);
   DesignInputs read = Blank();
   read.rings = "3";
   ASSERT_TRUE(ReadDesignFile("start.sav", read));
@@ -115,14 +119,14 @@ TEST_F(DesignFileTest, AValueWithALineBreakOrANulIsRefusedAndNothingIsWritten) {
       {"LF ending the last text", &DesignInputs::dprov, "1.06\n", "dprov"},
   };
   EXPECT_EQ(UnwritableKey(StartingValues()), "");
-  WriteBytes("d.sav", "old");
+  WriteFile("d.sav", "old");
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     DesignInputs inputs = StartingValues();
     inputs.*c.field = std::string(c.value);
     EXPECT_EQ(UnwritableKey(inputs), c.key);
     EXPECT_THROW(WriteDesignFile("d.sav", inputs), std::invalid_argument);
-    EXPECT_EQ(ReadBytes("d.sav"), "old");
+    EXPECT_EQ(ReadFile("d.sav"), "old");
   }
   DesignInputs both = StartingValues();
   both.Umin = "\n";
@@ -134,7 +138,7 @@ TEST_F(DesignFileTest, SpacesAroundATextAreWrittenButLostOnReading) {
   DesignInputs written;
   written.F = " 100 ";
   ASSERT_EQ(WriteDesignFile("s.sav", written), std::nullopt);
-  EXPECT_NE(ReadBytes("s.sav").find("\r\nF\t=  100 \r\n"), std::string::npos);
+  EXPECT_NE(ReadFile("s.sav").find("\r\nF\t=  100 \r\n"), std::string::npos);
   DesignInputs read;
   ASSERT_TRUE(ReadDesignFile("s.sav", read));
   EXPECT_EQ(read.F, "100");
@@ -167,7 +171,7 @@ TEST_F(DesignFileTest, HandEditedFilesReadByTheLineRules) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    WriteBytes("hand.sav", c.text);
+    WriteFile("hand.sav", c.text);
     DesignInputs read;
     ASSERT_TRUE(ReadDesignFile("hand.sav", read));
     EXPECT_EQ(read.F, c.F);
@@ -178,7 +182,7 @@ TEST_F(DesignFileTest, MissingKeysEmptyTheirFields) {
   const std::string_view texts[] = {"", "not a design file", "[INI_DATA]\r\n"};
   for (const auto text : texts) {
     SCOPED_TRACE(text);
-    WriteBytes("partial.sav", text);
+    WriteFile("partial.sav", text);
     DesignInputs read = StartingValues();
     ASSERT_TRUE(ReadDesignFile("partial.sav", read));
     ExpectSameFields(read, Blank());
@@ -195,7 +199,7 @@ TEST_F(DesignFileTest, AFileLongerThanTenThousandBytesIsReadWhole) {
   std::string text = "[INI_DATA]\r\n";
   while (text.size() < 20000) text += "comment\t= padding padding padding padding\r\n";
   text += "F\t= 250\r\n";
-  WriteBytes("long.sav", text);
+  WriteFile("long.sav", text);
   DesignInputs read;
   ASSERT_TRUE(ReadDesignFile("long.sav", read));
   EXPECT_EQ(read.F, "250");

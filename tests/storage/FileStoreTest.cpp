@@ -9,6 +9,8 @@
 #include <functional>
 #include <thread>
 
+#include "FileBytes.h"
+#include "FileSizeLimit.h"
 #include "FileStore.h"
 #include "TempFolder.h"
 
@@ -16,6 +18,9 @@ namespace velmora {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::FolderEntries;
+using testing::ReadFile;
+using testing::WriteFile;
 
 class FileStoreTest : public testing::InTempFolder {
  protected:
@@ -28,7 +33,7 @@ class FileStoreTest : public testing::InTempFolder {
 
 TEST_F(FileStoreTest, ReadsEveryByteAndTheTextEndsAtTheFirstNul) {
   const std::string bytes("[A]\r\n\xC0\xFF\0tail", 10);
-  WriteBytes("f.txt", bytes);
+  WriteFile("f.txt", bytes);
   EXPECT_EQ(ReadWholeFile("f.txt"), bytes);
   EXPECT_EQ(TextUpToNul(bytes), "[A]\r\n\xC0\xFF");
   EXPECT_EQ(TextUpToNul("no nul"), "no nul");
@@ -44,7 +49,7 @@ TEST_F(FileStoreTest, ReadsOnlyRegularFilesAndSaysWhyNot) {
   ASSERT_EQ(::mkfifo("fifo", 0644), 0);
   fs::create_symlink("/dev/zero", "zero.txt");
   fs::create_symlink("missing.txt", "dangling.txt");
-  WriteBytes("plain.txt", "x");
+  WriteFile("plain.txt", "x");
   const struct {
     const char* path;
     Kind kind;
@@ -64,7 +69,7 @@ TEST_F(FileStoreTest, ReadsOnlyRegularFilesAndSaysWhyNot) {
 
 TEST_F(FileStoreTest, AnUnreadableFileIsNamedAsSuch) {
   if (::geteuid() == 0) GTEST_SKIP() << "root reads every file; the ordinary user's run covers this";
-  WriteBytes("f.txt", "secret");
+  WriteFile("f.txt", "secret");
   ::chmod("f.txt", 0200);
   ReadError error{};
   EXPECT_EQ(ReadWholeFile("f.txt", &error), std::nullopt);
@@ -80,20 +85,20 @@ TEST_F(FileStoreTest, WritingReplacesTheFileAndLeavesNothingElse) {
 
   ::chmod("f.txt", 0640);
   ASSERT_EQ(WriteWholeFile("f.txt", std::string_view("sec\0nd", 6)), std::nullopt);
-  EXPECT_EQ(ReadBytes("f.txt"), std::string("sec\0nd", 6));
+  EXPECT_EQ(ReadFile("f.txt"), std::string("sec\0nd", 6));
   EXPECT_EQ(Mode("f.txt"), 0640u);
 
   ASSERT_EQ(WriteWholeFile("f.txt", ""), std::nullopt);
   EXPECT_EQ(fs::file_size("f.txt"), 0u);
-  EXPECT_EQ(Entries(Folder()), std::set<std::string>{"f.txt"});
+  EXPECT_EQ(FolderEntries(Folder()), std::set<std::string>{"f.txt"});
 
   ASSERT_EQ(WriteWholeFile(Folder() / "sub.txt", "absolute"), std::nullopt);
-  EXPECT_EQ(ReadBytes("sub.txt"), "absolute");
+  EXPECT_EQ(ReadFile("sub.txt"), "absolute");
 }
 
 TEST_F(FileStoreTest, WritingThroughASymbolicLinkReplacesItsTargetAndKeepsTheLink) {
   fs::create_directories("real/deeper");
-  WriteBytes("real/f.txt", "old");
+  WriteFile("real/f.txt", "old");
   ::chmod("real/f.txt", 0640);
   const struct {
     const char* what;
@@ -113,11 +118,11 @@ TEST_F(FileStoreTest, WritingThroughASymbolicLinkReplacesItsTargetAndKeepsTheLin
     ASSERT_EQ(WriteWholeFile(c.link, bytes), std::nullopt);
     EXPECT_TRUE(fs::is_symlink(c.link));
     EXPECT_EQ(fs::read_symlink(c.link), c.to);
-    EXPECT_EQ(ReadBytes(c.target), bytes);
+    EXPECT_EQ(ReadFile(c.target), bytes);
   }
   EXPECT_EQ(Mode("real/f.txt"), 0640u);
-  EXPECT_EQ(Entries("real"), (std::set<std::string>{"created.txt", "deeper", "f.txt"}));
-  EXPECT_EQ(Entries("real/deeper"), std::set<std::string>{"up.txt"});
+  EXPECT_EQ(FolderEntries("real"), (std::set<std::string>{"created.txt", "deeper", "f.txt"}));
+  EXPECT_EQ(FolderEntries("real/deeper"), std::set<std::string>{"up.txt"});
 
   fs::create_symlink("loop2.txt", "loop1.txt");
   fs::create_symlink("loop1.txt", "loop2.txt");
@@ -158,7 +163,7 @@ TEST_F(FileStoreTest, SpecialTargetsAreWrittenStraightAndKept) {
   }
 
   // "--plot /dev/stdout > out.svg": the output follows what stdout holds.
-  WriteBytes("out.txt", "report\n");
+  WriteFile("out.txt", "report\n");
   const int out = ::open("out.txt", O_WRONLY | O_APPEND);
   ASSERT_GE(out, 0);
   struct stat before {};
@@ -171,7 +176,7 @@ TEST_F(FileStoreTest, SpecialTargetsAreWrittenStraightAndKept) {
   ::close(saved);
   ::close(out);
   ASSERT_EQ(error, std::nullopt);
-  EXPECT_EQ(ReadBytes("out.txt"), "report\nplot\n");
+  EXPECT_EQ(ReadFile("out.txt"), "report\nplot\n");
   struct stat after {};
   ::stat("out.txt", &after);
   EXPECT_EQ(after.st_ino, before.st_ino) << "the same file, not a replacement";
@@ -188,16 +193,16 @@ TEST_F(FileStoreTest, NamesUpToTheFileSystemLimitCanBeWritten) {
     SCOPED_TRACE(name.size());
     ASSERT_EQ(WriteWholeFile(name, "one"), std::nullopt);
     ASSERT_EQ(WriteWholeFile(name, "two"), std::nullopt);
-    EXPECT_EQ(ReadBytes(name), "two");
+    EXPECT_EQ(ReadFile(name), "two");
   }
-  EXPECT_EQ(Entries(Folder()).size(), 3u) << "no temporary left";
+  EXPECT_EQ(FolderEntries(Folder()).size(), 3u) << "no temporary left";
 }
 
 TEST_F(FileStoreTest, ASuccessfulWriteRemovesStaleTemporariesOfItsOwnTarget) {
   const std::string longName(255, 'L');
   const std::string longStem = "." + longName.substr(0, 247) + ".";
   const auto make = [](const std::string& name, std::time_t age) {
-    WriteBytes(name, "remnant");
+    WriteFile(name, "remnant");
     const timespec times[2] = {{std::time(nullptr) - age, 0}, {std::time(nullptr) - age, 0}};
     ASSERT_EQ(::utimensat(AT_FDCWD, name.c_str(), times, 0), 0);
   };
@@ -224,18 +229,18 @@ TEST_F(FileStoreTest, ASuccessfulWriteRemovesStaleTemporariesOfItsOwnTarget) {
 
 TEST_F(FileStoreTest, CreateOnlyNeverReplacesAFile) {
   ASSERT_EQ(WriteWholeFile("new.txt", "created", true), std::nullopt);
-  EXPECT_EQ(ReadBytes("new.txt"), "created");
+  EXPECT_EQ(ReadFile("new.txt"), "created");
   const auto error = WriteWholeFile("new.txt", "again", true);
   ASSERT_TRUE(error.has_value());
   EXPECT_EQ(error->reason, std::system_category().message(EEXIST));
-  EXPECT_EQ(ReadBytes("new.txt"), "created");
-  EXPECT_EQ(Entries(Folder()), std::set<std::string>{"new.txt"});
+  EXPECT_EQ(ReadFile("new.txt"), "created");
+  EXPECT_EQ(FolderEntries(Folder()), std::set<std::string>{"new.txt"});
 }
 
 // Checks that writing `file` fails, names it, and leaves its folder as it was.
 void ExpectFailedWrite(const fs::path& file, std::string_view previous, bool diskFull) {
   const fs::path folder = file.parent_path();
-  const auto before = fs::exists(folder) ? testing::InTempFolder::Entries(folder) : std::set<std::string>{};
+  const auto before = fs::exists(folder) ? FolderEntries(folder) : std::set<std::string>{};
   std::optional<WriteError> error;
   if (diskFull) {
     testing::FileSizeLimit limit(8);
@@ -247,17 +252,17 @@ void ExpectFailedWrite(const fs::path& file, std::string_view previous, bool dis
   EXPECT_EQ(error->file, file);
   EXPECT_FALSE(error->reason.empty());
   if (fs::is_regular_file(file)) {
-    EXPECT_EQ(testing::InTempFolder::ReadBytes(file), previous);
+    EXPECT_EQ(ReadFile(file), previous);
   }
   if (fs::exists(folder)) {
-    EXPECT_EQ(testing::InTempFolder::Entries(folder), before);
+    EXPECT_EQ(FolderEntries(folder), before);
   }
 }
 
 TEST_F(FileStoreTest, AFailedWriteIsReportedAndLeavesThePreviousFileIntact) {
   const std::string previous = "previous contents";
   fs::create_directories("folder/dir");
-  WriteBytes("folder/f.txt", previous);
+  WriteFile("folder/f.txt", previous);
   {
     SCOPED_TRACE("a write that fails midway (disk full)");
     ExpectFailedWrite("folder/f.txt", previous, true);
@@ -280,7 +285,7 @@ TEST_F(FileStoreTest, AFailedWriteIsReportedAndLeavesThePreviousFileIntact) {
 TEST_F(FileStoreTest, AReadOnlyFolderRefusesTheWrite) {
   if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind root; the disk-full case covers the same path";
   fs::create_directory("locked");
-  WriteBytes("locked/f.txt", "previous");
+  WriteFile("locked/f.txt", "previous");
   fs::permissions("locked", fs::perms::owner_read | fs::perms::owner_exec);
   ExpectFailedWrite("locked/f.txt", "previous", false);
 }

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "CoreDatabase.h"
 #include "Cp1251.h"
+#include "FileBytes.h"
+#include "Rings.h"
 #include "TempFolder.h"
 
 namespace velmora {
@@ -20,11 +24,21 @@ TEST_F(ShippedDatabase, HoldsTheFiftyTwoRingsInTheFormatAddEntryWrites) {
   EXPECT_EQ(names.front(), "T12");
   EXPECT_EQ(names[28], "К10,2х5,1х4"_w);
   EXPECT_EQ(names.back(), "К45х28х8"_w);
-  EXPECT_EQ(db.Value("T106", "OD"), "26.9");
-  EXPECT_EQ(db.Value("T106", "ID"), "14.5");
-  EXPECT_EQ(db.Value("T106", "H"), "11.1");
-  EXPECT_EQ(db.Value("T106", "Ae"), "66.7");
-  EXPECT_EQ(db.Value("T106", "le"), "61.1");
+
+  // The rings the tests share are these rings, texts and numbers alike.
+  for (const testing::Ring& ring : testing::kSharedRings) {
+    SCOPED_TRACE(ring.name);
+    const auto& t = ring.texts;
+    EXPECT_EQ(std::tie(t.OD, t.ID, t.H, t.Ae, t.le),
+              std::tuple(db.Value(ring.name, "OD"), db.Value(ring.name, "ID"), db.Value(ring.name, "H"),
+                         db.Value(ring.name, "Ae"), db.Value(ring.name, "le")));
+    ControlTexts texts;
+    CoreGeometry read;
+    db.ReadRing(ring.name, texts, read);
+    const CoreGeometry& g = ring.geometry;
+    EXPECT_EQ(std::tie(g.OD, g.ID, g.H, g.Ae, g.le), std::tie(read.OD, read.ID, read.H, read.Ae, read.le));
+    EXPECT_EQ(texts, testing::CoreFieldTexts(ring));
+  }
 
   // Adding the same rings one by one writes the same bytes.
   CoreDatabase rebuilt(std::filesystem::path("rebuilt.txt"));
@@ -32,7 +46,7 @@ TEST_F(ShippedDatabase, HoldsTheFiftyTwoRingsInTheFormatAddEntryWrites) {
     ASSERT_EQ(rebuilt.AddEntry(name, db.Value(name, "OD"), db.Value(name, "ID"), db.Value(name, "H"),
                                db.Value(name, "Ae"), db.Value(name, "le")),
               std::nullopt);
-  EXPECT_EQ(ReadBytes("rebuilt.txt"), ReadBytes(shipped));
+  EXPECT_EQ(testing::ReadFile("rebuilt.txt"), testing::ReadFile(shipped));
 }
 
 }  // namespace

@@ -19,9 +19,8 @@ TEST_F(CoreCommandsTest, ACoreWrittenWithCommasShowsPointsAndIsCalculated) {
   EXPECT_EQ(Text(wnd::kCoreList), "T130");
   EXPECT_EQ(window->Inputs().core, "T130");
   EXPECT_EQ(window->RememberedCoreIndex(), 2);
-  const char* shown[] = {"33.0", "19.8", "11.1", "71.7", "79.4"};
-  for (int i = 0; i < 5; ++i) EXPECT_EQ(Text(kAddable[i]), shown[i]) << kAddable[i];
-  EXPECT_EQ(window->Geometry().ID, 19.8);
+  for (const auto& [id, text] : CoreFieldTexts(kT130)) EXPECT_EQ(Text(id), text) << id;
+  EXPECT_EQ(window->Geometry().ID, kT130.geometry.ID);
   EXPECT_EQ(Text(ctl::kAn), "307.9");  // π × 19.8² / 4, from this calculation
   EXPECT_TRUE(boxes.boxes.empty());
   EXPECT_FALSE(Text(ctl::kLreq).empty());
@@ -65,7 +64,7 @@ TEST_F(CoreCommandsTest, AddModeOpensTheRingFieldsAndLeavingItReloadsTheCore) {
   Click(wnd::kAddMode);
   EXPECT_EQ(window->AddMode(), 0);
   EXPECT_EQ(Text(wnd::kCoreList), "T106");
-  EXPECT_EQ(Text(ctl::kOD), "26.9");
+  EXPECT_EQ(Text(ctl::kOD), kT106.texts.OD);
   EXPECT_EQ(Text(ctl::kAn), "165.1");
   for (int id : kAddable) EXPECT_FALSE(window->IsEnabled(id)) << id;
   EXPECT_EQ(Text(ctl::kLreq), lreq);
@@ -172,7 +171,7 @@ TEST_F(CoreCommandsTest, DeletingAsksFirstAndKeepsTheFieldsAndResults) {
   EXPECT_EQ(window->ItemCount(wnd::kCoreList), 7);
   EXPECT_EQ(window->FindPrefix(wnd::kCoreList, "T106"), -1);
   EXPECT_EQ(window->Selection(wnd::kCoreList), -1);
-  EXPECT_EQ(Text(ctl::kOD), "26.9");
+  EXPECT_EQ(Text(ctl::kOD), kT106.texts.OD);
   EXPECT_EQ(Text(ctl::kLreq), lreq);
   const std::string file = ReadFile("BaseRingCores.txt");
   EXPECT_EQ(file.find("T106"), std::string::npos);
@@ -202,7 +201,7 @@ TEST_F(GuardedDatabaseTest, AReadOnlyDatabaseIsListedButNeverRewritten) {
   Open();
   EXPECT_TRUE(boxes.boxes.empty());
   EXPECT_EQ(window->ItemCount(wnd::kCoreList), 8);
-  EXPECT_EQ(Text(ctl::kOD), "26.9");
+  EXPECT_EQ(Text(ctl::kOD), kT106.texts.OD);
   EXPECT_FALSE(Text(ctl::kLreq).empty());
 
   TryToAdd("A1");
@@ -284,7 +283,7 @@ TEST_F(GuardedDatabaseTest, ANulByteHidesNoCoreAndAnAdditionKeepsThemAll) {
   EXPECT_TRUE(boxes.boxes.empty());
   EXPECT_EQ(window->ItemCount(wnd::kCoreList), 8);
   EXPECT_EQ(Text(wnd::kCoreList), "T106");
-  EXPECT_EQ(Text(ctl::kOD), "26.9");
+  EXPECT_EQ(Text(ctl::kOD), kT106.texts.OD);
   TryToAdd("A1");
   EXPECT_TRUE(boxes.boxes.empty());
   EXPECT_EQ(window->ItemCount(wnd::kCoreList), 9);

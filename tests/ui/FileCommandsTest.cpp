@@ -52,9 +52,8 @@ TEST_F(FileCommandsTest, TheProposedNameIsMadeOfCoreMaterialAndFourInputs) {
     std::function<void()> prepare;
     const char* proposed;  // UTF-8
   };
-  WriteFile(
-      "BaseRingCores.txt",
-      CoreDatabaseFixture() + "[40/25/11]\r\nOD = 40.0\r\nID = 25.0\r\nH = 11.0\r\nAe = 79.0\r\nle = 99.0\r\n\r\n");
+  WriteFile("BaseRingCores.txt",
+            CoreDatabaseFixture() + DatabaseText({{"40/25/11", "40.0", "25.0", "11.0", "79.0", "99.0"}}));
   const Case cases[] = {
       {"starting design", [] {}, "T106 -26  100кГц, 10,8В, 19Вх6,8А.sav"},
       {"slashes, another material, a typed comma and slash",
@@ -187,9 +186,7 @@ TEST_F(FileCommandsTest, ALineBreakPastedIntoAFieldAddsNoLineToTheFileWritten) {
 
 TEST_F(FileCommandsTest, AValueWithALineBreakIsRefusedNamingTheFieldAndTheFile) {
   // A hand-edited database whose core name runs over a line break.
-  WriteFile(
-      "BaseRingCores.txt",
-      CoreDatabaseFixture() + "[Z\r\nUmax = 99]\r\nOD = 26.9\r\nID = 14.5\r\nH = 11.1\r\nAe = 66.7\r\nle = 61.1\r\n");
+  WriteFile("BaseRingCores.txt", CoreDatabaseFixture() + DatabaseText({{"Z\r\nUmax = 99", kT106}}));
   struct Case {
     const char* file;
     std::function<void()> write;

@@ -4,8 +4,9 @@
 #include <filesystem>
 
 #include "Cp1251.h"
+#include "FileBytes.h"
 #include "Files.h"
-#include "QtTestSupport.h"
+#include "TempFolder.h"
 
 namespace velmora {
 namespace {

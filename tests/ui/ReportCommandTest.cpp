@@ -13,8 +13,6 @@ namespace velmora::testing {
 namespace {
 
 namespace fs = std::filesystem;
-using testing_pdf::PdfFileText;
-using testing_pdf::Squeezed;
 
 class ReportCommandTest : public WindowTest {
  protected:

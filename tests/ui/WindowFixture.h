@@ -15,7 +15,11 @@
 #include <string>
 
 #include "Cp1251.h"
+#include "DatabaseText.h"
+#include "FileBytes.h"
 #include "QtTestSupport.h"
+#include "Rings.h"
+#include "TempFolder.h"
 #include "VelmoraDlg.h"
 #include "WindowIds.h"
 
@@ -26,20 +30,17 @@ namespace velmora::testing {
 // written with decimal commas; T12 is too small for any bias current and
 // T50 too small for the winding.
 inline std::string CoreDatabaseFixture() {
-  auto entry = [](std::string_view name, std::string_view od, std::string_view id, std::string_view h,
-                  std::string_view ae, std::string_view le) {
-    return "[" + std::string(name) + "]\r\nOD = " + std::string(od) + "\r\nID = " + std::string(id) +
-           "\r\nH = " + std::string(h) + "\r\nAe = " + std::string(ae) + "\r\nle = " + std::string(le) + "\r\n\r\n";
-  };
-  return entry("T50", "12.7", "7.7", "4.8", "11.8", "30.7") + entry("T106", "26.9", "14.5", "11.1", "66.7", "61.1") +
-         entry("К20х12х6"_w, "20.0", "12.0", "6.0", "23.5", "48.1") + entry("T12", "3.2", "1.6", "1.3", "1.0", "7.0") +
-         entry("T130", "33,0", "19,8", "11,1", "71,7", "79,4") +
-         entry("T157", "39.9", "24.1", "14.5", "112.2", "96.4") +
-         entry("T200", "50.8", "31.8", "14.0", "130.6", "125.1") +
-         entry("T400", "101.6", "57.1", "16.5", "357.1", "236.0");
+  return DatabaseText({kT50,
+                       kT106,
+                       {"К20х12х6"_w, "20.0", "12.0", "6.0", "23.5", "48.1"},
+                       kT12,
+                       WithDecimalCommas(kT130),
+                       kT157,
+                       kT200,
+                       kT400});
 }
 
-class WindowTest : public ::testing::Test {
+class WindowTest : public InTempFolder {
  protected:
   static void SetUpTestSuite() { EnsureApplication(); }
   void SetUp() override { WriteFile("BaseRingCores.txt", CoreDatabaseFixture()); }
@@ -81,7 +82,6 @@ class WindowTest : public ::testing::Test {
     ASSERT_FALSE(view->isVisible());
   }
 
-  TempCurrentFolder folder;
   ScriptedBoxes boxes;
   std::unique_ptr<CVelmoraDlg> window;
 };

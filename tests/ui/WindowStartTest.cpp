@@ -34,10 +34,8 @@ TEST_F(StartTest, FirstStartShowsTheStartingValuesAndTheFirstCalculation) {
   EXPECT_FALSE(Widget<QCheckBox>(wnd::kAddMode)->isChecked());
 
   // The core's data, all seven fields disabled; An and Ve derived by the calculation.
-  const std::pair<int, const char*> core[] = {
-      {ctl::kOD, "26.9"}, {ctl::kID, "14.5"}, {ctl::kH, "11.1"}, {ctl::kAe, "66.7"}, {ctl::kLe, "61.1"}};
-  for (const auto& [id, text] : core) EXPECT_EQ(Text(id), text) << id;
-  EXPECT_EQ(window->Geometry().OD, 26.9);
+  for (const auto& [id, text] : CoreFieldTexts(kT106)) EXPECT_EQ(Text(id), text) << id;
+  EXPECT_EQ(window->Geometry().OD, kT106.geometry.OD);
   for (int id : {ctl::kOD, ctl::kID, ctl::kH, ctl::kAe, ctl::kAn, ctl::kLe, ctl::kVe}) {
     EXPECT_FALSE(window->IsEnabled(id)) << id;
     EXPECT_FALSE(Text(id).empty()) << id;
@@ -153,7 +151,7 @@ TEST_F(StartTest, ARestartRestoresEveryFieldFromTheSettingsFile) {
   EXPECT_FALSE(window->IsEnabled(wnd::kRds));
   EXPECT_EQ(Text(wnd::kMaterialList), std::string("-52 зеленый-голубой MicroMetals"_w));
   EXPECT_EQ(Text(wnd::kCoreList), "T157");
-  EXPECT_EQ(Text(ctl::kOD), "39.9");
+  EXPECT_EQ(Text(ctl::kOD), kT157.texts.OD);
   EXPECT_FALSE(Text(ctl::kLreq).empty());
 }
 
@@ -187,7 +185,7 @@ TEST_F(StartTest, StoredNamesSelectByPrefixOrFallBack) {
 }
 
 TEST_F(StartTest, WithFewerThanSevenCoresAnUnknownNameSelectsNothing) {
-  WriteFile("BaseRingCores.txt", "[A]\r\nOD = 26.9\r\nID = 14.5\r\nH = 11.1\r\nAe = 66.7\r\nle = 61.1\r\n\r\n");
+  WriteFile("BaseRingCores.txt", DatabaseText({{"A", kT106}}));
   Open();  // no core begins with "T106"
   EXPECT_EQ(window->ItemCount(wnd::kCoreList), 1);
   EXPECT_EQ(window->Selection(wnd::kCoreList), -1);

@@ -3,15 +3,16 @@
 // scripts/install-deps.sh installs), page by page in reading order.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <string_view>
 
-namespace velmora::testing_pdf {
+#include "FileBytes.h"
+#include "TempFolder.h"
+
+namespace velmora::testing {
 
 // The text of the PDF `file` (UTF-8, pages apart by form feeds), or "" after
 // a test failure when it cannot be read.
@@ -30,12 +31,12 @@ inline std::string PdfFileText(const std::filesystem::path& file) {
   return status == 0 ? text : std::string();
 }
 
+// The text of a PDF held in memory.
 inline std::string PdfText(std::string_view bytes) {
-  const auto file = std::filesystem::temp_directory_path() / ("velmora-pdf-" + std::to_string(::getpid()) + ".pdf");
-  std::ofstream(file, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  std::string text = PdfFileText(file);
-  std::filesystem::remove(file);
-  return text;
+  const TempFolder folder;
+  const std::filesystem::path file = folder.Path() / "read-back.pdf";
+  WriteFile(file, bytes);
+  return PdfFileText(file);
 }
 
 // Spaces and line ends as pdftotext lays the page out do not count.
@@ -46,4 +47,4 @@ inline std::string Squeezed(std::string_view text) {
   return out;
 }
 
-}  // namespace velmora::testing_pdf
+}  // namespace velmora::testing
