@@ -29,14 +29,14 @@ TEST_F(ShippedDatabase, HoldsTheFiftyTwoRingsInTheFormatAddEntryWrites) {
   for (const testing::Ring& ring : testing::kSharedRings) {
     SCOPED_TRACE(ring.name);
     const auto& t = ring.texts;
-    EXPECT_EQ(std::tie(t.OD, t.ID, t.H, t.Ae, t.le),
+    EXPECT_EQ(std::tuple(t.OD, t.ID, t.H, t.Ae, t.le),
               std::tuple(db.Value(ring.name, "OD"), db.Value(ring.name, "ID"), db.Value(ring.name, "H"),
                          db.Value(ring.name, "Ae"), db.Value(ring.name, "le")));
     ControlTexts texts;
     CoreGeometry read;
     db.ReadRing(ring.name, texts, read);
     const CoreGeometry& g = ring.geometry;
-    EXPECT_EQ(std::tie(g.OD, g.ID, g.H, g.Ae, g.le), std::tie(read.OD, read.ID, read.H, read.Ae, read.le));
+    EXPECT_EQ(std::tuple(g.OD, g.ID, g.H, g.Ae, g.le), std::tuple(read.OD, read.ID, read.H, read.Ae, read.le));
     EXPECT_EQ(texts, testing::CoreFieldTexts(ring));
   }
 
