@@ -71,21 +71,20 @@ int RunSweepCommand(const Options& options, std::ostream& out, std::ostream& err
   }
 
   SearchOutcome outcome = threads.Run(plan);
-  auto& ranked = outcome.rows;  // ranked in place: the reports need only its size
-  const bool anyRanked = !ranked.empty();
+  std::span<const SearchRow> candidates = outcome.rows;
+  std::vector<SearchRow> optimal;
   std::optional<std::size_t> paretoOptimal;
   if (options.pareto) {
-    std::vector<std::size_t> front = ParetoFront(ranked);
+    std::vector<std::size_t> front = ParetoFront(outcome.rows);
     std::sort(front.begin(), front.end());  // back to the plan's order, which breaks ties in the ranking
-    std::vector<SearchRow> optimal;
     optimal.reserve(front.size());
-    for (const std::size_t i : front) optimal.push_back(ranked[i]);
-    ranked = std::move(optimal);
-    paretoOptimal = ranked.size();
+    for (const std::size_t i : front) optimal.push_back(outcome.rows[i]);
+    candidates = optimal;
+    paretoOptimal = optimal.size();
   }
-  RankRows(ranked, options.sort);
-  const std::size_t shown = options.top == 0 ? ranked.size() : std::min<std::size_t>(options.top, ranked.size());
-  const SweepShown sweep{plan, outcome, std::span<const SearchRow>(ranked.data(), shown), options.sort, paretoOptimal};
+  const std::vector<SearchRow> ranked =
+      RankedHead(candidates, options.sort, options.top == 0 ? SIZE_MAX : static_cast<std::size_t>(options.top));
+  const SweepShown sweep{plan, outcome, ranked, options.sort, paretoOptimal};
   if (options.json) {
     out << WriteJson(SweepJson(sweep));
   } else if (options.csv) {
@@ -95,7 +94,7 @@ int RunSweepCommand(const Options& options, std::ostream& out, std::ostream& err
     out << SweepTable(sweep);
   }
   out.flush();
-  return anyRanked ? kExitCompleted : kExitStopped;
+  return outcome.rows.empty() ? kExitStopped : kExitCompleted;
 }
 
 }  // namespace

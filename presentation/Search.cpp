@@ -98,6 +98,15 @@ std::uint64_t SortCode(double value) {
   return bits >> 63 ? ~bits : bits | std::uint64_t{1} << 63;
 }
 
+// Each row's key with its place, as integers that order as the numbers do
+// (NaN last, −0 as 0). The places break ties, so the order is the same on
+// every run; rows come in the plan's order.
+std::vector<std::pair<std::uint64_t, std::size_t>> Keyed(std::span<const SearchRow> rows, RankBy key) {
+  std::vector<std::pair<std::uint64_t, std::size_t>> order(rows.size());
+  for (std::size_t i = 0; i < rows.size(); ++i) order[i] = {SortCode(Key(rows[i], key)), i};
+  return order;
+}
+
 }  // namespace
 
 std::size_t SearchRange::Count() const {
@@ -300,12 +309,9 @@ SearchOutcome RunSearch(const SearchPlan& plan, unsigned threads, std::stop_toke
 }
 
 void RankRows(std::vector<SearchRow>& rows, RankBy key) {
-  // The keys are sorted with their places, as integers that order as the
-  // numbers do (NaN last, −0 as 0), and the rows then moved into their ranks
-  // once: rows are large to swap. The places break ties, so the order is the
-  // same on every run; rows come in the plan's order.
-  std::vector<std::pair<std::uint64_t, std::size_t>> order(rows.size());
-  for (std::size_t i = 0; i < rows.size(); ++i) order[i] = {SortCode(Key(rows[i], key)), i};
+  // The keys are sorted with their places, and the rows then moved into
+  // their ranks once: rows are large to swap.
+  std::vector<std::pair<std::uint64_t, std::size_t>> order = Keyed(rows, key);
   std::sort(order.begin(), order.end());
   // Row `order[r].second` belongs at rank r: follow each cycle of the
   // permutation, moving every row once.
@@ -322,6 +328,16 @@ void RankRows(std::vector<SearchRow>& rows, RankBy key) {
     rows[rank] = first;
     placed[rank] = true;
   }
+}
+
+std::vector<SearchRow> RankedHead(std::span<const SearchRow> rows, RankBy key, std::size_t count) {
+  std::vector<std::pair<std::uint64_t, std::size_t>> order = Keyed(rows, key);
+  const auto head = order.begin() + static_cast<std::ptrdiff_t>(std::min(count, order.size()));
+  std::partial_sort(order.begin(), head, order.end());
+  std::vector<SearchRow> ranked;
+  ranked.reserve(static_cast<std::size_t>(head - order.begin()));
+  for (auto at = order.begin(); at != head; ++at) ranked.push_back(rows[at->second]);
+  return ranked;
 }
 
 }  // namespace velmora

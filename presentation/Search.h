@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <stop_token>
 #include <string>
 #include <thread>
@@ -130,5 +131,9 @@ enum class RankBy { Ptot, dT, volume, N };
 // Smallest key first, NaN last; equal keys keep their order (from a search,
 // the plan's).
 void RankRows(std::vector<SearchRow>& rows, RankBy key);
+
+// The first `count` rows of that ranking, `rows` left as they are: the head
+// of a long ranking is found faster than the whole.
+std::vector<SearchRow> RankedHead(std::span<const SearchRow> rows, RankBy key, std::size_t count);
 
 }  // namespace velmora

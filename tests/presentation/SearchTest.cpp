@@ -85,6 +85,46 @@ TEST(ParetoFront, KeepsTheDesignsNoOtherBeatsOnLossAndVolume) {
   }
 }
 
+TEST(RankRows, RanksSmallestFirstNaNLastTiesInTheirOrderAndFindsTheHeadAlike) {
+  // Rows told apart by their core; keys with ties, a NaN and −0.
+  std::vector<SearchRow> rows;
+  const double losses[] = {2, kNaN, 1, -0.0, 2, 0, 1};
+  const int turns[] = {5, 3, 5, 9, 1, 3, 5};
+  for (std::size_t i = 0; i < std::size(losses); ++i) {
+    SearchRow row = Point(10 - static_cast<double>(i), losses[i]);
+    row.core = i;
+    row.N = turns[i];
+    row.dT = losses[i] * 10;
+    rows.push_back(row);
+  }
+  struct Case {
+    RankBy key;
+    std::vector<std::size_t> cores;
+  };
+  const Case cases[] = {
+      {RankBy::Ptot, {3, 5, 2, 6, 0, 4, 1}},  // −0 and 0 tie
+      {RankBy::dT, {3, 5, 2, 6, 0, 4, 1}},
+      {RankBy::volume, {6, 5, 4, 3, 2, 1, 0}},
+      {RankBy::N, {4, 1, 5, 0, 2, 6, 3}},
+  };
+  const auto cores = [](const std::vector<SearchRow>& ranked) {
+    std::vector<std::size_t> order;
+    for (const SearchRow& r : ranked) order.push_back(r.core);
+    return order;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.key));
+    std::vector<SearchRow> ranked = rows;
+    RankRows(ranked, c.key);
+    EXPECT_EQ(cores(ranked), c.cores);
+    for (const std::size_t count : {0u, 1u, 4u, 7u, 100u}) {
+      SCOPED_TRACE(count);
+      const std::vector<std::size_t> head(c.cores.begin(), c.cores.begin() + std::min<std::size_t>(count, 7));
+      EXPECT_EQ(cores(RankedHead(rows, c.key, count)), head);
+    }
+  }
+}
+
 // The starting design on T106, on T50 (too small for its winding) and on a
 // ring without a path (refused), in every material.
 SearchPlan SmallPlan() {
