@@ -159,8 +159,9 @@ struct SearchThreads::Job {
     std::array<std::size_t, kStopKindCount> stopped{};
   };
 
-  Job(const SearchPlan& p, std::stop_token s, std::atomic<std::size_t>* counter)
+  Job(const SearchPlan& p, std::size_t threadCount, std::stop_token s, std::atomic<std::size_t>* counter)
       : plan(p),
+        threads(threadCount),
         stop(std::move(s)),
         progress(counter),
         frequencies(ValuesOf(p.frequency, p.design.F)),
@@ -173,6 +174,7 @@ struct SearchThreads::Job {
         grab(std::max<std::size_t>(1, 32 / std::max<std::size_t>(perChunk, 1))) {}
 
   const SearchPlan& plan;
+  const std::size_t threads;
   const std::stop_token stop;
   std::atomic<std::size_t>* const progress;
   const std::vector<double> frequencies, ripples;
@@ -198,6 +200,9 @@ struct SearchThreads::Job {
 
   Share Draw() {
     Share share;
+    // Room for an even share of every design, untouched until used: growing
+    // would copy the rows, and fresh pages are dear next to a calculation.
+    share.rows.reserve(chunks * perChunk / threads + perChunk);
     Calculation calc;
     std::vector<SearchRow> found(perChunk);  // a chunk's rows in the plan's order
     std::vector<signed char> ends(perChunk);
@@ -261,7 +266,7 @@ void SearchThreads::Help() {
 }
 
 SearchOutcome SearchThreads::Run(const SearchPlan& plan, std::stop_token stop, std::atomic<std::size_t>* progress) {
-  Job job(plan, std::move(stop), progress);
+  Job job(plan, helpers_.size() + 1, std::move(stop), progress);
   {
     std::lock_guard lock(mutex_);
     job_ = &job;
