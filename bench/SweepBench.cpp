@@ -1,10 +1,15 @@
 // The core search over the shipped database: 52 rings × 14 materials × 1 to 3
 // rings, on one thread and on every hardware thread, and the whole command
-// in-process (database read, sweep, ranking and table); and the whole command
-// on a generated database of 200,000 rings with one material and one ring,
-// where a lookup that rescans the text for each core would be quadratic.
+// in-process (database read, sweep, ranking and table); the design space over
+// 19 frequencies and 11 ripples as well, in-process and as a whole
+// velmora-calc process; and the whole command on a generated database of
+// 200,000 rings with one material and one ring, where a lookup that rescans
+// the text for each core would be quadratic.
 
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -15,6 +20,7 @@
 #include <streambuf>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "Cli.h"
 #include "CoreDatabase.h"
@@ -46,14 +52,36 @@ void BM_SweepShippedDatabase(benchmark::State& state) {
   const auto threads = static_cast<unsigned>(state.range(0));
   for (auto _ : state) {
     auto outcome = RunSearch(plan, threads);
-    RankRows(outcome.completed, RankBy::Ptot);
-    benchmark::DoNotOptimize(outcome.completed.data());
+    RankRows(outcome.rows, RankBy::Ptot);
+    benchmark::DoNotOptimize(outcome.rows.data());
   }
   state.counters["designs"] = static_cast<double>(plan.Designs());
   state.counters["per_design"] = benchmark::Counter(
       static_cast<double>(plan.Designs()), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_SweepShippedDatabase)
+    ->Arg(1)
+    ->Arg(static_cast<long>(std::max(1u, std::thread::hardware_concurrency())))
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// The shipped database × 19 frequencies (50–500 kHz) × 11 ripples (10–60 %):
+// 456,456 designs.
+void BM_SweepDesignSpace(benchmark::State& state) {
+  auto plan = ShippedPlan();
+  plan.frequency = SearchRange{50, 500, 25};
+  plan.ripple = SearchRange{10, 60, 5};
+  const auto threads = static_cast<unsigned>(state.range(0));
+  for (auto _ : state) {
+    auto outcome = RunSearch(plan, threads);
+    RankRows(outcome.rows, RankBy::Ptot);
+    benchmark::DoNotOptimize(outcome.rows.data());
+  }
+  state.counters["designs"] = static_cast<double>(plan.Designs());
+  state.counters["per_design"] = benchmark::Counter(
+      static_cast<double>(plan.Designs()), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_SweepDesignSpace)
     ->Arg(1)
     ->Arg(static_cast<long>(std::max(1u, std::thread::hardware_concurrency())))
     ->Unit(benchmark::kMillisecond)
@@ -70,6 +98,41 @@ void BM_SweepCommand(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(cli::RunCalc({"--sweep", "--db", VELMORA_SHIPPED_DB}, out, out));
 }
 BENCHMARK(BM_SweepCommand)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+const std::vector<std::string> kDesignSpace = {"--sweep",   "--db",     VELMORA_SHIPPED_DB, "--freq",
+                                               "50:500:25", "--ripple", "10:60:5"};
+
+void BM_SweepDesignSpaceCommand(benchmark::State& state) {
+  NullBuffer null;
+  std::ostream out(&null);
+  for (auto _ : state) benchmark::DoNotOptimize(cli::RunCalc(kDesignSpace, out, out));
+}
+BENCHMARK(BM_SweepDesignSpaceCommand)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The design space as the user runs it: a whole velmora-calc process, from
+// its start to its exit, its output thrown away.
+void BM_SweepDesignSpaceProcess(benchmark::State& state) {
+  std::vector<std::string> args = {VELMORA_CALC};
+  args.insert(args.end(), kDesignSpace.begin(), kDesignSpace.end());
+  std::vector<char*> argv;
+  for (std::string& arg : args) argv.push_back(arg.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  for (auto _ : state) {
+    pid_t pid = 0;
+    int status = 0;
+    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0 || waitpid(pid, &status, 0) != pid ||
+        !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+      state.SkipWithError("velmora-calc did not run to a ranking");
+      break;
+    }
+  }
+  posix_spawn_file_actions_destroy(&actions);
+}
+BENCHMARK(BM_SweepDesignSpaceProcess)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // 200,000 rings of assorted sizes from 10 to 60 mm across, in a file of its
 // own for the life of the program.

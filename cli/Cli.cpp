@@ -1,15 +1,20 @@
 #include "Cli.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <ostream>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "Encoding.h"
 #include "FileStore.h"
 #include "JsonReport.h"
+#include "NumberText.h"
 #include "Options.h"
+#include "ParetoFront.h"
 #include "Plot.h"
 #include "ReportFile.h"
 #include "Session.h"
@@ -73,22 +78,45 @@ int RunSweepCommand(const Options& options, std::ostream& out, std::ostream& err
   plan.cores = SweepCores(std::get<CoreDatabase>(db));
   if (plan.cores.empty()) return fail("the core database \"" + options.db + "\" holds no cores");
   plan.maxRings = options.maxRings;
+  plan.frequency = options.frequency;
+  plan.ripple = options.ripple;
+  plan.maxDT = options.maxDT;
+  plan.maxOD = options.maxOD;
+  plan.minMuRatio = options.minMu;
+  // Without a range a search is as large as the database makes it, as it
+  // always was; a range multiplies it.
+  if ((plan.frequency || plan.ripple) && plan.Designs() > kMaxSearchDesigns) {
+    std::string many = "--freq, --ripple: ";
+    many += plan.Designs() == SIZE_MAX ? std::string("too many") : FormatInt(static_cast<long long>(plan.Designs()));
+    return fail(many + " designs in all (cores x materials x stacks x frequencies x ripples); at most " +
+                FormatInt(static_cast<long long>(kMaxSearchDesigns)) + ": narrow the ranges or take larger steps");
+  }
 
   SearchOutcome outcome = threads.Run(plan);
-  auto& ranked = outcome.completed;  // ranked in place: the reports need only its size
-  RankRows(ranked, options.sort);
-  const std::size_t shown = options.top == 0 ? ranked.size() : std::min<std::size_t>(options.top, ranked.size());
-  const std::span<const SearchRow> rows(ranked.data(), shown);
+  std::span<const SearchRow> candidates = outcome.rows;
+  std::vector<SearchRow> optimal;
+  std::optional<std::size_t> paretoOptimal;
+  if (options.pareto) {
+    std::vector<std::size_t> front = ParetoFront(outcome.rows);
+    std::sort(front.begin(), front.end());  // back to the plan's order, which breaks ties in the ranking
+    optimal.reserve(front.size());
+    for (const std::size_t i : front) optimal.push_back(outcome.rows[i]);
+    candidates = optimal;
+    paretoOptimal = optimal.size();
+  }
+  const std::vector<SearchRow> ranked =
+      RankedHead(candidates, options.sort, options.top == 0 ? SIZE_MAX : static_cast<std::size_t>(options.top));
+  const SweepShown sweep{plan, outcome, ranked, options.sort, paretoOptimal};
   if (options.json) {
-    out << WriteJson(SweepJson(plan, outcome, rows, options.sort));
+    out << WriteJson(SweepJson(sweep));
   } else if (options.csv) {
-    out << SweepCsv(plan, rows);
-    err << SweepSummary(plan, outcome, shown, options.sort);  // keeps the CSV a plain table
+    out << SweepCsv(sweep);
+    err << SweepSummary(sweep);  // keeps the CSV a plain table
   } else {
-    out << SweepTable(plan, outcome, rows, options.sort);
+    out << SweepTable(sweep);
   }
   out.flush();
-  return outcome.completed.empty() ? kExitStopped : kExitCompleted;
+  return outcome.rows.empty() ? kExitStopped : kExitCompleted;
 }
 
 }  // namespace

@@ -2,8 +2,14 @@
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <limits>
 #include <map>
+#include <optional>
 #include <ostream>
+#include <string_view>
+#include <tuple>
 
 namespace velmora::cli {
 
@@ -21,6 +27,41 @@ std::vector<std::string> SplitList(const std::string& text) {
   return parts;
 }
 
+// The whole text as a number with a decimal point, whatever the locale. A
+// number too large for a double is an infinity, one too small 0 (the sign
+// does not matter here).
+std::optional<double> ParseNumber(std::string_view text) {
+  double value = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (end != text.data() + text.size() || (ec != std::errc() && ec != std::errc::result_out_of_range))
+    return std::nullopt;
+  if (ec == std::errc()) return value;
+  const bool tiny = text.find("e-") != std::string_view::npos || text.find("E-") != std::string_view::npos;
+  return tiny ? 0 : std::numeric_limits<double>::infinity();
+}
+
+// FROM:TO:STEP, or what is wrong with it.
+std::variant<SearchRange, std::string> ParseRange(const std::string& text) {
+  const std::size_t first = text.find(':'), second = text.find(':', first + 1);
+  if (first == std::string::npos || second == std::string::npos || text.find(':', second + 1) != std::string::npos)
+    return "\"" + text + "\" is not FROM:TO:STEP";
+  const std::string_view all(text);
+  const std::string_view parts[] = {all.substr(0, first), all.substr(first + 1, second - first - 1),
+                                    all.substr(second + 1)};
+  double values[3];
+  for (int i = 0; i < 3; ++i) {
+    const auto value = ParseNumber(parts[i]);
+    if (!value) return "\"" + std::string(parts[i]) + "\" in \"" + text + "\" is not a number";
+    if (!std::isfinite(*value)) return "\"" + text + "\": FROM, TO and STEP must be finite";
+    values[i] = *value;
+  }
+  const SearchRange range{values[0], values[1], values[2]};
+  if (!(range.step > 0)) return "\"" + text + "\": STEP must be above zero";
+  if (!(range.from > 0)) return "\"" + text + "\": FROM must be above zero";
+  if (range.to < range.from) return "\"" + text + "\": TO is below FROM";
+  return range;
+}
+
 }  // namespace
 
 std::variant<Options, int> ParseOptions(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -32,7 +73,8 @@ std::variant<Options, int> ParseOptions(const std::vector<std::string>& args, st
   std::string materials;
   CLI::App app{
       "Calculates one choke design as the Velmora window does and prints its results, or with --sweep ranks "
-      "every core, material and stack of the database for the design.",
+      "every core, material and stack of the database for the design, over ranges of frequency and ripple if "
+      "asked.",
       "velmora-calc"};
   app.add_option("--db", options.db, "ring-core database")->type_name("FILE")->capture_default_str();
   auto* coreOption =
@@ -76,13 +118,39 @@ std::variant<Options, int> ParseOptions(const std::vector<std::string>& args, st
                         ->capture_default_str()
                         ->check(CLI::NonNegativeNumber);
   auto* csvOption = app.add_flag("--csv", options.csv, "print the ranking as CSV");
+  std::string frequency, ripple;
+  auto* frequencyOption =
+      app.add_option("--freq", frequency, "sweep the switching frequency from FROM to TO kHz in steps of STEP")
+          ->type_name("FROM:TO:STEP");
+  auto* rippleOption = app.add_option("--ripple", ripple, "sweep the current ripple from FROM to TO % in steps of STEP")
+                           ->type_name("FROM:TO:STEP");
+  struct Limit {
+    const char* name;
+    const char* help;
+    std::optional<double>& value;
+    std::string text;
+    CLI::Option* option = nullptr;
+  };
+  Limit limits[] = {
+      {"--max-dT", "rank only the designs whose temperature rise is at most X degrees", options.maxDT, {}},
+      {"--max-od", "rank only the designs whose wound outer diameter is at most X mm", options.maxOD, {}},
+      {"--min-mu",
+       "rank only the designs that keep at least X % of the initial permeability at the bias",
+       options.minMu,
+       {}},
+  };
+  for (Limit& limit : limits) limit.option = app.add_option(limit.name, limit.text, limit.help)->type_name("X");
+  auto* paretoOption = app.add_flag("--pareto", options.pareto,
+                                    "print only the designs that no other beats on both total loss and wound volume");
   auto* designOption =
       app.add_option("DESIGN", design, "design file (.sav or Velmora.ini); default: the built-in starting values")
           ->type_name("FILE");
 
   // One design, or all of them.
   sweepOption->excludes(coreOption)->excludes(ringsOption)->excludes(plotOption)->excludes(reportOption);
-  for (auto* option : {materialsOption, maxRingsOption, sortOption, topOption, csvOption}) option->needs(sweepOption);
+  for (auto* option : {materialsOption, maxRingsOption, sortOption, topOption, csvOption, frequencyOption, rippleOption,
+                       paretoOption, limits[0].option, limits[1].option, limits[2].option})
+    option->needs(sweepOption);
   csvOption->excludes(jsonOption);
 
   // CLI11 takes the arguments last first.
@@ -103,6 +171,25 @@ std::variant<Options, int> ParseOptions(const std::vector<std::string>& args, st
       err << "--materials: no material text given\n";
       return kExitUsage;
     }
+  }
+  for (auto [option, text, range] : {std::tuple(frequencyOption, &frequency, &options.frequency),
+                                     std::tuple(rippleOption, &ripple, &options.ripple)}) {
+    if (option->count() == 0) continue;
+    auto parsed = ParseRange(*text);
+    if (const auto* problem = std::get_if<std::string>(&parsed)) {
+      err << option->get_name() << ": " << *problem << '\n';
+      return kExitUsage;
+    }
+    *range = std::get<SearchRange>(parsed);
+  }
+  for (Limit& limit : limits) {
+    if (limit.option->count() == 0) continue;
+    const auto value = ParseNumber(limit.text);
+    if (!value || !std::isfinite(*value) || !(*value > 0)) {
+      err << limit.name << ": \"" << limit.text << "\" is not a number above zero\n";
+      return kExitUsage;
+    }
+    limit.value = *value;
   }
   return options;
 }

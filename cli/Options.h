@@ -21,10 +21,15 @@ struct Options {
   std::optional<std::string> plot;    // SVG file of the calculated design
   std::optional<std::string> report;  // its report, PDF or HTML
 
-  // --sweep: every core × material × stack instead of one design.
+  // --sweep: every core × material × stack (× frequency × ripple) instead of
+  // one design.
   bool sweep = false;
   std::vector<std::string> materials;  // parts of display names; empty: all
   int maxRings = 3;
+  std::optional<SearchRange> frequency;  // kHz
+  std::optional<SearchRange> ripple;     // %
+  std::optional<double> maxDT, maxOD, minMu;
+  bool pareto = false;
   RankBy sort = RankBy::Ptot;
   int top = 20;  // 0: every completed design
   bool csv = false;

@@ -36,26 +36,40 @@ constexpr Column kColumns[] = {
     {"Pw", "Вт", false},         {"Ptot", "Вт", false},  {"dT", "град.", false},   {"Dобм", "мм", false},
     {"Hобм", "мм", false},       {"Vобм", "см3", false},
 };
+// After the rings, when ranged.
+constexpr Column kFColumn = {"F", "кГц", false}, kRippleColumn = {"Пульс.", "%", false};
+constexpr std::size_t kRangedAt = 3;
+
+// The columns of a plan's table.
+std::vector<Column> Columns(const SearchPlan& plan) {
+  std::vector<Column> columns(std::begin(kColumns), std::end(kColumns));
+  if (plan.ripple) columns.insert(columns.begin() + kRangedAt, kRippleColumn);
+  if (plan.frequency) columns.insert(columns.begin() + kRangedAt, kFColumn);
+  return columns;
+}
 
 std::vector<std::string> Cells(const SearchPlan& plan, const SearchRow& r) {
-  return {Utf8FromCp1251(plan.cores[r.core].name),
-          Utf8FromCp1251(plan.materials[r.material]->matchKey),
-          FormatInt(r.rings),
-          FormatInt(r.N),
-          FormatFixed(r.L, 2),
-          FormatFixed(r.L0, 2),
-          FormatFixed(r.Bpk, 3),
-          FormatFixed(r.Bac, 3),
-          FormatInt(r.Ns) + "×" + FormatFixed(r.dw, 2),
-          FormatFixed(r.fill, 3),
-          FormatFixed(r.Jmax, 2),
-          FormatFixed(r.Pcore, 3),
-          FormatFixed(r.Pw, 3),
-          FormatFixed(r.Ptot, 3),
-          FormatFixed(r.dT, 0),
-          FormatFixed(r.ODw, 1),
-          FormatFixed(r.Hw, 1),
-          FormatFixed(r.volume, 2)};
+  std::vector<std::string> cells = {Utf8FromCp1251(plan.cores[r.core].name),
+                                    Utf8FromCp1251(plan.materials[r.material]->matchKey),
+                                    FormatInt(r.rings),
+                                    FormatInt(r.N),
+                                    FormatFixed(r.L, 2),
+                                    FormatFixed(r.L0, 2),
+                                    FormatFixed(r.Bpk, 3),
+                                    FormatFixed(r.Bac, 3),
+                                    FormatInt(r.Ns) + "×" + FormatFixed(r.dw, 2),
+                                    FormatFixed(r.fill, 3),
+                                    FormatFixed(r.Jmax, 2),
+                                    FormatFixed(r.Pcore, 3),
+                                    FormatFixed(r.Pw, 3),
+                                    FormatFixed(r.Ptot, 3),
+                                    FormatFixed(r.dT, 0),
+                                    FormatFixed(r.ODw, 1),
+                                    FormatFixed(r.Hw, 1),
+                                    FormatFixed(r.volume, 2)};
+  if (plan.ripple) cells.insert(cells.begin() + kRangedAt, FormatRoundTrip(r.ripple));
+  if (plan.frequency) cells.insert(cells.begin() + kRangedAt, FormatRoundTrip(r.F));
+  return cells;
 }
 
 const char* SortText(RankBy sort) {
@@ -85,13 +99,21 @@ std::string CsvField(std::string text) {
 }
 
 // Member names of a row, in the order of the table's columns.
-constexpr const char* kRowKeys[] = {"core", "material", "rings", "N",  "L",    "L0", "Bpk", "Bac", "Ns",    "dw",
-                                    "fill", "Jmax",     "Pcore", "Pw", "Ptot", "dT", "ODw", "Hw",  "volume"};
+constexpr const char* kRowKeys[] = {"core",  "material", "rings", "F",  "ripple", "N",    "L",
+                                    "L0",    "Bpk",      "Bac",   "Ns", "dw",     "fill", "Jmax",
+                                    "Pcore", "Pw",       "Ptot",  "dT", "ODw",    "Hw",   "volume"};
+
+// The CSV leaves out F and the ripple when they were not ranged.
+bool InCsv(const SearchPlan& plan, std::string_view key) {
+  return (key != "F" || plan.frequency) && (key != "ripple" || plan.ripple);
+}
 
 ordered_json RowJson(const SearchPlan& plan, const SearchRow& r) {
   return {{"core", Utf8FromCp1251(plan.cores[r.core].name)},
           {"material", Utf8FromCp1251(plan.materials[r.material]->displayName)},
           {"rings", r.rings},
+          {"F", r.F},
+          {"ripple", r.ripple},
           {"N", r.N},
           {"L", r.L},
           {"L0", r.L0},
@@ -110,6 +132,28 @@ ordered_json RowJson(const SearchPlan& plan, const SearchRow& r) {
           {"volume", r.volume}};
 }
 
+std::string Count(std::size_t n) {
+  return FormatInt(static_cast<long long>(n));
+}
+
+// ", частот: 19 (50–500 кГц)": how many values a range gave, from the first
+// to the last.
+std::string RangeText(const char* what, const SearchRange& range, const char* unit) {
+  const std::vector<double> values = range.Values();
+  std::string text = std::string(", ") + what + ": " + Count(values.size()) + " (" + FormatRoundTrip(values.front());
+  if (values.size() > 1) text += "–" + FormatRoundTrip(values.back());
+  return text + " " + unit + ")";
+}
+
+ordered_json RangeJson(const std::optional<SearchRange>& range) {
+  if (!range) return nullptr;
+  return {{"from", range->from}, {"to", range->to}, {"step", range->step}, {"values", range->Count()}};
+}
+
+ordered_json LimitJson(const std::optional<double>& limit) {
+  return limit ? ordered_json(*limit) : ordered_json(nullptr);
+}
+
 }  // namespace
 
 const char* SortName(RankBy sort) {
@@ -126,65 +170,85 @@ const char* SortName(RankBy sort) {
   return "";
 }
 
-std::string SweepSummary(const SearchPlan& plan, const SearchOutcome& outcome, std::size_t shown, RankBy sort) {
-  std::string out = "Вариантов: " + FormatInt(static_cast<long long>(plan.Designs())) +
-                    " (сердечников: " + FormatInt(static_cast<long long>(plan.cores.size())) +
-                    ", материалов: " + FormatInt(static_cast<long long>(plan.materials.size())) +
-                    ", колец в пакете: 1–" + FormatInt(plan.maxRings) + ")\n";
-  out += "Завершено: " + FormatInt(static_cast<long long>(outcome.completed.size())) +
-         ", показано: " + FormatInt(static_cast<long long>(shown)) + ", " + SortText(sort) + "\n";
+std::string SweepSummary(const SweepShown& sweep) {
+  const SearchPlan& plan = sweep.plan;
+  const SearchOutcome& outcome = sweep.outcome;
+  std::string out = "Вариантов: " + Count(plan.Designs()) + " (сердечников: " + Count(plan.cores.size()) +
+                    ", материалов: " + Count(plan.materials.size()) + ", колец в пакете: 1–" + FormatInt(plan.maxRings);
+  if (plan.frequency) out += RangeText("частот", *plan.frequency, "кГц");
+  if (plan.ripple) out += RangeText("пульсаций", *plan.ripple, "%");
+  out += ")\n";
+  out += "Завершено: " + Count(outcome.Completed()) + ", показано: " + Count(sweep.rows.size()) + ", " +
+         SortText(sweep.sort) + "\n";
+  if (plan.maxDT || plan.maxOD || plan.minMuRatio) {
+    std::string limits;
+    const auto add = [&](const std::optional<double>& limit, const char* text, const char* unit) {
+      if (!limit) return;
+      if (!limits.empty()) limits += ", ";
+      limits += std::string(text) + FormatRoundTrip(*limit) + unit;
+    };
+    add(plan.maxDT, "dT не более ", " град.");
+    add(plan.maxOD, "Dобм не более ", " мм");
+    add(plan.minMuRatio, "µ/µi не менее ", " %");
+    out += "За пределами ограничений: " + Count(outcome.beyondLimits) + " (" + limits + ")\n";
+  }
+  if (sweep.paretoOptimal) out += "Оптимальных по Парето (Ptot и Vобм): " + Count(*sweep.paretoOptimal) + "\n";
   std::size_t stopped = 0;
   for (const std::size_t n : outcome.stopped) stopped += n;
-  out += "Остановлено: " + FormatInt(static_cast<long long>(stopped)) + "\n";
+  out += "Остановлено: " + Count(stopped) + "\n";
   for (const StopKindInfo& kind : kStopKinds)
     if (const std::size_t count = outcome.stopped[static_cast<std::size_t>(kind.kind)]; count > 0)
-      out += "  " + Utf8FromCp1251(kind.summary) + ": " + FormatInt(static_cast<long long>(count)) + "\n";
+      out += "  " + Utf8FromCp1251(kind.summary) + ": " + Count(count) + "\n";
   return out;
 }
 
-std::string SweepTable(const SearchPlan& plan, const SearchOutcome& outcome, std::span<const SearchRow> shown,
-                       RankBy sort) {
-  constexpr std::size_t kCount = std::size(kColumns);
+std::string SweepTable(const SweepShown& sweep) {
+  const std::vector<Column> columns = Columns(sweep.plan);
+  const std::size_t count = columns.size();
   std::vector<std::vector<std::string>> rows;
-  rows.reserve(shown.size());
-  for (const auto& row : shown) rows.push_back(Cells(plan, row));
+  rows.reserve(sweep.rows.size());
+  for (const auto& row : sweep.rows) rows.push_back(Cells(sweep.plan, row));
 
-  std::size_t width[kCount];
-  for (std::size_t c = 0; c < kCount; ++c) {
-    width[c] = std::max(Width(kColumns[c].heading), Width(kColumns[c].unit));
+  std::vector<std::size_t> width(count);
+  for (std::size_t c = 0; c < count; ++c) {
+    width[c] = std::max(Width(columns[c].heading), Width(columns[c].unit));
     for (const auto& cells : rows) width[c] = std::max(width[c], Width(cells[c]));
   }
   std::string out;
   const auto line = [&](auto cell) {
     std::string text;
-    for (std::size_t c = 0; c < kCount; ++c) {
+    for (std::size_t c = 0; c < count; ++c) {
       if (c > 0) text += "  ";
-      text += Pad(cell(c), width[c], kColumns[c].left);
+      text += Pad(cell(c), width[c], columns[c].left);
     }
     while (!text.empty() && text.back() == ' ') text.pop_back();
     out += text + '\n';
   };
   if (!rows.empty()) {
-    line([](std::size_t c) { return std::string(kColumns[c].heading); });
-    line([](std::size_t c) { return std::string(kColumns[c].unit); });
+    line([&](std::size_t c) { return std::string(columns[c].heading); });
+    line([&](std::size_t c) { return std::string(columns[c].unit); });
     for (const auto& cells : rows) line([&](std::size_t c) { return cells[c]; });
     out += "Dобм, Hобм, Vобм: наружные диаметр, высота и объем кольца с обмоткой.\n\n";
   }
-  return out + SweepSummary(plan, outcome, shown.size(), sort);
+  return out + SweepSummary(sweep);
 }
 
-std::string SweepCsv(const SearchPlan& plan, std::span<const SearchRow> shown) {
+std::string SweepCsv(const SweepShown& sweep) {
   std::string out;
   for (const char* key : kRowKeys) {
+    if (!InCsv(sweep.plan, key)) continue;
     if (!out.empty()) out += ',';
     out += key;
   }
   out += "\n";
-  for (const auto& row : shown) {
-    const ordered_json values = RowJson(plan, row);
+  for (const auto& row : sweep.rows) {
+    const ordered_json values = RowJson(sweep.plan, row);
     std::string line;
+    bool first = true;
     for (const auto& [key, value] : values.items()) {
-      if (!line.empty()) line += ',';
+      if (!InCsv(sweep.plan, key)) continue;
+      if (!first) line += ',';
+      first = false;
       if (value.is_string())
         line += CsvField(value.get<std::string>());
       else if (value.is_number_integer())
@@ -197,23 +261,30 @@ std::string SweepCsv(const SearchPlan& plan, std::span<const SearchRow> shown) {
   return out;
 }
 
-ordered_json SweepJson(const SearchPlan& plan, const SearchOutcome& outcome, std::span<const SearchRow> shown,
-                       RankBy sort) {
+ordered_json SweepJson(const SweepShown& sweep) {
+  const SearchPlan& plan = sweep.plan;
+  const SearchOutcome& outcome = sweep.outcome;
   ordered_json out;
-  out["sort"] = SortName(sort);
+  out["sort"] = SortName(sweep.sort);
   out["designs"] = plan.Designs();
   out["cores"] = plan.cores.size();
   ordered_json materials = ordered_json::array();
   for (const auto* m : plan.materials) materials.push_back(Utf8FromCp1251(m->displayName));
   out["materials"] = materials;
   out["max_rings"] = plan.maxRings;
-  out["completed"] = outcome.completed.size();
+  out["frequency"] = RangeJson(plan.frequency);
+  out["ripple"] = RangeJson(plan.ripple);
+  out["limits"] = {
+      {"max_dT", LimitJson(plan.maxDT)}, {"max_od", LimitJson(plan.maxOD)}, {"min_mu", LimitJson(plan.minMuRatio)}};
+  out["completed"] = outcome.Completed();
+  out["beyond_limits"] = outcome.beyondLimits;
+  out["pareto_optimal"] = sweep.paretoOptimal ? ordered_json(*sweep.paretoOptimal) : ordered_json(nullptr);
   ordered_json stopped = ordered_json::object();
   for (const StopKindInfo& kind : kStopKinds)
     stopped[std::string(kind.name)] = outcome.stopped[static_cast<std::size_t>(kind.kind)];
   out["stopped"] = stopped;
   ordered_json rows = ordered_json::array();
-  for (const auto& row : shown) rows.push_back(RowJson(plan, row));
+  for (const auto& row : sweep.rows) rows.push_back(RowJson(plan, row));
   out["rows"] = rows;
   return out;
 }

@@ -1,11 +1,11 @@
 #include "Search.h"
 
 #include <algorithm>
-#include <atomic>
 #include <bit>
 #include <cmath>
 #include <cstdint>
-#include <span>
+#include <exception>
+#include <stdexcept>
 #include <utility>
 
 #include "Formulas.h"
@@ -24,35 +24,56 @@ bool ContainsIgnoringCase(std::string_view text, std::string_view part) {
   return false;
 }
 
-// One design of the plan. `calc` is the thread's own, reused from design to
-// design, so that the converter's operating point is solved once.
-signed char CalculateDesign(const SearchPlan& plan, std::span<const MaterialCurve* const> curves, std::size_t core,
-                            std::size_t material, int stack, Calculation& calc, SearchRow& row) {
-  Design design = plan.design;
-  design.rings = stack;
-  Calculate(design, plan.cores[core].geometry, *curves[material], calc);
+// a × b, or SIZE_MAX when that does not fit.
+std::size_t Times(std::size_t a, std::size_t b) {
+  return a != 0 && b > SIZE_MAX / a ? SIZE_MAX : a * b;
+}
+
+// A value that is not known to be within a limit (NaN) is beyond it.
+bool WithinLimits(const SearchPlan& plan, const SearchRow& row) {
+  return (!plan.maxDT || row.dT <= *plan.maxDT) && (!plan.maxOD || row.ODw <= *plan.maxOD) &&
+         (!plan.minMuRatio || row.muRatio >= *plan.minMuRatio);
+}
+
+// One design on `ring` in material `material` of the plan. `calc` is the
+// thread's own, reused from design to design, so that the converter's
+// operating point is solved once per frequency and ripple.
+signed char CalculateDesign(const SearchPlan& plan, const Design& design, const CoreGeometry& ring,
+                            std::size_t material, Calculation& calc, SearchRow& row) {
+  const MaterialCurve& curve = CatalogueCurve(*plan.materials[material]);
+  Calculate(design, ring, curve, calc);
   if (!calc.Completed()) return static_cast<signed char>(KindOf(calc.stop));
   const DesignResults& r = calc.results;
-  row = {core,
-         material,
-         stack,
-         r.N,
-         r.L,
-         r.L0,
-         r.Bpk,
-         r.Bac,
-         r.Ns,
-         r.dw,
-         r.fill,
-         r.Jmax,
-         r.Pcore,
-         r.Pw,
-         r.Ptot,
-         r.dT,
-         r.ODw,
-         r.Hw,
-         WoundVolume(r.ODw, r.Hw)};
+  row = {.core = 0,  // the caller's
+         .material = material,
+         .rings = design.rings,
+         .F = design.F,
+         .ripple = LimitedRipple(design.Irip),
+         .N = r.N,
+         .L = r.L,
+         .L0 = r.L0,
+         .Bpk = r.Bpk,
+         .Bac = r.Bac,
+         .Ns = r.Ns,
+         .dw = r.dw,
+         .fill = r.fill,
+         .Jmax = r.Jmax,
+         .Pcore = r.Pcore,
+         .Pw = r.Pw,
+         .Ptot = r.Ptot,
+         .dT = r.dT,
+         .ODw = r.ODw,
+         .Hw = r.Hw,
+         .volume = WoundVolume(r.ODw, r.Hw),
+         .muRatio = r.mu / curve.Row().mu_i * 100};
   return kCompleted;
+}
+
+// The values a plan gives F or the ripple: its range, or the design's own.
+std::vector<double> ValuesOf(const std::optional<SearchRange>& range, double own) {
+  if (!range) return {own};
+  if (range->Count() > kMaxSearchDesigns) throw std::length_error("a search range of too many values");
+  return range->Values();
 }
 
 double Key(const SearchRow& row, RankBy key) {
@@ -77,7 +98,39 @@ std::uint64_t SortCode(double value) {
   return bits >> 63 ? ~bits : bits | std::uint64_t{1} << 63;
 }
 
+// Each row's key with its place, as integers that order as the numbers do
+// (NaN last, −0 as 0). The places break ties, so the order is the same on
+// every run; rows come in the plan's order.
+std::vector<std::pair<std::uint64_t, std::size_t>> Keyed(std::span<const SearchRow> rows, RankBy key) {
+  std::vector<std::pair<std::uint64_t, std::size_t>> order(rows.size());
+  for (std::size_t i = 0; i < rows.size(); ++i) order[i] = {SortCode(Key(rows[i], key)), i};
+  return order;
+}
+
 }  // namespace
+
+std::size_t SearchRange::Count() const {
+  if (!(step > 0) || !(to >= from) || !std::isfinite(from) || !std::isfinite(to)) return 0;
+  const double count = std::floor((to - from) / step + 1e-6) + 1;
+  return count < 0x1p63 ? static_cast<std::size_t>(count) : SIZE_MAX;
+}
+
+std::vector<double> SearchRange::Values() const {
+  std::vector<double> values(Count());
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    const double value = from + static_cast<double>(i) * step, scaled = value * 1e9;
+    // Beyond 2^52 a double has no fraction left to round.
+    values[i] = std::abs(scaled) < 0x1p52 ? std::round(scaled) / 1e9 : value;
+  }
+  return values;
+}
+
+std::size_t SearchPlan::Designs() const {
+  std::size_t designs = Times(cores.size(), materials.size());
+  designs = Times(designs, static_cast<std::size_t>(std::max(maxRings, 0)));
+  designs = Times(designs, frequency ? frequency->Count() : 1);
+  return Times(designs, ripple ? ripple->Count() : 1);
+}
 
 std::vector<const CoreMaterial*> MaterialsMatching(const std::vector<std::string>& parts) {
   std::vector<const CoreMaterial*> chosen;
@@ -89,34 +142,103 @@ std::vector<const CoreMaterial*> MaterialsMatching(const std::vector<std::string
   return chosen;
 }
 
+// The designs are handed out by chunks: one frequency, one ripple and one
+// core, with every stack and material. F and the ripple change slowest, so
+// that a thread's Calculation solves the operating point again only when they
+// change; within a chunk the materials change fastest, so that designs in a
+// row share their winding's layout.
 struct SearchThreads::Job {
-  const SearchPlan& plan;
-  std::vector<const MaterialCurve*> curves;  // of plan.materials
-  std::vector<SearchRow>& rows;              // one per design
-  std::vector<signed char>& ends;
-  std::atomic<std::size_t> next{0};
+  // What one thread found: its rows, chunk after chunk as it drew them.
+  struct Share {
+    struct Piece {
+      std::size_t firstChunk, begin, end;  // rows [begin, end) of chunks from firstChunk on
+    };
+    std::vector<SearchRow> rows;
+    std::vector<Piece> pieces;
+    std::size_t calculated = 0, beyondLimits = 0;
+    std::array<std::size_t, kStopKindCount> stopped{};
+  };
 
-  // Designs are handed out in small batches so that a thread that drew fast
-  // stops does not sit idle at the end.
+  Job(const SearchPlan& p, std::size_t threadCount, std::stop_token s, std::atomic<std::size_t>* counter)
+      : plan(p),
+        threads(threadCount),
+        stop(std::move(s)),
+        progress(counter),
+        frequencies(ValuesOf(p.frequency, p.design.F)),
+        ripples(ValuesOf(p.ripple, p.design.Irip)),
+        rings(static_cast<std::size_t>(std::max(p.maxRings, 0))),
+        perChunk(p.materials.size() * rings),
+        chunks(frequencies.size() * ripples.size() * p.cores.size()),
+        // A few dozen designs at a time, so that a thread that drew fast
+        // stops does not sit idle at the end while the count stays cheap.
+        grab(std::max<std::size_t>(1, 32 / std::max<std::size_t>(perChunk, 1))) {}
+
+  const SearchPlan& plan;
+  const std::size_t threads;
+  const std::stop_token stop;
+  std::atomic<std::size_t>* const progress;
+  const std::vector<double> frequencies, ripples;
+  const std::size_t rings, perChunk, chunks, grab;
+  std::atomic<std::size_t> next{0};  // the first chunk not yet handed out
+  std::atomic<bool> failed{false};
+
+  std::mutex mutex;  // guards the rest
+  std::vector<Share> shares;
+  std::exception_ptr failure;
+
   void Work() {
-    constexpr std::size_t kBatch = 16;
-    const std::size_t designs = rows.size();
-    Calculation calc;
-    const std::size_t materials = plan.materials.size(), rings = static_cast<std::size_t>(plan.maxRings);
-    for (std::size_t start; (start = next.fetch_add(kBatch)) < designs;) {
-      // Calculated core by core, stack by stack, material by material, so that
-      // designs in a row share their winding's layout; the plan's order (its
-      // index i) has the stacks innermost.
-      std::size_t core = start / (materials * rings), stack = start / materials % rings, material = start % materials;
-      for (std::size_t k = start; k < std::min(start + kBatch, designs); ++k) {
-        const std::size_t i = (core * materials + material) * rings + stack;
-        ends[i] = CalculateDesign(plan, curves, core, material, static_cast<int>(stack) + 1, calc, rows[i]);
-        if (++material == materials) {
-          material = 0;
-          if (++stack == rings) stack = 0, ++core;
-        }
-      }
+    try {
+      Share share = Draw();
+      std::lock_guard lock(mutex);
+      shares.push_back(std::move(share));
+    } catch (...) {  // only memory can run out; the caller rethrows it
+      failed = true;
+      std::lock_guard lock(mutex);
+      if (!failure) failure = std::current_exception();
     }
+  }
+
+  Share Draw() {
+    Share share;
+    // Room for an even share of every design, untouched until used: growing
+    // would copy the rows, and fresh pages are dear next to a calculation.
+    share.rows.reserve(chunks * perChunk / threads + perChunk);
+    Calculation calc;
+    std::vector<SearchRow> found(perChunk);  // a chunk's rows in the plan's order
+    std::vector<signed char> ends(perChunk);
+    while (!stop.stop_requested() && !failed) {
+      const std::size_t first = next.fetch_add(grab, std::memory_order_relaxed);
+      if (first >= chunks) break;
+      const std::size_t begin = share.rows.size();
+      for (std::size_t chunk = first; chunk < std::min(first + grab, chunks); ++chunk) {
+        const std::size_t core = chunk % plan.cores.size(), point = chunk / plan.cores.size();
+        Design design = plan.design;
+        design.F = frequencies[point / ripples.size()];
+        design.Irip = ripples[point % ripples.size()];
+        const CoreGeometry& ring = plan.cores[core].geometry;
+        for (std::size_t stack = 0; stack < rings; ++stack) {
+          design.rings = static_cast<int>(stack) + 1;
+          for (std::size_t material = 0; material < plan.materials.size(); ++material) {
+            const std::size_t at = material * rings + stack;
+            ends[at] = CalculateDesign(plan, design, ring, material, calc, found[at]);
+          }
+        }
+        for (std::size_t at = 0; at < perChunk; ++at) {
+          if (ends[at] != kCompleted) {
+            ++share.stopped[static_cast<std::size_t>(ends[at])];
+          } else if (WithinLimits(plan, found[at])) {
+            share.rows.push_back(found[at]);
+            share.rows.back().core = core;
+          } else {
+            ++share.beyondLimits;
+          }
+        }
+        share.calculated += perChunk;
+        if (progress) progress->fetch_add(perChunk, std::memory_order_relaxed);
+      }
+      share.pieces.push_back({first, begin, share.rows.size()});
+    }
+    return share;
   }
 };
 
@@ -143,47 +265,58 @@ void SearchThreads::Help() {
   if (job) job->Work();
 }
 
-SearchOutcome SearchThreads::Run(const SearchPlan& plan) {
-  const std::size_t designs = plan.Designs();
-  // One row per design, compacted in place afterwards: fresh pages are dear
-  // next to a calculation of a few microseconds.
-  std::vector<SearchRow> rows(designs);
-  std::vector<signed char> ends(designs);
-  Job job{plan, {}, rows, ends};
-  for (const CoreMaterial* m : plan.materials) job.curves.push_back(&CatalogueCurve(*m));
+SearchOutcome SearchThreads::Run(const SearchPlan& plan, std::stop_token stop, std::atomic<std::size_t>* progress) {
+  Job job(plan, helpers_.size() + 1, std::move(stop), progress);
   {
     std::lock_guard lock(mutex_);
     job_ = &job;
   }
   wake_.notify_all();
   job.Work();
-  helpers_.clear();  // joins: every design is done
+  helpers_.clear();  // joins: every chunk handed out is done
   job_ = nullptr;
+  if (job.failure) std::rethrow_exception(job.failure);
 
+  // The pieces in the order of their chunks: the plan's order whatever
+  // thread drew them.
   SearchOutcome outcome;
-  std::size_t kept = 0;
-  for (std::size_t i = 0; i < designs; ++i) {
-    if (ends[i] == kCompleted)
-      rows[kept++] = rows[i];
-    else
-      ++outcome.stopped[static_cast<std::size_t>(ends[i])];
+  struct Placed {
+    std::size_t firstChunk;
+    const Job::Share* share;
+    std::size_t begin, end;
+  };
+  std::vector<Placed> placed;
+  std::size_t total = 0;
+  Job::Share* only = nullptr;  // the one share that found rows, if one
+  for (Job::Share& share : job.shares) {
+    outcome.calculated += share.calculated;
+    outcome.beyondLimits += share.beyondLimits;
+    for (std::size_t kind = 0; kind < kStopKindCount; ++kind) outcome.stopped[kind] += share.stopped[kind];
+    for (const auto& piece : share.pieces) placed.push_back({piece.firstChunk, &share, piece.begin, piece.end});
+    if (!share.rows.empty()) only = total == 0 ? &share : nullptr;
+    total += share.rows.size();
   }
-  rows.resize(kept);
-  outcome.completed = std::move(rows);
+  if (only) {  // a share's own pieces are in order already
+    outcome.rows = std::move(only->rows);
+    return outcome;
+  }
+  std::sort(placed.begin(), placed.end(), [](const Placed& a, const Placed& b) { return a.firstChunk < b.firstChunk; });
+  outcome.rows.reserve(total);
+  for (const Placed& p : placed)
+    outcome.rows.insert(outcome.rows.end(), p.share->rows.begin() + static_cast<std::ptrdiff_t>(p.begin),
+                        p.share->rows.begin() + static_cast<std::ptrdiff_t>(p.end));
   return outcome;
 }
 
-SearchOutcome RunSearch(const SearchPlan& plan, unsigned threads) {
-  return SearchThreads(threads).Run(plan);
+SearchOutcome RunSearch(const SearchPlan& plan, unsigned threads, std::stop_token stop,
+                        std::atomic<std::size_t>* progress) {
+  return SearchThreads(threads).Run(plan, std::move(stop), progress);
 }
 
 void RankRows(std::vector<SearchRow>& rows, RankBy key) {
-  // The keys are sorted with their places, as integers that order as the
-  // numbers do (NaN last, −0 as 0), and the rows then moved into their ranks
-  // once: rows are large to swap. The places break ties, so the order is the
-  // same on every run; rows come in the plan's order.
-  std::vector<std::pair<std::uint64_t, std::size_t>> order(rows.size());
-  for (std::size_t i = 0; i < rows.size(); ++i) order[i] = {SortCode(Key(rows[i], key)), i};
+  // The keys are sorted with their places, and the rows then moved into
+  // their ranks once: rows are large to swap.
+  std::vector<std::pair<std::uint64_t, std::size_t>> order = Keyed(rows, key);
   std::sort(order.begin(), order.end());
   // Row `order[r].second` belongs at rank r: follow each cycle of the
   // permutation, moving every row once.
@@ -200,6 +333,16 @@ void RankRows(std::vector<SearchRow>& rows, RankBy key) {
     rows[rank] = first;
     placed[rank] = true;
   }
+}
+
+std::vector<SearchRow> RankedHead(std::span<const SearchRow> rows, RankBy key, std::size_t count) {
+  std::vector<std::pair<std::uint64_t, std::size_t>> order = Keyed(rows, key);
+  const auto head = order.begin() + static_cast<std::ptrdiff_t>(std::min(count, order.size()));
+  std::partial_sort(order.begin(), head, order.end());
+  std::vector<SearchRow> ranked;
+  ranked.reserve(static_cast<std::size_t>(head - order.begin()));
+  for (auto at = order.begin(); at != head; ++at) ranked.push_back(rows[at->second]);
+  return ranked;
 }
 
 }  // namespace velmora

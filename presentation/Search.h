@@ -1,12 +1,18 @@
 #pragma once
 // The core search: one design calculated silently on every core × material ×
-// stack of rings, on numbers, spread over the machine's cores, and the
-// ranking of the designs that complete.
+// stack of rings, and over ranges of the frequency and the ripple when asked,
+// on numbers, spread over the machine's cores; the designs that complete kept
+// within the limits, the others counted by why they stopped; the ranking of
+// what was kept. The adviser window and velmora-calc --sweep both run it.
 
 #include <array>
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <mutex>
+#include <optional>
+#include <span>
+#include <stop_token>
 #include <string>
 #include <thread>
 #include <vector>
@@ -22,32 +28,64 @@ struct SearchCore {
   CoreGeometry geometry;
 };
 
+// from, from + step, ... up to `to` (a value within a millionth of a step of
+// `to` still counts), each rounded to 9 decimals so that the texts written
+// back into the window stay short. Empty unless step > 0, to ≥ from and both
+// ends are finite.
+struct SearchRange {
+  double from = 0, to = 0, step = 0;
+
+  // Values().size(), without making them; SIZE_MAX when they are too many to
+  // count.
+  std::size_t Count() const;
+  std::vector<double> Values() const;
+};
+
+// Larger searches are refused: their rows would not fit in memory.
+inline constexpr std::size_t kMaxSearchDesigns = 1'000'000;
+
 struct SearchPlan {
-  Design design;                               // its rings are replaced by each stack
+  Design design;                               // its rings, and F and Irip when ranged, are replaced
   std::vector<SearchCore> cores;               // in the window's list order
   std::vector<const CoreMaterial*> materials;  // rows of the catalogue, in its order
   int maxRings = 3;
+  std::optional<SearchRange> frequency;  // kHz; else the design's F
+  std::optional<SearchRange> ripple;     // %; else the design's Irip
+  // Limits on the completed designs.
+  std::optional<double> maxDT;       // °C
+  std::optional<double> maxOD;       // mm, of the wound ring
+  std::optional<double> minMuRatio;  // %, µ/µi at the bias
 
-  std::size_t Designs() const { return cores.size() * materials.size() * static_cast<std::size_t>(maxRings); }
+  // Every combination; SIZE_MAX when there are more than that. Check it
+  // against kMaxSearchDesigns before running.
+  std::size_t Designs() const;
 };
 
 // What a ranking shows of one completed design. Units as in DesignResults;
-// volume in cm³.
+// volume in cm³ (the wound ring's outer cylinder), muRatio in %.
 struct SearchRow {
   std::size_t core = 0, material = 0;  // indices into the plan
   int rings = 0;
+  double F = 0, ripple = 0;  // as the calculation used them: the ripple within 1..200 %
   int N = 0;
   double L = 0, L0 = 0, Bpk = 0, Bac = 0;
   int Ns = 0;
   double dw = 0, fill = 0, Jmax = 0, Pcore = 0, Pw = 0, Ptot = 0, dT = 0, ODw = 0, Hw = 0;
-  double volume = 0;  // the wound ring's outer cylinder
+  double volume = 0;
+  double muRatio = 0;
 
   bool operator==(const SearchRow&) const = default;
 };
 
 struct SearchOutcome {
-  std::vector<SearchRow> completed;                   // in the plan's order
+  // Completed within the limits, in the plan's order: frequency, ripple,
+  // core, material, rings.
+  std::vector<SearchRow> rows;
+  std::size_t calculated = 0;                         // fewer than the plan's designs when stopped
   std::array<std::size_t, kStopKindCount> stopped{};  // by StopKind
+  std::size_t beyondLimits = 0;                       // completed, but outside a limit
+
+  std::size_t Completed() const { return rows.size() + beyondLimits; }
 };
 
 // The catalogue rows whose display names contain one of `parts` (Windows-1251,
@@ -66,8 +104,11 @@ class SearchThreads {
   SearchThreads& operator=(const SearchThreads&) = delete;
 
   // Calculates every design of the plan; once per object. The outcome does
-  // not depend on the number of threads.
-  SearchOutcome Run(const SearchPlan& plan);
+  // not depend on the number of threads. `progress`, when given, counts the
+  // designs calculated as they are; a stop request ends the search soon,
+  // with what it has found. Throws std::length_error, before calculating,
+  // for a range of more than kMaxSearchDesigns values.
+  SearchOutcome Run(const SearchPlan& plan, std::stop_token stop = {}, std::atomic<std::size_t>* progress = nullptr);
 
  private:
   struct Job;
@@ -80,14 +121,19 @@ class SearchThreads {
   std::vector<std::jthread> helpers_;
 };
 
-// SearchThreads(threads).Run(plan).
-SearchOutcome RunSearch(const SearchPlan& plan, unsigned threads = 0);
+// SearchThreads(threads).Run(plan, stop, progress).
+SearchOutcome RunSearch(const SearchPlan& plan, unsigned threads = 0, std::stop_token stop = {},
+                        std::atomic<std::size_t>* progress = nullptr);
 
 // The order of a ranking: every key ranks the smallest first.
 enum class RankBy { Ptot, dT, volume, N };
 
-// Smallest key first, NaN last; equal keys in the plan's order (core, material,
-// rings).
+// Smallest key first, NaN last; equal keys keep their order (from a search,
+// the plan's).
 void RankRows(std::vector<SearchRow>& rows, RankBy key);
+
+// The first `count` rows of that ranking, `rows` left as they are: the head
+// of a long ranking is found faster than the whole.
+std::vector<SearchRow> RankedHead(std::span<const SearchRow> rows, RankBy key, std::size_t count);
 
 }  // namespace velmora

@@ -11,14 +11,14 @@
 
 namespace velmora {
 
-std::vector<AdviserCore> CVelmoraDlg::AdviserCores() const {
-  std::vector<AdviserCore> cores;
+std::vector<SearchCore> CVelmoraDlg::AdviserCores() const {
+  std::vector<SearchCore> cores;
   // A repeated name loads its first entry, as selecting it does: one design is enough.
   std::unordered_set<std::string> seen;
   for (int i = 0; i < ItemCount(wnd::kCoreList); ++i) {
     std::string name = ItemText(wnd::kCoreList, i);
     if (!seen.insert(name).second) continue;
-    AdviserCore core{std::move(name), {}};
+    SearchCore core{std::move(name), {}};
     ControlTexts texts;
     database_.ReadRing(core.name, texts, core.geometry);
     cores.push_back(std::move(core));
@@ -28,7 +28,7 @@ std::vector<AdviserCore> CVelmoraDlg::AdviserCores() const {
 
 void CVelmoraDlg::OnAdviserCommand() {
   UpdateData(true);
-  std::vector<AdviserCore> cores = AdviserCores();
+  std::vector<SearchCore> cores = AdviserCores();
   if (cores.empty()) {
     MessageBoxes::Show(this, "Внимание!"_w,
                        "В базе нет ни одного сердечника: подбирать не из чего.\nДобавьте сердечники в базу "

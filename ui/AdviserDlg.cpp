@@ -5,12 +5,14 @@
 #include <QProgressBar>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <cstdint>
 #include <utility>
 
 #include "AdviserTable.h"
 #include "LossVolumePlot.h"
 #include "MessageBoxes.h"
 #include "NumberText.h"
+#include "Presentation.h"
 #include "QtText.h"
 
 namespace velmora {
@@ -63,7 +65,7 @@ std::string CountText(std::size_t count) {
 
 }  // namespace
 
-CAdviserDlg::CAdviserDlg(DesignInputs design, std::vector<AdviserCore> cores, AdviserSearch search, QWidget* parent)
+CAdviserDlg::CAdviserDlg(DesignInputs design, std::vector<SearchCore> cores, AdviserSearch search, QWidget* parent)
     : Dialog(kTemplateId, parent), design_(std::move(design)), cores_(std::move(cores)), search_(std::move(search)) {
   progressTimer_.setInterval(50);
   QObject::connect(&progressTimer_, &QTimer::timeout, this, [this] { ShowProgress(); });
@@ -153,7 +155,7 @@ void CAdviserDlg::FitColumns() {
     for (int row = 0; row < rows; ++row)
       width = std::max(width, metrics.horizontalAdvance(model_->index(row, column).data().toString()));
     if (column == AdviserTableModel::kCore)
-      for (const AdviserCore& core : cores_) width = std::max(width, metrics.horizontalAdvance(ToQString(core.name)));
+      for (const SearchCore& core : cores_) width = std::max(width, metrics.horizontalAdvance(ToQString(core.name)));
     if (column == AdviserTableModel::kMaterial)
       for (const CoreMaterial& m : MaterialCatalogue())
         width = std::max(width, metrics.horizontalAdvance(ToQString(m.matchKey)));
@@ -204,20 +206,21 @@ void CAdviserDlg::OnCommand(int id) {
   }
 }
 
-std::optional<AdviserRequest> CAdviserDlg::ComposeRequest() {
+std::optional<SearchPlan> CAdviserDlg::ComposePlan() {
   UpdateData(true);
-  AdviserRequest request;
-  request.design = design_;
-  request.cores = cores_;
+  SearchPlan plan;
+  DesignInputs design = design_;
+  plan.design = ConvertInputs(design);
+  plan.cores = cores_;
   for (int i = 0; i < materials_->count(); ++i)
     if (materials_->item(i)->checkState() == Qt::Checked)
-      request.materials.push_back(&MaterialCatalogue()[static_cast<std::size_t>(i)]);
-  if (request.materials.empty()) {
+      plan.materials.push_back(&MaterialCatalogue()[static_cast<std::size_t>(i)]);
+  if (plan.materials.empty()) {
     MessageBoxes::Show(this, kAttention, "Отметьте хотя бы один материал."_w);
     return std::nullopt;
   }
-  request.maxRings = ParseLeadingInt(maxRings_);
-  if (request.maxRings < 1 || request.maxRings > 10) {
+  plan.maxRings = ParseLeadingInt(maxRings_);
+  if (plan.maxRings < 1 || plan.maxRings > 10) {
     MessageBoxes::Show(this, kAttention, "Число колец в пакете должно быть от 1 до 10."_w);
     return std::nullopt;
   }
@@ -225,7 +228,7 @@ std::optional<AdviserRequest> CAdviserDlg::ComposeRequest() {
                    std::string_view name) -> std::optional<std::optional<SearchRange>> {
     if (on == 0) return std::optional<SearchRange>{};
     const SearchRange r{Number(from), Number(to), Number(step)};
-    if (!(r.from > 0) || r.Values().empty()) {
+    if (!(r.from > 0) || r.Count() == 0) {
       std::string text(name);
       text += ": начало и шаг должны быть больше нуля, а конец - не меньше начала."_w;
       MessageBoxes::Show(this, kAttention, text);
@@ -237,8 +240,8 @@ std::optional<AdviserRequest> CAdviserDlg::ComposeRequest() {
   if (!frequency) return std::nullopt;
   const auto ripple = range(rangeRipple_, rippleFrom_, rippleTo_, rippleStep_, "Размах пульсации тока"_w);
   if (!ripple) return std::nullopt;
-  request.frequency = *frequency;
-  request.ripple = *ripple;
+  plan.frequency = *frequency;
+  plan.ripple = *ripple;
   auto limit = [&](int on, const std::string& text, std::string_view name) -> std::optional<std::optional<double>> {
     if (on == 0) return std::optional<double>{};
     const double value = Number(text);
@@ -256,29 +259,29 @@ std::optional<AdviserRequest> CAdviserDlg::ComposeRequest() {
   if (!maxOD) return std::nullopt;
   const auto minMu = limit(limitMu_, minMu_, "µ/µi не менее"_w);
   if (!minMu) return std::nullopt;
-  request.maxDT = *maxDT;
-  request.maxOD = *maxOD;
-  request.minMuRatio = *minMu;
-  if (const std::size_t designs = request.Designs(); designs > kMaxDesigns) {
-    std::string text("Слишком много вариантов: "_w);
-    text += CountText(designs);
+  plan.maxDT = *maxDT;
+  plan.maxOD = *maxOD;
+  plan.minMuRatio = *minMu;
+  if (const std::size_t designs = plan.Designs(); designs > kMaxDesigns) {
+    std::string text("Слишком много вариантов"_w);
+    if (designs != SIZE_MAX) text += ": " + CountText(designs);  // else too many to count
     text += ".\nСузьте диапазоны или увеличьте шаг: не более "_w;
     text += CountText(kMaxDesigns) + '.';
     MessageBoxes::Show(this, kAttention, text);
     return std::nullopt;
   }
-  return request;
+  return plan;
 }
 
 void CAdviserDlg::StartSearch() {
-  std::optional<AdviserRequest> request = ComposeRequest();
-  if (!request) return;
+  std::optional<SearchPlan> plan = ComposePlan();
+  if (!plan) return;
   StopSearch();
   const unsigned generation = ++generation_;
-  shownMaterials_ = request->materials;
-  shownRangeF_ = request->frequency.has_value();
-  shownRangeRipple_ = request->ripple.has_value();
-  designs_ = request->Designs();
+  shownMaterials_ = plan->materials;
+  shownRangeF_ = plan->frequency.has_value();
+  shownRangeRipple_ = plan->ripple.has_value();
+  designs_ = plan->Designs();
   done_ = 0;
   searching_ = true;
   model_->Clear();
@@ -289,9 +292,10 @@ void CAdviserDlg::StartSearch() {
   Enable(kSearch, false);
   Enable(kStop, true);
   Enable(kApply, false);
-  worker_ = std::jthread([this, generation, request = std::move(*request)](std::stop_token stop) {
+  worker_ = std::jthread([this, generation, plan = std::move(*plan)](std::stop_token stop) {
     try {
-      AdviserResult result = search_(request, done_, stop);
+      SearchOutcome result = search_(plan, done_, stop);
+      RankRows(result.rows, RankBy::Ptot);  // here, off the window's thread
       QMetaObject::invokeMethod(
           this, [this, generation, r = std::move(result)]() mutable { OnSearchEnded(generation, std::move(r)); },
           Qt::QueuedConnection);
@@ -315,7 +319,7 @@ void CAdviserDlg::ShowProgress() {
   SetText(kStatus, std::string("Идет подбор: "_w) + CountText(done) + std::string(" из "_w) + CountText(designs_));
 }
 
-void CAdviserDlg::OnSearchEnded(unsigned generation, AdviserResult result) {
+void CAdviserDlg::OnSearchEnded(unsigned generation, SearchOutcome result) {
   if (generation != generation_) return;  // a search since replaced
   searching_ = false;
   progressTimer_.stop();
@@ -326,7 +330,7 @@ void CAdviserDlg::OnSearchEnded(unsigned generation, AdviserResult result) {
   ShowCounts(&result);
 
   std::vector<std::string> cores, materials;
-  for (const AdviserCore& c : cores_) cores.push_back(c.name);
+  for (const SearchCore& c : cores_) cores.push_back(c.name);
   for (const CoreMaterial* m : shownMaterials_) materials.emplace_back(m->matchKey);
   model_->SetResult(std::move(cores), std::move(materials), std::move(result.rows));
   table_->horizontalHeader()->setSortIndicator(AdviserTableModel::kPtot, Qt::AscendingOrder);
@@ -348,7 +352,7 @@ void CAdviserDlg::OnSearchFailed(unsigned generation) {
   MessageBoxes::Show(this, kAttention, "Подбор не удался: для него не хватило памяти."_w);
 }
 
-void CAdviserDlg::ShowCounts(const AdviserResult* result) {
+void CAdviserDlg::ShowCounts(const SearchOutcome* result) {
   if (result == nullptr) {
     for (const int id : {kCalculated, kCompleted, kBeyondLimits, kShown, kStopped, kStatus}) SetText(id, "");
     for (const int id : kStopCountIds) SetText(id, "");
@@ -395,7 +399,7 @@ void CAdviserDlg::OnRowSelected() {
 void CAdviserDlg::Apply() {
   const QModelIndexList selected = table_->selectionModel()->selectedRows();
   if (selected.isEmpty() || searching_) return;
-  const AdviserRow& row = model_->Rows()[model_->RowAt(selected.front().row())];
+  const SearchRow& row = model_->Rows()[model_->RowAt(selected.front().row())];
   AdviserChoice choice;
   choice.core = cores_[row.core].name;
   choice.material = shownMaterials_[row.material]->displayName;

@@ -16,6 +16,7 @@
 
 #include "AdviserSearch.h"
 #include "Binding.h"
+#include "DesignInputs.h"
 #include "Dialog.h"
 
 class QListWidget;
@@ -53,11 +54,11 @@ class CAdviserDlg : public Dialog {
   static constexpr int kFirstStopKind = 1235, kStatus = 1240;
   static constexpr int kTable = 1250, kPlot = 1251;
   // A search of more designs than this is refused: its rows would not fit in memory.
-  static constexpr std::size_t kMaxDesigns = 1'000'000;
+  static constexpr std::size_t kMaxDesigns = kMaxSearchDesigns;
 
   // `cores` in the main window's list order; `design` read from the main
   // window as "Рассчитать!" reads it.
-  CAdviserDlg(DesignInputs design, std::vector<AdviserCore> cores, AdviserSearch search, QWidget* parent = nullptr);
+  CAdviserDlg(DesignInputs design, std::vector<SearchCore> cores, AdviserSearch search, QWidget* parent = nullptr);
   ~CAdviserDlg() override;
 
   // After "Применить".
@@ -83,21 +84,21 @@ class CAdviserDlg : public Dialog {
   void FitColumns();
   void EnableFilterFields();
   bool FocusInFilters() const;
-  // The request of the filters as they stand, or nullopt after a message.
-  std::optional<AdviserRequest> ComposeRequest();
+  // The search the filters ask for as they stand, or nullopt after a message.
+  std::optional<SearchPlan> ComposePlan();
   void StartSearch();
   void StopSearch();
   void ShowProgress();
-  void OnSearchEnded(unsigned generation, AdviserResult result);
+  void OnSearchEnded(unsigned generation, SearchOutcome result);
   void OnSearchFailed(unsigned generation);
-  void ShowCounts(const AdviserResult* result);
+  void ShowCounts(const SearchOutcome* result);
   void SelectRow(std::optional<std::size_t> row);
   void OnRowSelected();
   void Apply();
   void Close();
 
   DesignInputs design_;
-  std::vector<AdviserCore> cores_;
+  std::vector<SearchCore> cores_;
   AdviserSearch search_;
   std::optional<AdviserChoice> choice_;
 

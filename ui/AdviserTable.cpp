@@ -37,7 +37,7 @@ constexpr Heading kHeadings[AdviserTableModel::kColumns] = {
 };
 
 // A column's numbers in the order the table sorts them; NaN sorts last.
-double Key(const AdviserRow& r, int column) {
+double Key(const SearchRow& r, int column) {
   switch (column) {
     case AdviserTableModel::kRings:
       return r.rings;
@@ -81,7 +81,7 @@ int CompareNumbers(double a, double b) {
 }  // namespace
 
 void AdviserTableModel::SetResult(std::vector<std::string> cores, std::vector<std::string> materials,
-                                  std::vector<AdviserRow> rows) {
+                                  std::vector<SearchRow> rows) {
   beginResetModel();
   cores_ = std::move(cores);
   materials_ = std::move(materials);
@@ -101,7 +101,7 @@ int AdviserTableModel::columnCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : kColumns;
 }
 
-QString AdviserTableModel::Cell(const AdviserRow& r, int column) const {
+QString AdviserTableModel::Cell(const SearchRow& r, int column) const {
   auto fixed = [](double v, int decimals) { return QString::fromStdString(FormatFixed(v, decimals)); };
   switch (column) {
     case kCore:
@@ -145,7 +145,7 @@ QString AdviserTableModel::Cell(const AdviserRow& r, int column) const {
 
 QVariant AdviserTableModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || index.row() >= rowCount()) return {};
-  const AdviserRow& r = rows_[RowAt(index.row())];
+  const SearchRow& r = rows_[RowAt(index.row())];
   if (role == Qt::DisplayRole) return Cell(r, index.column());
   if (role == Qt::TextAlignmentRole) {
     const bool text = index.column() == kCore || index.column() == kMaterial;
@@ -165,7 +165,7 @@ QVariant AdviserTableModel::headerData(int section, Qt::Orientation orientation,
 void AdviserTableModel::sort(int column, Qt::SortOrder order) {
   if (column < 0 || column >= kColumns) return;
   // -1, 0 or 1 for two result rows by the column.
-  auto compare = [&](const AdviserRow& a, const AdviserRow& b) {
+  auto compare = [&](const SearchRow& a, const SearchRow& b) {
     switch (column) {
       case kCore:
         // The database's list is sorted ignoring case; its index keeps that order.

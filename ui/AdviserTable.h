@@ -38,10 +38,10 @@ class AdviserTableModel : public QAbstractTableModel {
 
   // A new result, in its own order (least total loss first). Names are
   // Windows-1251, indexed as the rows' core and material.
-  void SetResult(std::vector<std::string> cores, std::vector<std::string> materials, std::vector<AdviserRow> rows);
+  void SetResult(std::vector<std::string> cores, std::vector<std::string> materials, std::vector<SearchRow> rows);
   void Clear() { SetResult({}, {}, {}); }
 
-  const std::vector<AdviserRow>& Rows() const { return rows_; }
+  const std::vector<SearchRow>& Rows() const { return rows_; }
   // The result's row shown at a table row, and the other way round.
   std::size_t RowAt(int tableRow) const { return order_[static_cast<std::size_t>(tableRow)]; }
   int TableRowOf(std::size_t row) const { return position_[row]; }
@@ -55,10 +55,10 @@ class AdviserTableModel : public QAbstractTableModel {
   void sort(int column, Qt::SortOrder order) override;
 
  private:
-  QString Cell(const AdviserRow& row, int column) const;
+  QString Cell(const SearchRow& row, int column) const;
 
   std::vector<std::string> cores_, materials_;
-  std::vector<AdviserRow> rows_;
+  std::vector<SearchRow> rows_;
   std::vector<std::size_t> order_;  // result row at each table row
   std::vector<int> position_;       // table row of each result row
 };

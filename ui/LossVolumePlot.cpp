@@ -65,7 +65,7 @@ LossVolumePlot::Axis LossVolumePlot::FitAxis(double least, double most) {
   return axis;
 }
 
-void LossVolumePlot::SetRows(std::span<const AdviserRow> rows) {
+void LossVolumePlot::SetRows(std::span<const SearchRow> rows) {
   volume_.assign(rows.size(), std::numeric_limits<double>::quiet_NaN());
   loss_.assign(rows.size(), std::numeric_limits<double>::quiet_NaN());
   double vMin = std::numeric_limits<double>::infinity(), vMax = 0, pMin = vMin, pMax = 0;

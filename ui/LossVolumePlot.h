@@ -20,7 +20,7 @@ class LossVolumePlot : public QWidget {
 
   // The points of a result's rows, by their index; rows that a logarithmic
   // axis cannot show (not above zero) are left out.
-  void SetRows(std::span<const AdviserRow> rows);
+  void SetRows(std::span<const SearchRow> rows);
   void Mark(std::optional<std::size_t> row);
   std::optional<std::size_t> Marked() const { return marked_; }
   const std::vector<std::size_t>& Front() const { return front_; }

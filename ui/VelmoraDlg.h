@@ -108,7 +108,7 @@ class CVelmoraDlg : public Dialog {
   void SelectStoredMaterial();
   void EnableSwitchDropField();
   void LoadCoreData();
-  std::vector<AdviserCore> AdviserCores() const;
+  std::vector<SearchCore> AdviserCores() const;
   void ApplyAdvice(const AdviserChoice& choice);
 
   DesignInputs inputs_;

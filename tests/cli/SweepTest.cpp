@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cmath>
 #include <map>
+#include <numbers>
+#include <regex>
 #include <set>
 
 #include "CliTestSupport.h"
@@ -190,60 +192,189 @@ std::vector<std::vector<std::string>> ParseCsv(const std::string& text) {
 }
 
 TEST_F(Sweep, PrintsTheSameRankingAsCsvAndAsATable) {
-  const json j = SweepJson({"--top", "6"});
-  const auto& rows = j["rows"];
-  ASSERT_EQ(rows.size(), 6u);
+  // F and the ripple have columns of their own when ranged; JSON always
+  // gives them.
+  struct Case {
+    const char* name;
+    std::vector<std::string> ranges;
+    bool F, ripple;
+  };
+  const Case cases[] = {
+      {"no range", {}, false, false},
+      {"frequency", {"--freq", "80:120:20"}, true, false},
+      {"ripple", {"--ripple", "20:30:10"}, false, true},
+      {"both", {"--freq", "80:120:20", "--ripple", "20:30:10"}, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto with = [&](std::vector<std::string> args) {
+      args.insert(args.end(), c.ranges.begin(), c.ranges.end());
+      return args;
+    };
+    const json j = SweepJson(with({"--top", "6"}));
+    const auto& rows = j["rows"];
+    ASSERT_EQ(rows.size(), 6u);
 
-  const auto csv = Calc({"--sweep", "--csv", "--top", "6"});
-  EXPECT_EQ(csv.code, 0);
-  EXPECT_NE(csv.err.find("Остановлено"), std::string::npos);  // the summary stays out of the CSV
-  const auto table = ParseCsv(csv.out);
-  ASSERT_EQ(table.size(), 7u);
-  std::vector<std::string> header;
-  for (const auto& [key, value] : rows[0].items()) header.push_back(key);
-  EXPECT_EQ(table[0], header);
-  bool sawQuotedName = false;
-  for (std::size_t i = 0; i < rows.size(); ++i) {
-    ASSERT_EQ(table[i + 1].size(), header.size());
-    for (std::size_t c = 0; c < header.size(); ++c) {
-      SCOPED_TRACE(header[c]);
-      const auto& expected = rows[i][header[c]];
-      const std::string& cell = table[i + 1][c];
-      if (expected.is_string()) {
-        EXPECT_EQ(cell, expected);
-        sawQuotedName |= cell.find(',') != std::string::npos;
-      } else {
-        double value = 0;
-        const auto [end, ec] = std::from_chars(cell.data(), cell.data() + cell.size(), value);
-        EXPECT_TRUE(ec == std::errc() && end == cell.data() + cell.size()) << cell;
-        EXPECT_EQ(value, expected.get<double>());  // read back exactly
+    const auto csv = Calc(with({"--sweep", "--csv", "--top", "6"}));
+    EXPECT_EQ(csv.code, 0);
+    EXPECT_NE(csv.err.find("Остановлено"), std::string::npos);  // the summary stays out of the CSV
+    const auto table = ParseCsv(csv.out);
+    ASSERT_EQ(table.size(), 7u);
+    std::vector<std::string> header;
+    for (const auto& [key, value] : rows[0].items())
+      if ((key != "F" || c.F) && (key != "ripple" || c.ripple)) header.push_back(key);
+    EXPECT_EQ(table[0], header);
+    bool sawQuotedName = false;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      ASSERT_EQ(table[i + 1].size(), header.size());
+      for (std::size_t col = 0; col < header.size(); ++col) {
+        SCOPED_TRACE(header[col]);
+        const auto& expected = rows[i][header[col]];
+        const std::string& cell = table[i + 1][col];
+        if (expected.is_string()) {
+          EXPECT_EQ(cell, expected);
+          sawQuotedName |= cell.find(',') != std::string::npos;
+        } else {
+          double value = 0;
+          const auto [end, ec] = std::from_chars(cell.data(), cell.data() + cell.size(), value);
+          EXPECT_TRUE(ec == std::errc() && end == cell.data() + cell.size()) << cell;
+          EXPECT_EQ(value, expected.get<double>());  // read back exactly
+        }
       }
     }
-  }
-  EXPECT_TRUE(sawQuotedName);
+    EXPECT_TRUE(sawQuotedName);
 
-  // The table: two heading lines, the rows in the same order, then the counts.
-  const auto text = Calc({"--sweep", "--top", "6"});
+    // The table: two heading lines, the rows in the same order, then the counts.
+    const auto text = Calc(with({"--sweep", "--top", "6"}));
+    EXPECT_EQ(text.code, 0);
+    std::vector<std::string> lines;
+    for (std::size_t at = 0, next; (next = text.out.find('\n', at)) != std::string::npos; at = next + 1)
+      lines.push_back(text.out.substr(at, next - at));
+    ASSERT_GT(lines.size(), 8u);
+    EXPECT_EQ(lines[0].rfind("Сердечник", 0), 0u);
+    EXPECT_EQ(lines[0].find("Колец    F  ") != std::string::npos, c.F) << lines[0];
+    EXPECT_EQ(lines[0].find("  Пульс.  ") != std::string::npos, c.ripple) << lines[0];
+    EXPECT_NE(lines[1].find("мкГн"), std::string::npos);
+    EXPECT_EQ(lines[1].find("кГц") != std::string::npos, c.F);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      SCOPED_TRACE(i);
+      const auto& r = rows[i];
+      EXPECT_EQ(lines[i + 2].rfind(r["core"].get<std::string>(), 0), 0u);
+      // Rings, then F and the ripple when ranged, then the turns.
+      std::string ranged = "  " + FormatInt(r["rings"].get<int>()) + "  ";
+      if (c.F) ranged += FormatRoundTrip(r["F"].get<double>()) + "  ";
+      ranged += "\\s*";
+      if (c.ripple) ranged += FormatRoundTrip(r["ripple"].get<double>()) + "\\s+";
+      ranged += FormatInt(r["N"].get<int>()) + "  ";
+      EXPECT_TRUE(std::regex_search(lines[i + 2], std::regex(ranged))) << lines[i + 2] << "\n" << ranged;
+      EXPECT_NE(
+          lines[i + 2].find("  " + FormatInt(r["Ns"].get<int>()) + "×" + FormatFixed(r["dw"].get<double>(), 2) + "  "),
+          std::string::npos);
+    }
+    for (const auto& [kind, count] : j["stopped"].items()) {
+      if (count == 0) continue;
+      SCOPED_TRACE(kind);
+      EXPECT_NE(text.out.find(": " + FormatInt(count.get<long long>()) + "\n"), std::string::npos);
+    }
+  }
+}
+
+TEST_F(Sweep, RangesCalculateEachFrequencyAndRippleAsTheDesignFileWouldGiveThem) {
+  const json j = SweepJson({"--freq", "60:140:40", "--ripple", "15:250:100", "--top", "0"});
+  EXPECT_EQ(j["designs"], 4 * 14 * 3 * 3 * 3);
+  EXPECT_EQ(j["frequency"], json::parse(R"({"from": 60, "to": 140, "step": 40, "values": 3})"));
+  EXPECT_EQ(j["ripple"], json::parse(R"({"from": 15, "to": 250, "step": 100, "values": 3})"));
+  std::set<std::pair<double, double>> seen;
+  for (const auto& row : j["rows"]) seen.insert({row["F"].get<double>(), row["ripple"].get<double>()});
+  // 215 % calculates as 200 %, as in the window.
+  for (const auto& point : seen) {
+    EXPECT_TRUE(point.first == 60 || point.first == 100 || point.first == 140) << point.first;
+    EXPECT_TRUE(point.second == 15 || point.second == 115 || point.second == 200) << point.second;
+  }
+  EXPECT_GE(seen.size(), 6u);
+
+  // A few rows against single runs of a design file with that F and ripple.
+  const auto& rows = j["rows"];
+  ASSERT_GT(rows.size(), 40u);
+  for (const std::size_t i : {std::size_t{0}, rows.size() / 2, rows.size() - 1}) {
+    const auto& row = rows[i];
+    SCOPED_TRACE(row.dump());
+    const auto file = Design("f.sav", [&](DesignInputs& in) {
+      in.F = FormatRoundTrip(row["F"].get<double>());
+      in.Irip = FormatRoundTrip(row["ripple"].get<double>());
+      for (const auto& m : MaterialCatalogue())
+        if (Utf8FromCp1251(m.displayName) == row["material"]) in.mater = m.displayName;
+    });
+    const json single =
+        json::parse(Calc({file, "--core", row["core"], "--rings", FormatInt(row["rings"].get<int>()), "--json"}).out);
+    for (const char* key : {"N", "L", "Ptot", "dT", "ODw"}) EXPECT_EQ(row[key], single["results"][key]) << key;
+  }
+
+  // Without ranges every row has the design's own.
+  const json own = SweepJson({"--top", "0"});
+  for (const auto& row : own["rows"]) {
+    EXPECT_EQ(row["F"], 100);
+    EXPECT_EQ(row["ripple"], 25);
+  }
+}
+
+TEST_F(Sweep, LimitsAndTheParetoFrontNarrowTheRanking) {
+  const json all = SweepJson({"--freq", "80:120:20", "--top", "0"});
+  const auto& every = all["rows"];
+  ASSERT_GT(every.size(), 50u);
+  EXPECT_EQ(all["beyond_limits"], 0);
+  EXPECT_EQ(all["pareto_optimal"], nullptr);
+
+  // Limits: the rows within them, the others counted.
+  const json limited =
+      SweepJson({"--freq", "80:120:20", "--top", "0", "--max-dT", "30", "--max-od", "29", "--min-mu", "60"});
+  EXPECT_EQ(limited["limits"], json::parse(R"({"max_dT": 30, "max_od": 29, "min_mu": 60})"));
+  EXPECT_EQ(limited["completed"], all["completed"]);
+  EXPECT_EQ(limited["stopped"], all["stopped"]);
+  std::size_t within = 0;
+  for (const auto& row : every) {
+    const double dT = row["dT"], ODw = row["ODw"], L = row["L"], L0 = row["L0"];
+    within += dT <= 30 && ODw <= 29 && L / L0 * 100 >= 60;  // µ/µi is L/L0 at the same turns
+  }
+  EXPECT_EQ(limited["rows"].size(), within);
+  EXPECT_GT(within, 0u);
+  EXPECT_EQ(limited["beyond_limits"], every.size() - within);
+
+  // The front: no row beaten by another on both loss and volume, every
+  // unbeaten design kept, ranked by --sort.
+  const auto beats = [](const json& a, const json& b) {
+    const double pa = a["Ptot"], va = a["volume"], pb = b["Ptot"], vb = b["volume"];
+    return pa <= pb && va <= vb && (pa < pb || va < vb);
+  };
+  const json pareto = SweepJson({"--freq", "80:120:20", "--top", "0", "--pareto", "--sort", "volume"});
+  std::size_t unbeaten = 0;
+  for (const auto& row : every)
+    unbeaten += std::none_of(every.begin(), every.end(), [&](const json& other) { return beats(other, row); });
+  const auto& front = pareto["rows"];
+  EXPECT_EQ(front.size(), unbeaten);
+  EXPECT_EQ(pareto["pareto_optimal"], unbeaten);
+  EXPECT_GT(unbeaten, 2u);
+  for (std::size_t i = 0; i < front.size(); ++i) {
+    EXPECT_TRUE(std::none_of(every.begin(), every.end(), [&](const json& other) { return beats(other, front[i]); }));
+    if (i > 0) {
+      EXPECT_LE(front[i - 1]["volume"].get<double>(), front[i]["volume"].get<double>());
+    }
+  }
+  EXPECT_EQ(SweepJson({"--freq", "80:120:20", "--pareto", "--top", "2"})["pareto_optimal"], unbeaten);
+
+  // The summary says what was left out and why.
+  const auto text =
+      Calc({"--sweep", "--freq", "80:120:20", "--ripple", "20:30:10", "--max-dT", "30", "--pareto", "--top", "1"});
   EXPECT_EQ(text.code, 0);
-  std::vector<std::string> lines;
-  for (std::size_t at = 0, next; (next = text.out.find('\n', at)) != std::string::npos; at = next + 1)
-    lines.push_back(text.out.substr(at, next - at));
-  ASSERT_GT(lines.size(), 8u);
-  EXPECT_EQ(lines[0].rfind("Сердечник", 0), 0u);
-  EXPECT_NE(lines[1].find("мкГн"), std::string::npos);
-  for (std::size_t i = 0; i < rows.size(); ++i) {
-    SCOPED_TRACE(i);
-    const auto& r = rows[i];
-    EXPECT_EQ(lines[i + 2].rfind(r["core"].get<std::string>(), 0), 0u);
-    EXPECT_NE(
-        lines[i + 2].find("  " + FormatInt(r["Ns"].get<int>()) + "×" + FormatFixed(r["dw"].get<double>(), 2) + "  "),
-        std::string::npos);
-  }
-  for (const auto& [kind, count] : j["stopped"].items()) {
-    if (count == 0) continue;
-    SCOPED_TRACE(kind);
-    EXPECT_NE(text.out.find(": " + FormatInt(count.get<long long>()) + "\n"), std::string::npos);
-  }
+  const json counts =
+      SweepJson({"--freq", "80:120:20", "--ripple", "20:30:10", "--max-dT", "30", "--pareto", "--top", "1"});
+  for (const std::string& line :
+       {std::string("Вариантов: 1008 (сердечников: 4, материалов: 14, колец в пакете: 1–3, частот: 3 (80–120 кГц), "
+                    "пульсаций: 2 (20–30 %))\n"),
+        "Завершено: " + counts["completed"].dump() + ", показано: 1, по полной мощности потерь\n",
+        "За пределами ограничений: " + counts["beyond_limits"].dump() + " (dT не более 30 град.)\n",
+        "Оптимальных по Парето (Ptot и Vобм): " + counts["pareto_optimal"].dump() + "\n"})
+    EXPECT_NE(text.out.find(line), std::string::npos) << line << text.out;
 }
 
 TEST_F(Sweep, ExitsWithOneWhenNoDesignCompletes) {
@@ -270,6 +401,10 @@ TEST_F(Sweep, RefusesOptionsThatBelongToOneDesign) {
       {"--sweep", "--materials", "Феррит"},
       {"--sweep", "--materials", ","},
       {"--sweep", "--db", "missing.txt"},
+      {"--freq", "50:500:25"},
+      {"--ripple", "10:60:5"},
+      {"--max-dT", "30"},
+      {"--pareto"},
   };
   for (const auto& args : cases) {
     SCOPED_TRACE(args.back());
@@ -280,19 +415,45 @@ TEST_F(Sweep, RefusesOptionsThatBelongToOneDesign) {
   }
 }
 
-TEST(SweepRun, GivesTheSameOutcomeOnAnyNumberOfThreads) {
-  CoreDatabase db;
-  db.SetText(SmallDatabase());
-  SearchPlan plan;
-  DesignInputs inputs;
-  plan.design = ConvertInputs(inputs);
-  plan.cores = cli::SweepCores(db);
-  plan.materials = MaterialsMatching({});
-  plan.maxRings = 5;  // enough designs for three threads
-  const auto one = RunSearch(plan, 1);
-  const auto three = RunSearch(plan, 3);
-  EXPECT_EQ(three.completed, one.completed);
-  EXPECT_EQ(three.stopped, one.stopped);
+TEST_F(Sweep, RefusesBadRangesAndLimitsSayingWhy) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string says;
+  };
+  const Case cases[] = {
+      {{"--freq", "50:500"}, "--freq: \"50:500\" is not FROM:TO:STEP"},
+      {{"--freq", "50:500:25:5"}, "is not FROM:TO:STEP"},
+      {{"--ripple", ""}, "is not FROM:TO:STEP"},
+      {{"--freq", "50:x:25"}, "--freq: \"x\" in \"50:x:25\" is not a number"},
+      {{"--freq", "50,5:500:25"}, "is not a number"},  // a decimal point, whatever the locale
+      {{"--freq", "50:500:"}, "is not a number"},
+      {{"--freq", "inf:500:25"}, "FROM, TO and STEP must be finite"},
+      {{"--ripple", "10:nan:5"}, "must be finite"},
+      {{"--freq", "50:1e400:25"}, "must be finite"},
+      {{"--ripple", "10:60:0"}, "--ripple: \"10:60:0\": STEP must be above zero"},
+      {{"--ripple", "10:60:-5"}, "STEP must be above zero"},
+      {{"--freq", "50:500:1e-400"}, "STEP must be above zero"},
+      {{"--freq", "0:500:25"}, "FROM must be above zero"},
+      {{"--freq", "500:50:25"}, "--freq: \"500:50:25\": TO is below FROM"},
+      {{"--freq", "50:500:0.01"},
+       "--freq, --ripple: 7560168 designs in all (cores x materials x stacks x frequencies x ripples); at most "
+       "1000000"},
+      {{"--ripple", "1:1e300:1e-300"}, "--freq, --ripple: too many designs in all"},
+      {{"--max-dT", "0"}, "--max-dT: \"0\" is not a number above zero"},
+      {{"--max-od", "3O"}, "--max-od: \"3O\" is not a number above zero"},
+      {{"--min-mu", "inf"}, "--min-mu: \"inf\" is not a number above zero"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = {"--sweep"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    SCOPED_TRACE(c.args.back());
+    const auto r = Calc(args);
+    EXPECT_EQ(r.code, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+  }
+  // The limit counts designs in all, not values of one range.
+  EXPECT_EQ(Calc({"--sweep", "--freq", "50:500:0.1", "--materials", "-26", "--max-rings", "1", "--top", "1"}).code, 0);
 }
 
 }  // namespace

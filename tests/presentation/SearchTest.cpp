@@ -1,29 +1,329 @@
+// The core search over cores, materials, stacks, frequencies and ripples, its
+// limits, stop and threads, and the Pareto front.
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cmath>
-#include <vector>
+#include <cstdint>
+#include <limits>
+#include <numbers>
+#include <stdexcept>
+#include <thread>
+#include <tuple>
 
 #include "Cp1251.h"
+#include "ParetoFront.h"
+#include "Presentation.h"
 #include "Search.h"
 
 namespace velmora {
 namespace {
 
-// The ranking: smallest first, NaN last, −0 and 0 alike, ties in the plan's
-// order (the order the rows come in).
-TEST(Search, RanksRowsByTheirKeyWithTiesInThePlansOrder) {
-  const double keys[] = {3, NAN, 1, 0, -0.0, 2, 1, NAN, -5, INFINITY, 2};
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kInf = std::numeric_limits<double>::infinity();
+
+TEST(SearchRange, RunsFromTheStartToTheEndInSteps) {
+  struct Case {
+    const char* name;
+    SearchRange range;
+    std::vector<double> values;
+  };
+  const Case cases[] = {
+      {"whole steps", {50, 150, 25}, {50, 75, 100, 125, 150}},
+      {"an end between steps is not reached", {10, 24, 5}, {10, 15, 20}},
+      {"tenths add up to clean values", {0.1, 0.7, 0.1}, {0.1, 0.2, 0.3, 0.4, 0.5, 0.6, 0.7}},
+      {"one value", {100, 100, 10}, {100}},
+      {"end before start", {100, 50, 10}, {}},
+      {"no step", {50, 100, 0}, {}},
+      {"a negative step", {50, 100, -5}, {}},
+      {"a NaN step", {50, 100, kNaN}, {}},
+      {"an infinite end", {50, kInf, 5}, {}},
+      {"values too large to round keep their own", {1e300, 1e300, 1}, {1e300}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(c.range.Values(), c.values);
+    EXPECT_EQ(c.range.Count(), c.values.size());
+  }
+  EXPECT_EQ((SearchRange{50, 500, 25}).Values().size(), 19u);
+  EXPECT_EQ((SearchRange{10, 60, 5}).Values().size(), 11u);
+  // Counted without being made.
+  EXPECT_EQ((SearchRange{0, 1e300, 1e-300}).Count(), SIZE_MAX);
+  EXPECT_EQ((SearchRange{50, 500, 1e-9}).Count(), 450'000'000'001u);
+}
+
+SearchRow Point(double volume, double Ptot) {
+  SearchRow row;
+  row.volume = volume;
+  row.Ptot = Ptot;
+  return row;
+}
+
+TEST(ParetoFront, KeepsTheDesignsNoOtherBeatsOnLossAndVolume) {
+  struct Case {
+    const char* name;
+    std::vector<SearchRow> rows;
+    std::vector<std::size_t> front;  // by volume
+  };
+  const Case cases[] = {
+      {"none", {}, {}},
+      {"one", {Point(5, 1)}, {0}},
+      {"a staircase, listed out of order", {Point(3, 2), Point(1, 5), Point(9, 1), Point(4, 4)}, {1, 0, 2}},
+      {"beaten on both", {Point(2, 2), Point(3, 3)}, {0}},
+      {"same loss, more volume", {Point(4, 2), Point(2, 2)}, {1}},
+      {"same volume, more loss", {Point(2, 3), Point(2, 2)}, {1}},
+      {"identical designs are both on the front", {Point(2, 2), Point(3, 1), Point(2, 2)}, {0, 2, 1}},
+      {"a copy of a beaten design is beaten too", {Point(1, 1), Point(2, 2), Point(2, 2)}, {0}},
+      {"NaN and infinity neither belong nor beat",
+       {Point(kNaN, 0.1), Point(3, 3), Point(0.5, kInf), Point(2, kNaN)},
+       {1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(ParetoFront(c.rows), c.front);
+  }
+}
+
+TEST(RankRows, RanksSmallestFirstNaNLastTiesInTheirOrderAndFindsTheHeadAlike) {
+  // Rows told apart by their core; keys with ties, a NaN and −0.
   std::vector<SearchRow> rows;
-  for (std::size_t i = 0; i < std::size(keys); ++i) {
-    SearchRow row;
-    row.core = i;  // the plan's order
-    row.dT = keys[i];
+  const double losses[] = {2, kNaN, 1, -0.0, 2, 0, 1};
+  const int turns[] = {5, 3, 5, 9, 1, 3, 5};
+  for (std::size_t i = 0; i < std::size(losses); ++i) {
+    SearchRow row = Point(10 - static_cast<double>(i), losses[i]);
+    row.core = i;
+    row.N = turns[i];
+    row.dT = losses[i] * 10;
     rows.push_back(row);
   }
-  RankRows(rows, RankBy::dT);
-  std::vector<std::size_t> order;
-  for (const SearchRow& row : rows) order.push_back(row.core);
-  EXPECT_EQ(order, (std::vector<std::size_t>{8, 3, 4, 2, 6, 5, 10, 0, 9, 1, 7}));
+  struct Case {
+    RankBy key;
+    std::vector<std::size_t> cores;
+  };
+  const Case cases[] = {
+      {RankBy::Ptot, {3, 5, 2, 6, 0, 4, 1}},  // −0 and 0 tie
+      {RankBy::dT, {3, 5, 2, 6, 0, 4, 1}},
+      {RankBy::volume, {6, 5, 4, 3, 2, 1, 0}},
+      {RankBy::N, {4, 1, 5, 0, 2, 6, 3}},
+  };
+  const auto cores = [](const std::vector<SearchRow>& ranked) {
+    std::vector<std::size_t> order;
+    for (const SearchRow& r : ranked) order.push_back(r.core);
+    return order;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.key));
+    std::vector<SearchRow> ranked = rows;
+    RankRows(ranked, c.key);
+    EXPECT_EQ(cores(ranked), c.cores);
+    for (const std::size_t count : {0u, 1u, 4u, 7u, 100u}) {
+      SCOPED_TRACE(count);
+      const std::vector<std::size_t> head(c.cores.begin(), c.cores.begin() + std::min<std::size_t>(count, 7));
+      EXPECT_EQ(cores(RankedHead(rows, c.key, count)), head);
+    }
+  }
+}
+
+// The starting design on T106, on T50 (too small for its winding) and on a
+// ring without a path (refused), in every material.
+SearchPlan SmallPlan() {
+  SearchPlan plan;
+  DesignInputs inputs;
+  plan.design = ConvertInputs(inputs);
+  plan.cores = {
+      {"T106", {26.9, 14.5, 11.1, 66.7, 61.1}}, {"T50", {12.7, 7.7, 4.8, 11.8, 30.7}}, {"no path", {20, 10, 5, 20, 0}}};
+  for (const CoreMaterial& m : MaterialCatalogue()) plan.materials.push_back(&m);
+  return plan;
+}
+
+// What the search must give: every design calculated from scratch, one after
+// another in the plan's order (frequency, ripple, core, material, rings).
+SearchOutcome OneByOne(const SearchPlan& plan) {
+  const auto values = [](const std::optional<SearchRange>& range, double own) {
+    return range ? range->Values() : std::vector<double>{own};
+  };
+  SearchOutcome expected;
+  for (const double F : values(plan.frequency, plan.design.F))
+    for (const double ripple : values(plan.ripple, plan.design.Irip))
+      for (std::size_t core = 0; core < plan.cores.size(); ++core)
+        for (std::size_t material = 0; material < plan.materials.size(); ++material)
+          for (int rings = 1; rings <= plan.maxRings; ++rings) {
+            Design design = plan.design;
+            design.F = F;
+            design.Irip = ripple;
+            design.rings = rings;
+            const MaterialCurve& curve = CatalogueCurve(*plan.materials[material]);
+            const Calculation calc = Calculate(design, plan.cores[core].geometry, curve);
+            ++expected.calculated;
+            if (!calc.Completed()) {
+              ++expected.stopped[static_cast<std::size_t>(KindOf(calc.stop))];
+              continue;
+            }
+            const DesignResults& r = calc.results;
+            const SearchRow row{core,
+                                material,
+                                rings,
+                                F,
+                                std::clamp(ripple, 1.0, 200.0),
+                                r.N,
+                                r.L,
+                                r.L0,
+                                r.Bpk,
+                                r.Bac,
+                                r.Ns,
+                                r.dw,
+                                r.fill,
+                                r.Jmax,
+                                r.Pcore,
+                                r.Pw,
+                                r.Ptot,
+                                r.dT,
+                                r.ODw,
+                                r.Hw,
+                                std::numbers::pi / 4 * r.ODw * r.ODw * r.Hw / 1000,
+                                r.mu / curve.Row().mu_i * 100};
+            if ((plan.maxDT && !(row.dT <= *plan.maxDT)) || (plan.maxOD && !(row.ODw <= *plan.maxOD)) ||
+                (plan.minMuRatio && !(row.muRatio >= *plan.minMuRatio)))
+              ++expected.beyondLimits;
+            else
+              expected.rows.push_back(row);
+          }
+  return expected;
+}
+
+void ExpectSame(const SearchOutcome& actual, const SearchOutcome& expected) {
+  EXPECT_EQ(actual.calculated, expected.calculated);
+  EXPECT_EQ(actual.stopped, expected.stopped);
+  EXPECT_EQ(actual.beyondLimits, expected.beyondLimits);
+  ASSERT_EQ(actual.rows.size(), expected.rows.size());
+  for (std::size_t i = 0; i < actual.rows.size(); ++i) {
+    SCOPED_TRACE(i);
+    ASSERT_EQ(actual.rows[i], expected.rows[i]);  // bit for bit: nothing a reused calculation kept leaks in
+  }
+}
+
+TEST(Search, CalculatesEveryDesignAsAFreshCalculationDoesAndKeepsThoseWithinTheLimits) {
+  struct Case {
+    const char* name;
+    std::optional<SearchRange> frequency, ripple;
+    std::optional<double> maxDT, maxOD, minMuRatio;
+    std::size_t designs;
+  };
+  const Case cases[] = {
+      {"cores, materials and stacks", {}, {}, {}, {}, {}, 3 * 14 * 3},
+      {"over frequency and ripple", SearchRange{50, 150, 50}, SearchRange{20, 40, 20}, {}, {}, {}, 3 * 14 * 3 * 3 * 2},
+      {"within the limits", SearchRange{50, 150, 50}, SearchRange{20, 40, 20}, 30, 32, 60, 3 * 14 * 3 * 3 * 2},
+      {"a ripple beyond 200 % calculates as 200 %", {}, SearchRange{150, 250, 50}, {}, {}, {}, 3 * 14 * 3 * 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SearchPlan plan = SmallPlan();
+    plan.frequency = c.frequency;
+    plan.ripple = c.ripple;
+    plan.maxDT = c.maxDT;
+    plan.maxOD = c.maxOD;
+    plan.minMuRatio = c.minMuRatio;
+    ASSERT_EQ(plan.Designs(), c.designs);
+    std::atomic<std::size_t> progress{0};
+    const SearchOutcome outcome = RunSearch(plan, 2, {}, &progress);
+    const SearchOutcome expected = OneByOne(plan);
+    ExpectSame(outcome, expected);
+    EXPECT_EQ(outcome.calculated, c.designs);
+    EXPECT_EQ(progress.load(), c.designs);
+    // The fixture shows what it is meant to show.
+    EXPECT_GT(outcome.rows.size(), 0u);
+    EXPECT_GT(outcome.stopped[static_cast<std::size_t>(StopKind::NoFit)], 0u);
+    EXPECT_EQ(outcome.stopped[static_cast<std::size_t>(StopKind::Validation)], c.designs / 3);
+    EXPECT_EQ(outcome.beyondLimits > 0, c.maxDT.has_value());
+    for (const SearchRow& r : outcome.rows) EXPECT_NEAR(r.muRatio, r.L / r.L0 * 100, 1e-9) << "L/L0 at the same turns";
+  }
+}
+
+TEST(Search, WithoutRangesEveryDesignKeepsTheDesignsFrequencyAndRipple) {
+  SearchPlan plan = SmallPlan();
+  plan.design.F = 77.5;
+  plan.design.Irip = 250;
+  plan.maxRings = 1;
+  const SearchOutcome outcome = RunSearch(plan);
+  ASSERT_GT(outcome.rows.size(), 0u);
+  for (const SearchRow& r : outcome.rows) {
+    EXPECT_EQ(r.F, 77.5);
+    EXPECT_EQ(r.ripple, 200) << "the calculation limits the ripple";
+    EXPECT_EQ(r.rings, 1);
+  }
+}
+
+TEST(Search, GivesTheSameOutcomeOnAnyNumberOfThreads) {
+  SearchPlan plan = SmallPlan();
+  plan.maxRings = 5;
+  plan.frequency = SearchRange{60, 140, 40};
+  plan.ripple = SearchRange{15, 35, 10};
+  plan.maxDT = 30;
+  const SearchOutcome one = RunSearch(plan, 1);
+  EXPECT_GT(one.beyondLimits, 0u);
+  for (const unsigned threads : {2u, 3u, 8u}) {
+    SCOPED_TRACE(threads);
+    ExpectSame(RunSearch(plan, threads), one);
+  }
+}
+
+TEST(Search, AStopRequestEndsTheSearchWithWhatItFound) {
+  SearchPlan plan = SmallPlan();
+  plan.frequency = SearchRange{100, 500, 2};  // the first designs are the starting design's: some complete
+  plan.ripple = SearchRange{25, 60, 5};
+
+  // Before it starts: nothing.
+  std::stop_source before;
+  before.request_stop();
+  std::atomic<std::size_t> progress{0};
+  const SearchOutcome none = RunSearch(plan, 2, before.get_token(), &progress);
+  EXPECT_EQ(none.calculated, 0u);
+  EXPECT_EQ(progress.load(), 0u);
+  EXPECT_TRUE(none.rows.empty());
+
+  // Once under way: what it found, each design as a calculation of its own
+  // finds it, in the plan's order.
+  std::stop_source source;
+  std::jthread stopper([&] {
+    while (progress.load() == 0) std::this_thread::yield();
+    source.request_stop();
+  });
+  const SearchOutcome some = RunSearch(plan, 2, source.get_token(), &progress);
+  EXPECT_GT(some.calculated, 0u);
+  EXPECT_LT(some.calculated, plan.Designs());
+  EXPECT_EQ(progress.load(), some.calculated);
+  std::size_t stopped = 0;
+  for (const std::size_t n : some.stopped) stopped += n;
+  EXPECT_EQ(some.Completed() + stopped, some.calculated);
+  ASSERT_GT(some.rows.size(), 0u);
+  const auto order = [](const SearchRow& r) { return std::tuple(r.F, r.ripple, r.core, r.material, r.rings); };
+  for (std::size_t i = 0; i < some.rows.size(); ++i) {
+    const SearchRow& row = some.rows[i];
+    if (i > 0) {
+      ASSERT_LT(order(some.rows[i - 1]), order(row)) << i;
+    }
+    Design design = plan.design;
+    design.F = row.F;
+    design.Irip = row.ripple;
+    design.rings = row.rings;
+    const Calculation calc =
+        Calculate(design, plan.cores[row.core].geometry, CatalogueCurve(*plan.materials[row.material]));
+    ASSERT_TRUE(calc.Completed()) << i;
+    ASSERT_EQ(row.N, calc.results.N) << i;
+    ASSERT_EQ(row.Ptot, calc.results.Ptot) << i;
+  }
+}
+
+TEST(Search, RefusesARangeOfMoreValuesThanASearchMayHold) {
+  SearchPlan plan = SmallPlan();
+  plan.frequency = SearchRange{50, 500, 1e-9};
+  EXPECT_GT(plan.Designs(), kMaxSearchDesigns);
+  EXPECT_THROW(RunSearch(plan), std::length_error);
+  plan.frequency.reset();
+  plan.ripple = SearchRange{0, 1e300, 1e-300};
+  EXPECT_EQ(plan.Designs(), SIZE_MAX) << "too many to count";
 }
 
 TEST(Search, RanksByEachKey) {

@@ -92,14 +92,14 @@ class AdviserTest : public WindowTest {
 
   // The real search, with the request it was asked kept.
   void CaptureRequests() {
-    window->SetAdviserSearch([this](const AdviserRequest& r, std::atomic<std::size_t>& progress, std::stop_token s) {
+    window->SetAdviserSearch([this](const SearchPlan& r, std::atomic<std::size_t>& progress, std::stop_token s) {
       requests.push_back(r);
       return RunAdviserSearch(r, progress, s);
     });
   }
 
   ScriptedDialogs dialogs;
-  std::vector<AdviserRequest> requests;
+  std::vector<SearchPlan> requests;
 };
 
 TEST_F(AdviserTest, CtrlFOpensTheAdviserOnTheWindowsDesignAsCalculateReadsIt) {
@@ -117,11 +117,11 @@ TEST_F(AdviserTest, CtrlFOpensTheAdviserOnTheWindowsDesignAsCalculateReadsIt) {
   QTest::keyClick(Widget<QLineEdit>(wnd::kF), Qt::Key_F, Qt::ControlModifier);
   ASSERT_EQ(dialogs.opened, (std::vector<int>{CAdviserDlg::kTemplateId}));
   ASSERT_EQ(requests.size(), 1u);
-  const AdviserRequest& r = requests.back();
-  EXPECT_EQ(r.design.F, "77");
-  EXPECT_EQ(r.design.U2, "19");
+  const SearchPlan& r = requests.back();
+  EXPECT_EQ(r.design.F, 77);
+  EXPECT_EQ(r.design.U2, 19);
   std::vector<std::string> cores;
-  for (const AdviserCore& c : r.cores) cores.push_back(c.name);
+  for (const SearchCore& c : r.cores) cores.push_back(c.name);
   EXPECT_EQ(cores,
             (std::vector<std::string>{"T106", "T12", "T130", "T157", "T200", "T400", "T50", std::string("К20х12х6"_w)}))
       << "the window's list order";
@@ -190,7 +190,7 @@ TEST_F(AdviserTest, FiltersNarrowTheSearch) {
     a.Command(CAdviserDlg::kClose);
   });
   ASSERT_EQ(requests.size(), 2u);
-  const AdviserRequest& r = requests.back();
+  const SearchPlan& r = requests.back();
   ASSERT_EQ(r.materials.size(), 2u);
   EXPECT_EQ(r.materials[0]->matchKey, "-26");
   EXPECT_EQ(r.materials[1]->matchKey, "90u Kool Mu");
@@ -353,7 +353,7 @@ TEST_F(AdviserTest, ApplyWritesTheDesignIntoTheMainWindowWhichCalculatesIt) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Open();
-    AdviserRow chosen;
+    SearchRow chosen;
     std::string core, material;
     bool ended = false;
     Advise([&](CAdviserDlg& a) {
@@ -421,14 +421,14 @@ struct WaitingSearch {
   std::size_t done = 7;
   bool stopped = false;
 
-  AdviserResult operator()(const AdviserRequest&, std::atomic<std::size_t>& progress, std::stop_token stop) {
+  SearchOutcome operator()(const SearchPlan&, std::atomic<std::size_t>& progress, std::stop_token stop) {
     progress = done;
     std::mutex mutex;
     std::condition_variable_any wake;
     std::unique_lock lock(mutex);
     wake.wait(lock, stop, [] { return false; });
     stopped = true;
-    AdviserResult result;
+    SearchOutcome result;
     result.calculated = done;
     result.rows.push_back({});
     result.rows.back().Ptot = result.rows.back().volume = 1;
@@ -441,7 +441,7 @@ TEST_F(AdviserTest, CancelStopsARunningSearchAndShowsWhatItFound) {
   Open();
   auto search = std::make_shared<WaitingSearch>();
   window->SetAdviserSearch(
-      [search](const AdviserRequest& r, std::atomic<std::size_t>& p, std::stop_token s) { return (*search)(r, p, s); });
+      [search](const SearchPlan& r, std::atomic<std::size_t>& p, std::stop_token s) { return (*search)(r, p, s); });
   Advise(
       [&](CAdviserDlg& a) {
         // The window goes on working while the search runs.

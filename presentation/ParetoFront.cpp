@@ -7,7 +7,7 @@
 
 namespace velmora {
 
-std::vector<std::size_t> ParetoFront(std::span<const AdviserRow> rows) {
+std::vector<std::size_t> ParetoFront(std::span<const SearchRow> rows) {
   std::vector<std::size_t> order;
   for (std::size_t i = 0; i < rows.size(); ++i)
     if (std::isfinite(rows[i].Ptot) && std::isfinite(rows[i].volume)) order.push_back(i);
@@ -21,7 +21,7 @@ std::vector<std::size_t> ParetoFront(std::span<const AdviserRow> rows) {
   double least = std::numeric_limits<double>::infinity();
   double leastAt = 0;  // the smallest volume that reaches `least`
   for (const std::size_t i : order) {
-    const AdviserRow& r = rows[i];
+    const SearchRow& r = rows[i];
     if (least < r.Ptot || (least == r.Ptot && leastAt < r.volume)) continue;
     if (r.Ptot < least) {
       least = r.Ptot;

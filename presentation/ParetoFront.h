@@ -5,7 +5,7 @@
 #include <span>
 #include <vector>
 
-#include "AdviserSearch.h"
+#include "Search.h"
 
 namespace velmora {
 
@@ -13,6 +13,6 @@ namespace velmora {
 // volume while beating them on one, from the smallest volume up (equal
 // volumes by Ptot, then by index). Identical designs are all on the front;
 // rows with a NaN or infinite Ptot or volume are never on it and beat none.
-std::vector<std::size_t> ParetoFront(std::span<const AdviserRow> rows);
+std::vector<std::size_t> ParetoFront(std::span<const SearchRow> rows);
 
 }  // namespace velmora
