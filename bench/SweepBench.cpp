@@ -47,8 +47,8 @@ SearchPlan ShippedPlan() {
   return plan;
 }
 
-void BM_SweepShippedDatabase(benchmark::State& state) {
-  const auto plan = ShippedPlan();
+// Searches and ranks the plan on state.range(0) threads.
+void SearchAndRank(benchmark::State& state, const SearchPlan& plan) {
   const auto threads = static_cast<unsigned>(state.range(0));
   for (auto _ : state) {
     auto outcome = RunSearch(plan, threads);
@@ -58,6 +58,10 @@ void BM_SweepShippedDatabase(benchmark::State& state) {
   state.counters["designs"] = static_cast<double>(plan.Designs());
   state.counters["per_design"] = benchmark::Counter(
       static_cast<double>(plan.Designs()), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+void BM_SweepShippedDatabase(benchmark::State& state) {
+  SearchAndRank(state, ShippedPlan());
 }
 BENCHMARK(BM_SweepShippedDatabase)
     ->Arg(1)
@@ -71,15 +75,7 @@ void BM_SweepDesignSpace(benchmark::State& state) {
   auto plan = ShippedPlan();
   plan.frequency = SearchRange{50, 500, 25};
   plan.ripple = SearchRange{10, 60, 5};
-  const auto threads = static_cast<unsigned>(state.range(0));
-  for (auto _ : state) {
-    auto outcome = RunSearch(plan, threads);
-    RankRows(outcome.rows, RankBy::Ptot);
-    benchmark::DoNotOptimize(outcome.rows.data());
-  }
-  state.counters["designs"] = static_cast<double>(plan.Designs());
-  state.counters["per_design"] = benchmark::Counter(
-      static_cast<double>(plan.Designs()), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  SearchAndRank(state, plan);
 }
 BENCHMARK(BM_SweepDesignSpace)
     ->Arg(1)

@@ -12,6 +12,7 @@
 #include "Labels.h"
 #include "NumberText.h"
 #include "ReportHtml.h"
+#include "ReportedRun.h"
 #include "Rings.h"
 
 namespace velmora {
@@ -24,29 +25,7 @@ using testing::kT12;
 using testing::kT50;
 using testing::Ring;
 
-// A design calculated as the window calculates it, with what the run said.
-struct Calculated : CalcObserver {
-  DesignInputs inputs;
-  CoreGeometry core;
-  WorkingMaterial material;
-  DesignResults results;
-  ControlTexts texts;
-  PresentationState state;
-  RunRecord record;
-
-  explicit Calculated(const Ring& ring, const std::function<void(DesignInputs&)>& edit = {}) : core(ring.geometry) {
-    inputs.core = ring.name;
-    texts = testing::CoreFieldTexts(ring);
-    if (edit) edit(inputs);
-    record.end = RunCalculation(inputs, core, material, results, texts, state, *this);
-  }
-  void Notice(const Message& m) override { record.messages.push_back(m); }
-  void Stop(StopKind, const Message& m, Refresh) override { record.messages.push_back(m); }
-
-  DesignReport Report() const {
-    return ComposeReport({inputs, core, *material.row, results, texts, record}, "01.02.2025");
-  }
-};
+using Calculated = testing::ReportedRun;
 
 const ReportTable* FindTable(const DesignReport& report, std::string_view title) {
   for (const ReportTable& t : report.tables)

@@ -9,6 +9,7 @@
 
 #include "FigureDesigns.h"
 #include "FigurePainter.h"
+#include "GuiApplication.h"
 
 namespace velmora::testing_figure {
 namespace {
@@ -30,13 +31,7 @@ const Canvas kCanvases[] = {
 
 class FigurePainterTest : public ::testing::TestWithParam<std::tuple<DesignCase, Canvas>> {
  protected:
-  static void SetUpTestSuite() {
-    if (QGuiApplication::instance() != nullptr) return;
-    static int argc = 1;
-    static char name[] = "velmora-report-tests";
-    static char* argv[] = {name, nullptr};
-    new QGuiApplication(argc, argv);  // lives as long as the test program
-  }
+  static void SetUpTestSuite() { testing::EnsureGuiApplication(); }
 };
 
 // What a window, an image or a page shows: every label whole and apart, on

@@ -2,7 +2,6 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>
-#include <QGuiApplication>
 #include <QPdfWriter>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -14,8 +13,10 @@
 
 #include "Cp1251.h"
 #include "Encoding.h"
+#include "GuiApplication.h"
 #include "PdfText.h"
 #include "ReportPdf.h"
+#include "ReportedRun.h"
 #include "Rings.h"
 
 namespace velmora {
@@ -24,27 +25,7 @@ namespace {
 using testing::PdfText;
 using testing::Squeezed;
 
-// A design on a ring, calculated as the window calculates it.
-struct DesignRun : CalcObserver {
-  DesignInputs inputs;
-  CoreGeometry core;
-  WorkingMaterial material;
-  DesignResults results;
-  ControlTexts texts;
-  PresentationState state;
-  RunRecord record;
-
-  DesignRun(const testing::Ring& ring, const std::function<void(DesignInputs&)>& edit) : core(ring.geometry) {
-    inputs.core = ring.name;
-    if (edit) edit(inputs);
-    record.end = RunCalculation(inputs, core, material, results, texts, state, *this);
-  }
-  void Notice(const Message& m) override { record.messages.push_back(m); }
-  void Stop(StopKind, const Message& m, Refresh) override { record.messages.push_back(m); }
-  DesignReport Report() const {
-    return ComposeReport({inputs, core, *material.row, results, texts, record}, "01.02.2025");
-  }
-};
+using DesignRun = testing::ReportedRun;
 
 struct Case {
   const char* name;
@@ -69,13 +50,7 @@ const Case kCases[] = {
 
 class ReportPdfTest : public ::testing::TestWithParam<Case> {
  protected:
-  static void SetUpTestSuite() {
-    if (QGuiApplication::instance() != nullptr) return;
-    static int argc = 1;
-    static char name[] = "velmora-report-tests";
-    static char* argv[] = {name, nullptr};
-    new QGuiApplication(argc, argv);  // lives as long as the test program
-  }
+  static void SetUpTestSuite() { testing::EnsureGuiApplication(); }
 };
 
 // A4 that prints legibly: no table split over a page where it fits on one,
