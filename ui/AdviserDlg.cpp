@@ -111,6 +111,8 @@ void CAdviserDlg::OnInitDialog() {
 }
 
 void CAdviserDlg::SetUpWidgets() {
+  for (std::size_t kind = 0; kind < kStopKindCount; ++kind)
+    SetText(kFirstStopLabel + static_cast<int>(kind), kStopKinds[kind].summary);
   materials_ = Fill(Control(kMaterials), new QListWidget);
   for (const CoreMaterial& m : MaterialCatalogue()) {
     auto* item = new QListWidgetItem(ToQString(m.displayName), materials_);

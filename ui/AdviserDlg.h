@@ -51,7 +51,7 @@ class CAdviserDlg : public Dialog {
   // Counts: calculated, completed, beyond the limits, shown, stopped, then
   // one per StopKind.
   static constexpr int kCalculated = 1230, kCompleted = 1231, kBeyondLimits = 1232, kShown = 1233, kStopped = 1234;
-  static constexpr int kFirstStopKind = 1235, kStatus = 1240;
+  static constexpr int kFirstStopKind = 1235, kStatus = 1240, kFirstStopLabel = 1241;
   static constexpr int kTable = 1250, kPlot = 1251;
   // A search of more designs than this is refused: its rows would not fit in memory.
   static constexpr std::size_t kMaxDesigns = kMaxSearchDesigns;

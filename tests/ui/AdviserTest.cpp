@@ -481,10 +481,12 @@ TEST_F(AdviserTest, ASearchWhereEveryDesignStopsShowsOnlyTheCounts) {
     EXPECT_EQ(Count(a, CAdviserDlg::kCalculated), kDefaultDesigns);
     EXPECT_EQ(Count(a, CAdviserDlg::kCompleted), 0u);
     EXPECT_EQ(Count(a, CAdviserDlg::kStopped), kDefaultDesigns);
-    for (int kind = 0; kind < 5; ++kind)
+    for (int kind = 0; kind < static_cast<int>(kStopKindCount); ++kind) {
       EXPECT_EQ(Count(a, CAdviserDlg::kFirstStopKind + kind),
                 kind == static_cast<int>(StopKind::OutputTooLow) ? kDefaultDesigns : 0u)
           << kind;
+      EXPECT_EQ(a.Text(CAdviserDlg::kFirstStopLabel + kind), kStopKinds[kind].summary) << kind;
+    }
     EXPECT_EQ(a.Text(CAdviserDlg::kStatus), std::string("Ни один вариант не завершен в пределах ограничений."_w));
     for (const std::string& clipped : ClippedTexts(a)) ADD_FAILURE() << clipped;
     EXPECT_EQ(a.Table()->model()->rowCount(), 0);
