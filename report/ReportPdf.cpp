@@ -21,6 +21,7 @@
 #include "Cp1251.h"
 #include "Encoding.h"
 #include "FigurePainter.h"
+#include "NumberText.h"
 #include "ReportHtml.h"
 
 namespace velmora {
@@ -210,7 +211,7 @@ std::string ReportPdf(const DesignReport& report) {
       doc->drawContents(&painter, QRectF(QPointF(0, i * page.height()), page));
       painter.restore();
 
-      const QString number = QString::number(i + 1) + QStringLiteral(" / ") + QString::number(pages);
+      const QString number = QString::fromStdString(FormatInt(i + 1) + " / " + FormatInt(pages));
       const qreal numberWidth = footerMetrics.horizontalAdvance(number);
       painter.setFont(footerFont);
       painter.setPen(QPen(QColor(0x60, 0x60, 0x60), Millimetres(0.2, writer)));

@@ -103,25 +103,26 @@ int AdviserTableModel::columnCount(const QModelIndex& parent) const {
 
 QString AdviserTableModel::Cell(const SearchRow& r, int column) const {
   auto fixed = [](double v, int decimals) { return QString::fromStdString(FormatFixed(v, decimals)); };
+  auto whole = [](int v) { return QString::fromStdString(FormatInt(v)); };
   switch (column) {
     case kCore:
       return ToQString(cores_[r.core]);
     case kMaterial:
       return ToQString(materials_[r.material]);
     case kRings:
-      return QString::number(r.rings);
+      return whole(r.rings);
     case kF:
       return QString::fromStdString(FormatRoundTrip(r.F));
     case kRipple:
       return QString::fromStdString(FormatRoundTrip(r.ripple));
     case kN:
-      return QString::number(r.N);
+      return whole(r.N);
     case kL:
       return fixed(r.L, 2);
     case kBpk:
       return fixed(r.Bpk, 3);
     case kWire:
-      return QString::number(r.Ns) + QChar(0x00D7) + fixed(r.dw, 2);
+      return whole(r.Ns) + QChar(0x00D7) + fixed(r.dw, 2);
     case kFill:
       return fixed(r.fill, 3);
     case kPcore:
