@@ -1,10 +1,10 @@
 #include "ReportFile.h"
 
 #include <filesystem>
+#include <optional>
+#include <utility>
 
 #include "DesignReport.h"
-#include "ReportHtml.h"
-#include "ReportPdf.h"
 
 namespace velmora::cli {
 
@@ -22,9 +22,9 @@ std::string ReportFileBytes(const DesignRun& run, const RunEnd& end, ReportForma
   if (run.stop) record.messages.push_back(run.stop->message);
   const DesignReport report =
       ComposeReport({run.inputs, run.core, *run.material.row, run.results, run.texts, record}, TodayText());
-  if (format == ReportFormat::Html) return ReportHtml(report, HtmlFor::Browser);
-  const PrintingApplication printing;
-  return ReportPdf(report);
+  const std::optional<PrintingApplication> printing =
+      format == ReportFormat::Pdf ? std::optional<PrintingApplication>(std::in_place) : std::nullopt;
+  return ReportBytes(report, format);
 }
 
 }  // namespace velmora::cli

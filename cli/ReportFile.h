@@ -5,11 +5,10 @@
 #include <optional>
 #include <string>
 
+#include "ReportPdf.h"
 #include "Session.h"
 
 namespace velmora::cli {
-
-enum class ReportFormat { Pdf, Html };
 
 // By the file name's extension, in any case: ".pdf" or ".html".
 std::optional<ReportFormat> ReportFormatOf(const std::string& file);

@@ -242,6 +242,10 @@ PrintingApplication::~PrintingApplication() {
   qInstallMessageHandler(previousHandler);
 }
 
+std::string ReportBytes(const DesignReport& report, ReportFormat format) {
+  return format == ReportFormat::Html ? ReportHtml(report, HtmlFor::Browser) : ReportPdf(report);
+}
+
 }  // namespace velmora
 
 #include "ReportPdf.moc"

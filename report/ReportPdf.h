@@ -34,6 +34,12 @@ std::unique_ptr<QTextDocument> ReportDocument(const DesignReport& report, QPaged
 // The PDF's bytes. Needs a QGuiApplication.
 std::string ReportPdf(const DesignReport& report);
 
+enum class ReportFormat { Pdf, Html };
+
+// The report's file: the PDF (needs a QGuiApplication) or a browser's HTML
+// page.
+std::string ReportBytes(const DesignReport& report, ReportFormat format);
+
 // For the time it lives, a QGuiApplication where the program has none, as in
 // velmora-calc: on the offscreen platform unless QT_QPA_PLATFORM names
 // another, with Qt's warnings kept off the program's standard error. Nothing

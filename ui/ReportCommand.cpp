@@ -13,18 +13,11 @@
 #include "Files.h"
 #include "MessageBoxes.h"
 #include "QtText.h"
-#include "ReportHtml.h"
 #include "ReportPdf.h"
 #include "VelmoraDlg.h"
 #include "WindowIds.h"
 
 namespace velmora {
-
-namespace {
-
-enum : std::size_t { kPdf, kHtml };  // the file types offered, in this order
-
-}  // namespace
 
 void CVelmoraDlg::OnReportCommand() {
   // A stopped run has its report too: its inputs, its messages and the
@@ -34,6 +27,7 @@ void CVelmoraDlg::OnReportCommand() {
   name.replace(name.size() - std::string_view(".sav").size(), std::string_view::npos, ".pdf");
   const SaveFileRequest request{std::string("Сохранить отчет"_w),
                                 std::move(name),
+                                // in the order of ReportFormat
                                 {{std::string("Отчет PDF"_w), "pdf"}, {std::string("Страница HTML"_w), "html"}}};
   const std::optional<SaveFileChoice> choice = FileDialogs::ChooseFileToSave(this, request);
   if (!choice) {
@@ -42,7 +36,7 @@ void CVelmoraDlg::OnReportCommand() {
   }
   const DesignReport report =
       ComposeReport({inputs_, geometry_, *material_.row, results_, texts_, lastRun_}, TodayText());
-  const std::string bytes = choice->type == kHtml ? ReportHtml(report, HtmlFor::Browser) : ReportPdf(report);
+  const std::string bytes = ReportBytes(report, static_cast<ReportFormat>(choice->type));
   if (const auto error = WriteWholeFile(choice->file, bytes)) {
     MessageBoxes::Show(this, "Внимание!"_w, WriteFailureText(Cp1251FromUtf8Lossy(choice->file.string()), *error));
     return;
