@@ -12,10 +12,13 @@ namespace {
 
 using velmora::DesignInputs;
 
+// `a` as read back from the file of `b`: the stack is stored as a whole
+// number.
 bool SameStoredFields(const DesignInputs& a, const DesignInputs& b) {
   return a.core == b.core && a.mater == b.mater && a.chopper == b.chopper && a.F == b.F && a.j == b.j &&
          a.rds == b.rds && a.Rds == b.Rds && a.Unas == b.Unas && a.Umin == b.Umin && a.Umax == b.Umax && a.U2 == b.U2 &&
-         a.I2 == b.I2 && a.Irip == b.Irip && a.Ud == b.Ud && a.dprov == b.dprov && a.use_D == b.use_D;
+         a.I2 == b.I2 && a.Irip == b.Irip && a.Ud == b.Ud && a.dprov == b.dprov && a.use_D == b.use_D &&
+         a.rings == velmora::StoredRings(b.rings);
 }
 
 void CheckRoundTrip(const DesignInputs& inputs) {
@@ -34,6 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   DesignInputs parsed;
   velmora::ParseDesignFile(text, parsed);
   CheckRoundTrip(parsed);
+  FUZZ_CHECK(parsed.rings.find_first_not_of("0123456789") == std::string::npos && parsed.rings != "0");
   const std::string name =
       velmora::ComposeDesignFileName(parsed.core, parsed.mater, parsed.F, parsed.Umin, parsed.U2, parsed.I2);
   FUZZ_CHECK(name.size() >= 4 && name.compare(name.size() - 4, 4, ".sav") == 0);
@@ -46,6 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   made.chopper = input.ConsumeIntegral<int>();
   made.rds = input.ConsumeIntegral<int>();
   made.use_D = input.ConsumeIntegral<int>();
+  made.rings = input.ConsumeRandomLengthString(12);  // any text: the file stores a whole number of rings
   CheckRoundTrip(made);
   return 0;
 }

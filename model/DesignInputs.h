@@ -26,7 +26,7 @@ struct DesignInputs {
   int use_D = 0;
   std::string core;  // name of the chosen ring core
   std::string mater = std::string("-26 желтый-белый MicroMetals"_w);
-  std::string rings = "1";  // text of the stack field; not stored in design files
+  std::string rings = "1";  // text of the stack field
 };
 
 }  // namespace velmora

@@ -18,12 +18,13 @@ void AppendLine(std::string& out, std::string_view key, std::string_view value) 
   out.append(key).append("\t= ").append(value).append("\r\n");
 }
 
-// The sixteen keys in file order, each with its field: a text, or a switch
-// written as an integer. The order is part of the format.
+// The keys in file order, each with its field: a text, a switch written as
+// an integer, or the stack. The order is part of the format.
 struct Field {
   std::string_view key;
   std::string DesignInputs::*text = nullptr;
   int DesignInputs::*number = nullptr;
+  bool stack = false;
 };
 
 constexpr Field kFields[] = {
@@ -43,7 +44,34 @@ constexpr Field kFields[] = {
     {"Ud", &DesignInputs::Ud},
     {"dprov", &DesignInputs::dprov},
     {"use_D", nullptr, &DesignInputs::use_D},
+    {"rings", nullptr, nullptr, true},
 };
+
+constexpr std::array<std::string_view, std::size(kFields)> kKeys = [] {
+  std::array<std::string_view, std::size(kFields)> keys;
+  for (std::size_t i = 0; i < keys.size(); ++i) keys[i] = kFields[i].key;
+  return keys;
+}();
+
+const Field* FindField(std::string_view key) {
+  for (const Field& f : kFields)
+    if (f.key == key) return &f;
+  return nullptr;
+}
+
+std::string ValueToWrite(const Field& f, const DesignInputs& inputs) {
+  if (f.stack) return StoredRings(inputs.rings);
+  return f.text ? inputs.*f.text : FormatInt(inputs.*f.number);
+}
+
+void Store(const Field& f, std::string value, DesignInputs& inputs) {
+  if (f.stack)
+    inputs.rings = StoredRings(value);
+  else if (f.text)
+    inputs.*f.text = std::move(value);
+  else
+    inputs.*f.number = ParseLeadingInt(value);
+}
 
 // Material markers and the suffixes they add to a proposed file name, in the
 // order they are tested.
@@ -70,18 +98,29 @@ std::string ComposeDesignFile(const DesignInputs& inputs) {
   std::string out;
   out.reserve(256);
   out.append(SectionHeader(kSection)).append("\r\n");
-  for (const Field& f : kFields) AppendLine(out, f.key, f.text ? inputs.*f.text : FormatInt(inputs.*f.number));
+  for (const Field& f : kFields) AppendLine(out, f.key, ValueToWrite(f, inputs));
   return out;
 }
 
 void ParseDesignFile(std::string_view text, DesignInputs& inputs) {
-  for (const Field& f : kFields) {
-    std::string value = GetKeyValue(text, kSection, f.key, SectionEnd::HeaderLine);
-    if (f.text)
-      inputs.*f.text = std::move(value);
-    else
-      inputs.*f.number = ParseLeadingInt(value);
-  }
+  for (const Field& f : kFields) Store(f, GetKeyValue(text, kSection, f.key, SectionEnd::HeaderLine), inputs);
+}
+
+std::span<const std::string_view> DesignFileKeys() {
+  return kKeys;
+}
+
+bool SetDesignValue(std::string_view key, std::string_view value, DesignInputs& inputs) {
+  const Field* f = FindField(key);
+  if (f == nullptr) return false;
+  Store(*f, std::string(KeyLineValue(value)), inputs);
+  return true;
+}
+
+std::string StoredRings(std::string_view text) {
+  // The field holds digits only; what it cannot show, and the 0 or nothing
+  // that the calculation takes for one ring, is one ring.
+  return FormatInt(std::max(ParseLeadingInt(text), 1));
 }
 
 std::string_view UnwritableKey(const DesignInputs& inputs) {

@@ -1,9 +1,11 @@
 #pragma once
-// Design files ("*.sav") and the settings file: "[INI_DATA]" and sixteen key
-// lines "key\t= value\r\n", Windows-1251.
+// Design files ("*.sav") and the settings file: "[INI_DATA]" and seventeen
+// key lines "key\t= value\r\n", Windows-1251; the last, "rings", came later
+// and a file without it holds one ring.
 
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -14,16 +16,33 @@ namespace velmora {
 
 inline constexpr std::string_view kSettingsFileName = "Velmora.ini";
 
-// The bytes of a design file for these inputs (rings is not stored).
+// The bytes of a design file for these inputs. The stack is written as
+// StoredRings makes it.
 std::string ComposeDesignFile(const DesignInputs& inputs);
 
-// Stores the sixteen values of a design file text into `inputs` (rings is
-// left alone). Missing keys give empty texts and 0 switches. The "core" value
-// is the name of the core to select. Each key is found only at the start of a
-// line of the section "[INI_DATA]" (see GetKeyValue), which runs to the next
-// line that begins with "[", so every file ComposeDesignFile makes reads back
-// whole, whatever its texts hold.
+// Stores the values of a design file text into `inputs`. Missing keys give
+// empty texts, 0 switches and one ring. The "core" value is the name of the
+// core to select. Each key is found only at the start of a line of the
+// section "[INI_DATA]" (see GetKeyValue), which runs to the next line that
+// begins with "[", so every file ComposeDesignFile makes reads back whole,
+// whatever its texts hold.
 void ParseDesignFile(std::string_view text, DesignInputs& inputs);
+
+// The keys of a design file in file order; keys that differ only in case
+// ("rds", "Rds") are different keys.
+std::span<const std::string_view> DesignFileKeys();
+
+// Stores `value` under `key` as a key line "key = value" of a design file
+// would: it ends at its first control byte and loses its outer spaces, a
+// switch takes its leading whole number, the stack goes through StoredRings.
+// False, with `inputs` unchanged, when no design-file key is `key`.
+bool SetDesignValue(std::string_view key, std::string_view value, DesignInputs& inputs);
+
+// The stack field's text as a design file stores it: its leading whole
+// number, or "1" when there is none or it is below one. What is read back is
+// digits the field can show, and whatever the field can hold ("", "0",
+// "007") calculates as before.
+std::string StoredRings(std::string_view text);
 
 // The key of the first text, in file order, that a design file cannot hold:
 // a CR or LF would start a line of its own, and a NUL would end the file's

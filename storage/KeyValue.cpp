@@ -41,16 +41,19 @@ std::optional<std::string_view> ValueOnLine(std::string_view line, std::string_v
   if (pos < line.size() && IsWordByte(line[pos])) return std::nullopt;
   const std::size_t equals = line.find('=', pos);
   if (equals == std::string_view::npos) return std::nullopt;
-  std::string_view value = line.substr(equals + 1);
-  std::size_t stop = 0;
-  while (stop < value.size() && static_cast<unsigned char>(value[stop]) > 0x0D) ++stop;
-  value = value.substr(0, stop);
-  const std::size_t first = value.find_first_not_of(' ');
-  if (first == std::string_view::npos) return std::string_view();
-  return value.substr(first, value.find_last_not_of(' ') - first + 1);
+  return KeyLineValue(line.substr(equals + 1));
 }
 
 }  // namespace
+
+std::string_view KeyLineValue(std::string_view afterEquals) {
+  std::size_t stop = 0;
+  while (stop < afterEquals.size() && static_cast<unsigned char>(afterEquals[stop]) > 0x0D) ++stop;
+  const std::string_view value = afterEquals.substr(0, stop);
+  const std::size_t first = value.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  return value.substr(first, value.find_last_not_of(' ') - first + 1);
+}
 
 std::string SectionHeader(std::string_view name) {
   std::string header;

@@ -15,6 +15,10 @@ enum class SectionEnd {
   HeaderLine,
 };
 
+// The value a key line holds after its first "=": the bytes up to the first
+// byte 0x00..0x0D, with leading and trailing spaces (0x20) removed.
+std::string_view KeyLineValue(std::string_view afterEquals);
+
 // "[name]": how a section or a database entry is headed in the text.
 std::string SectionHeader(std::string_view name);
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "Cp1251.h"
 #include "DesignFile.h"
 #include "FileBytes.h"
@@ -17,7 +19,7 @@ DesignInputs StartingValues() {
   return inputs;
 }
 
-// Every stored field, texts and switches alike.
+// Every stored field: texts, switches and the stack.
 void ExpectSameFields(const DesignInputs& a, const DesignInputs& b) {
   EXPECT_EQ(a.core, b.core);
   EXPECT_EQ(a.mater, b.mater);
@@ -35,38 +37,47 @@ void ExpectSameFields(const DesignInputs& a, const DesignInputs& b) {
   EXPECT_EQ(a.Ud, b.Ud);
   EXPECT_EQ(a.dprov, b.dprov);
   EXPECT_EQ(a.use_D, b.use_D);
+  EXPECT_EQ(a.rings, b.rings);
 }
 
-// Inputs with every text empty and every switch 0.
+// What a file without any of the keys gives: every text empty, every switch
+// 0, and one ring, as files from before the stack was stored.
 DesignInputs Blank() {
   DesignInputs inputs;
   inputs.chopper = inputs.rds = inputs.use_D = 0;
   for (auto* text : {&inputs.core, &inputs.mater, &inputs.F, &inputs.j, &inputs.Rds, &inputs.Unas, &inputs.Umin,
                      &inputs.Umax, &inputs.U2, &inputs.I2, &inputs.Irip, &inputs.Ud, &inputs.dprov})
     text->clear();
+  inputs.rings = "1";
   return inputs;
+}
+
+// The starting values in the sixteen lines files had before the stack.
+std::string SixteenLineStartingFile() {
+  return std::string("[INI_DATA]\r\n") + "core\t= T106\r\n" +
+         "mater\t= " + std::string("-26 желтый-белый MicroMetals"_w) + "\r\n" +
+         "chopper\t= 0\r\n"
+         "F\t= 100\r\n"
+         "j\t= 5\r\n"
+         "rds\t= 1\r\n"
+         "Rds\t= 0.008\r\n"
+         "Unas\t= 0.2\r\n"
+         "Umin\t= 10.8\r\n"
+         "Umax\t= 14.4\r\n"
+         "U2\t= 19\r\n"
+         "I2\t= 6.8\r\n"
+         "Irip\t= 25\r\n"
+         "Ud\t= 0.6\r\n"
+         "dprov\t= 1.06\r\n"
+         "use_D\t= 0\r\n";
 }
 
 class DesignFileTest : public testing::InTempFolder {};
 
-TEST_F(DesignFileTest, StartingValuesGiveTheKnown217Bytes) {
-  const std::string expected = std::string("[INI_DATA]\r\n") + "core\t= T106\r\n" +
-                               "mater\t= " + std::string("-26 желтый-белый MicroMetals"_w) + "\r\n" +
-                               "chopper\t= 0\r\n"
-                               "F\t= 100\r\n"
-                               "j\t= 5\r\n"
-                               "rds\t= 1\r\n"
-                               "Rds\t= 0.008\r\n"
-                               "Unas\t= 0.2\r\n"
-                               "Umin\t= 10.8\r\n"
-                               "Umax\t= 14.4\r\n"
-                               "U2\t= 19\r\n"
-                               "I2\t= 6.8\r\n"
-                               "Irip\t= 25\r\n"
-                               "Ud\t= 0.6\r\n"
-                               "dprov\t= 1.06\r\n"
-                               "use_D\t= 0\r\n";
-  ASSERT_EQ(expected.size(), 217u);
+TEST_F(DesignFileTest, StartingValuesGiveTheKnown217BytesAndTheirStack) {
+  const std::string sixteen = SixteenLineStartingFile();
+  ASSERT_EQ(sixteen.size(), 217u);
+  const std::string expected = sixteen + "rings\t= 1\r\n";
   EXPECT_EQ(ComposeDesignFile(StartingValues()), expected);
 
   ASSERT_EQ(WriteDesignFile("start.sav", StartingValues()), std::nullopt);
@@ -75,7 +86,58 @@ TEST_F(DesignFileTest, StartingValuesGiveTheKnown217Bytes) {
   read.rings = "3";
   ASSERT_TRUE(ReadDesignFile("start.sav", read));
   ExpectSameFields(read, StartingValues());
-  EXPECT_EQ(read.rings, "3");  // not stored, left alone
+
+  DesignInputs two = StartingValues();
+  two.rings = "2";
+  EXPECT_EQ(ComposeDesignFile(two), sixteen + "rings\t= 2\r\n");
+}
+
+// Files written before the stack was stored still load, as one ring.
+TEST_F(DesignFileTest, AFileWithoutTheStackReadsAsOneRing) {
+  WriteFile("old.sav", SixteenLineStartingFile());
+  DesignInputs read = Blank();
+  read.rings = "3";
+  ASSERT_TRUE(ReadDesignFile("old.sav", read));
+  ExpectSameFields(read, StartingValues());
+  EXPECT_EQ(ComposeDesignFile(read), SixteenLineStartingFile() + "rings\t= 1\r\n");
+}
+
+// The stack field takes digits only; the file always holds a whole number of
+// at least one ring, and a damaged value reads as something the field can
+// show.
+TEST_F(DesignFileTest, TheStackIsStoredAsAWholeNumberOfRings) {
+  const struct {
+    const char* field;  // the field's text when written
+    const char* stored;
+  } written[] = {
+      {"2", "2"}, {"007", "7"}, {"", "1"}, {"0", "1"}, {"99999999999", "2147483647"},
+  };
+  for (const auto& c : written) {
+    SCOPED_TRACE(c.field);
+    DesignInputs inputs = StartingValues();
+    inputs.rings = c.field;
+    ASSERT_EQ(WriteDesignFile("s.sav", inputs), std::nullopt);
+    EXPECT_EQ(ReadFile("s.sav"), SixteenLineStartingFile() + "rings\t= " + c.stored + "\r\n");
+    DesignInputs read;
+    ASSERT_TRUE(ReadDesignFile("s.sav", read));
+    EXPECT_EQ(read.rings, c.stored);
+  }
+
+  const struct {
+    const char* line;  // hand-edited
+    const char* read;
+  } edited[] = {
+      {"rings\t=  3 \r\n", "3"}, {"rings\t= +4\r\n", "4"}, {"rings\t= 2,5\r\n", "2"}, {"rings\t= -2\r\n", "1"},
+      {"rings\t= two\r\n", "1"}, {"rings\t=\r\n", "1"},    {"rings 2\r\n", "1"},      {"Rings\t= 2\r\n", "1"},
+  };
+  for (const auto& c : edited) {
+    SCOPED_TRACE(c.line);
+    WriteFile("e.sav", SixteenLineStartingFile() + c.line);
+    DesignInputs read;
+    read.rings = "5";
+    ASSERT_TRUE(ReadDesignFile("e.sav", read));
+    EXPECT_EQ(read.rings, c.read);
+  }
 }
 
 TEST_F(DesignFileTest, EveryFieldReadsBackAsWritten) {
@@ -95,6 +157,7 @@ TEST_F(DesignFileTest, EveryFieldReadsBackAsWritten) {
   written.Irip = "30";
   written.Ud = "0.45";
   written.dprov = "0.9";
+  written.rings = "3";
   // Core names holding key texts, "=" or brackets must not disturb the rest.
   for (const char* core : {"FT-140", "A=B", "Ud F j High Flux", "[x]", "K20x12x6", ""}) {
     SCOPED_TRACE(core);
@@ -155,6 +218,51 @@ TEST_F(DesignFileTest, SwitchesAreWrittenAsIntegersAndReadByTheirLeadingDigits) 
   EXPECT_EQ(inputs.use_D, 0);
 }
 
+// The keys are those of the file, in its order.
+TEST(DesignFileKeys, AreTheKeysOfTheFileLines) {
+  const std::string file = ComposeDesignFile(DesignInputs{});
+  std::string keys;
+  for (std::size_t line = file.find("\r\n") + 2; line < file.size(); line = file.find("\r\n", line) + 2)
+    keys += file.substr(line, file.find('\t', line) - line) + " ";
+  std::string listed;
+  for (const std::string_view key : DesignFileKeys()) listed += std::string(key) + " ";
+  EXPECT_EQ(listed, keys);
+  EXPECT_EQ(DesignFileKeys().size(), 17u);
+}
+
+// One value set by its key is taken as its line in a file would be.
+TEST(DesignFileValue, IsTakenAsAKeyLineOfTheFile) {
+  const struct {
+    const char* key;
+    std::string_view value;
+    std::function<bool(const DesignInputs&)> stored;
+  } cases[] = {
+      {"F", " 200 ", [](const DesignInputs& in) { return in.F == "200"; }},
+      {"Umin", "36\t40", [](const DesignInputs& in) { return in.Umin == "36"; }},
+      {"core", "A=B", [](const DesignInputs& in) { return in.core == "A=B"; }},
+      {"mater", "-52", [](const DesignInputs& in) { return in.mater == "-52"; }},
+      {"dprov", "", [](const DesignInputs& in) { return in.dprov.empty(); }},
+      {"Rds", "0.02", [](const DesignInputs& in) { return in.Rds == "0.02" && in.rds == 1; }},
+      {"rds", "0", [](const DesignInputs& in) { return in.rds == 0 && in.Rds == "0.008"; }},
+      {"use_D", "1x", [](const DesignInputs& in) { return in.use_D == 1; }},
+      {"chopper", "yes", [](const DesignInputs& in) { return in.chopper == 0; }},
+      {"rings", "02", [](const DesignInputs& in) { return in.rings == "2"; }},
+      {"rings", "-3", [](const DesignInputs& in) { return in.rings == "1"; }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.key) + "=" + std::string(c.value));
+    DesignInputs inputs;
+    ASSERT_TRUE(SetDesignValue(c.key, c.value, inputs));
+    EXPECT_TRUE(c.stored(inputs));
+  }
+  for (const char* unknown : {"f", "RINGS", "INI_DATA", "", " F"}) {
+    SCOPED_TRACE(unknown);
+    DesignInputs inputs;
+    EXPECT_FALSE(SetDesignValue(unknown, "1", inputs));
+    ExpectSameFields(inputs, DesignInputs{});
+  }
+}
+
 TEST_F(DesignFileTest, HandEditedFilesReadByTheLineRules) {
   const struct {
     const char* what;
@@ -184,6 +292,7 @@ TEST_F(DesignFileTest, MissingKeysEmptyTheirFields) {
     SCOPED_TRACE(text);
     WriteFile("partial.sav", text);
     DesignInputs read = StartingValues();
+    read.rings = "3";
     ASSERT_TRUE(ReadDesignFile("partial.sav", read));
     ExpectSameFields(read, Blank());
   }
