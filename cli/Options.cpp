@@ -11,6 +11,8 @@
 #include <string_view>
 #include <tuple>
 
+#include "DesignFile.h"
+
 namespace velmora::cli {
 
 namespace {
@@ -62,6 +64,13 @@ std::variant<SearchRange, std::string> ParseRange(const std::string& text) {
   return range;
 }
 
+// "core, mater, ..., rings": the keys --set takes, in file order.
+std::string KeyList() {
+  std::string list;
+  for (const std::string_view key : DesignFileKeys()) list.append(list.empty() ? "" : ", ").append(key);
+  return list;
+}
+
 }  // namespace
 
 std::variant<Options, int> ParseOptions(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -83,8 +92,16 @@ std::variant<Options, int> ParseOptions(const std::vector<std::string>& args, st
           ->type_name("NAME");
   // The text of the window's stack field, converted and checked as the window
   // does it.
+  std::string rings;
   auto* ringsOption =
-      app.add_option("--rings", options.rings, "number of rings in the stack")->type_name("N")->capture_default_str();
+      app.add_option("--rings", rings, "number of rings in the stack instead of the design's")->type_name("N");
+  std::vector<std::string> sets;
+  auto* setOption = app.add_option("--set", sets,
+                                   "set one value of the design as a line of its design file would, after the file "
+                                   "and before --core and --rings; repeatable, the last of a key counts. Keys: " +
+                                       KeyList())
+                        ->type_name("KEY=VALUE")
+                        ->allow_extra_args(false);  // one KEY=VALUE each, so a design file after it stays one
   auto* jsonOption = app.add_flag("--json", options.json, "print one JSON object instead of the labelled results");
   auto* plotOption =
       app.add_option("--plot", plot, "also write the design's inductance and permeability curves as an SVG file")
@@ -161,6 +178,29 @@ std::variant<Options, int> ParseOptions(const std::vector<std::string>& args, st
     return app.exit(e, out, err) == 0 ? kExitCompleted : kExitUsage;
   }
   if (coreOption->count() > 0) options.core = core;
+  if (ringsOption->count() > 0) options.rings = rings;
+  if (setOption->count() > 0) {
+    for (const std::string& text : sets) {
+      const std::size_t equals = text.find('=');
+      if (equals == std::string::npos) {
+        err << "--set: \"" << text << "\" is not KEY=VALUE\n";
+        return kExitUsage;
+      }
+      std::string key = text.substr(0, equals);
+      const auto keys = DesignFileKeys();
+      if (std::find(keys.begin(), keys.end(), key) == keys.end()) {
+        err << "--set: \"" << key << "\" is no key of a design file; the keys are " << KeyList() << '\n';
+        return kExitUsage;
+      }
+      // The sweep goes over every core, material and stack itself.
+      if (options.sweep && (key == "core" || key == "mater" || key == "rings")) {
+        err << "--set " << key << ": --sweep calculates every core, material and stack; choose them with --db, "
+            << "--materials and --max-rings\n";
+        return kExitUsage;
+      }
+      options.sets.emplace_back(std::move(key), text.substr(equals + 1));
+    }
+  }
   if (designOption->count() > 0) options.design = design;
   if (plotOption->count() > 0) options.plot = plot;
   if (reportOption->count() > 0) options.report = report;

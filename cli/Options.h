@@ -4,6 +4,7 @@
 #include <iosfwd>
 #include <optional>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -14,8 +15,11 @@ namespace velmora::cli {
 // Texts are UTF-8 as they come from the command line.
 struct Options {
   std::string db = "BaseRingCores.txt";
-  std::optional<std::string> core;  // overrides the design's core name
-  std::string rings = "1";          // the text of the window's stack field
+  std::optional<std::string> core;   // overrides the design's core name
+  std::optional<std::string> rings;  // the text of the window's stack field; overrides the design's stack
+  // --set KEY=VALUE in the order given: design-file keys and their values,
+  // taken after the design file and before --core and --rings.
+  std::vector<std::pair<std::string, std::string>> sets;
   bool json = false;
   std::optional<std::string> design;
   std::optional<std::string> plot;    // SVG file of the calculated design

@@ -5,6 +5,7 @@
 #include "CoreChoice.h"
 #include "DesignFile.h"
 #include "Encoding.h"
+#include "Materials.h"
 #include "TextCompare.h"
 
 namespace velmora::cli {
@@ -32,6 +33,14 @@ std::string ReadProblem(const std::string& what, const std::string& file, const 
   return "cannot read the " + what + " " + Quoted(file) + ": " + error.reason;
 }
 
+// "-8, -18, ..., МП140": the texts by which a design names its material.
+std::string MaterialMarks() {
+  std::string marks;
+  for (const CoreMaterial& row : MaterialCatalogue())
+    marks.append(marks.empty() ? "" : ", ").append(Utf8FromCp1251(row.matchKey));
+  return marks;
+}
+
 }  // namespace
 
 DesignInputs StartingDesign() {
@@ -45,6 +54,11 @@ std::variant<DesignInputs, std::string> ReadDesign(const Options& options) {
   ReadError error{};
   if (options.design && !ReadDesignFile(std::filesystem::path(*options.design), inputs, &error))
     return ReadProblem("design file", *options.design, error);
+  for (const auto& [key, value] : options.sets) {
+    const auto text = Cp1251FromUtf8(value);
+    if (!text) return "--set " + key + ": " + Quoted(value) + " holds a character that Windows-1251 cannot show";
+    SetDesignValue(key, *text, inputs);  // the keys were checked with the options
+  }
   return inputs;
 }
 
@@ -65,7 +79,7 @@ std::variant<DesignRun, std::string> PrepareRun(const Options& options) {
     if (!name) return "--core: the name holds a character that Windows-1251 cannot show";
     run.inputs.core = std::move(*name);
   }
-  run.inputs.rings = options.rings;
+  if (options.rings) run.inputs.rings = *options.rings;
 
   auto read = ReadDatabase(options);
   if (const auto* problem = std::get_if<std::string>(&read)) return *problem;
@@ -88,7 +102,9 @@ std::variant<DesignRun, std::string> PrepareRun(const Options& options) {
   if (FindMaterial(run.inputs.mater) == nullptr)
     run.warnings.push_back("no material of the catalogue matches " + Quoted(Utf8FromCp1251(run.inputs.mater)) +
                            ": calculated with " + Quoted(Utf8FromCp1251(run.material.row->displayName)) +
-                           ", as the window does when it has loaded no other material");
+                           ", as the window does when it has loaded no other material; a material is named by one "
+                           "of " +
+                           MaterialMarks());
   // As choosing the core in the window's list.
   run.inputs.core = sorted[*chosen];
   db.ReadRing(run.inputs.core, run.texts, run.core);

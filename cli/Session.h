@@ -36,8 +36,9 @@ struct DesignRun {
 // The window's starting design: its built-in values and the core "T106".
 DesignInputs StartingDesign();
 
-// The design file if any, else the starting design; --core and --rings are
-// not applied. On failure: the reason for stderr (UTF-8).
+// The design file if any, else the starting design, with the values of --set;
+// --core and --rings are not applied. On failure: the reason for stderr
+// (UTF-8).
 std::variant<DesignInputs, std::string> ReadDesign(const Options& options);
 
 // The database of --db, read-only. On failure: the reason for stderr (UTF-8).

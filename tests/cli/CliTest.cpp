@@ -6,8 +6,11 @@
 #include <clocale>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <locale>
 #include <nlohmann/json.hpp>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -98,6 +101,36 @@ TEST_F(CalcTool, ReportsTheStartingDesignAsJson) {
   }
 }
 
+// USAGE.md gives the unit of every number of `core` and `results`, and no
+// other: a field added to the JSON or renamed shows up here.
+TEST_F(CalcTool, UsageGivesTheUnitOfEveryJsonNumber) {
+  const json j = Json({});  // completed: every field is written
+  std::set<std::string> written;
+  for (const auto& [key, value] : j["core"].items())
+    if (key != "name") written.insert(key);
+  for (const auto& [key, value] : j["results"].items()) written.insert(key);
+
+  // The first cells of the table under "### Units": "| `a`, `b` | unit | ... |".
+  std::set<std::string> documented;
+  std::istringstream usage(ReadFile(VELMORA_USAGE));
+  bool inUnits = false, inTable = false;
+  for (std::string line; std::getline(usage, line);) {
+    if (line == "### Units") inUnits = true;
+    if (!inUnits) continue;
+    if (inTable && !line.starts_with("|")) break;
+    inTable = line.starts_with("|");
+    if (!inTable) continue;
+    const std::string cell = line.substr(1, line.find('|', 1) - 1);
+    for (std::size_t open = cell.find('`'); open != std::string::npos; open = cell.find('`', open + 1)) {
+      const std::size_t close = cell.find('`', open + 1);
+      documented.insert(cell.substr(open + 1, close - open - 1));
+      open = close;
+    }
+  }
+  ASSERT_TRUE(inUnits);
+  EXPECT_EQ(documented, written);
+}
+
 // The numbers read back as the very doubles the calculation made: here the
 // starting design's Lreq, calculated in-process on its numbers.
 TEST_F(CalcTool, PrintsRoundTripNumbers) {
@@ -185,6 +218,134 @@ TEST_F(CalcTool, TakesTheStackAsTheWindowsFieldDoes) {
   EXPECT_EQ(negative["stop"]["kind"], "validation");
   EXPECT_EQ(negative["stop"]["message"], Utf8FromCp1251(StopMessage(Stop::Negative, InputField::rings).text));
   EXPECT_EQ(negative["inputs"]["rings"], "-1");
+}
+
+// The stack stored in a design file is calculated; --rings still wins.
+TEST_F(CalcTool, TakesTheStackFromTheDesignFile) {
+  const auto file = Design("two.sav", [](DesignInputs& in) { in.rings = "2"; });
+  const json two = Json({file});
+  EXPECT_EQ(two["inputs"]["rings"], "2");
+  EXPECT_EQ(two["results"]["AeTotal"], 2 * two["core"]["Ae"].get<double>());
+  EXPECT_EQ(two, Json({"--rings", "2"}));
+  EXPECT_EQ(Json({file, "--rings", "3"}), Json({"--rings", "3"}));
+}
+
+// --set gives a design file's key another value; each case runs as the design
+// file that holds those values does, to the byte.
+TEST_F(CalcTool, SetsDesignValuesAsAFileWouldHoldThem) {
+  const auto stepDown = [](DesignInputs& in) {
+    in.core = "T157";
+    in.chopper = 1;
+    in.F = "150";
+    in.Umin = "24";
+    in.Umax = "36";
+    in.U2 = "12";
+    in.I2 = "5";
+  };
+  Design("base.sav", stepDown);
+  const struct {
+    const char* what;
+    std::vector<std::string> args;
+    std::function<void(DesignInputs&)> same;  // the design file that gives the same run
+  } cases[] = {
+      {"a file's keys overridden",
+       {"base.sav", "--set", "F=200", "--set", "I2=4"},
+       [&](DesignInputs& in) {
+         stepDown(in);
+         in.F = "200";
+         in.I2 = "4";
+       }},
+      {"no file, a material by its marker",
+       {"--set", "F=200", "--set", "Umin=11", "--set", "mater=-52"},
+       [](DesignInputs& in) {
+         in.F = "200";
+         in.Umin = "11";
+         in.mater = "-52";
+       }},
+      {"the last of a key counts; the file after them stays the design",
+       {"--set", "F=300", "--set", "F=200", "base.sav"},
+       [&](DesignInputs& in) {
+         stepDown(in);
+         in.F = "200";
+       }},
+      {"UTF-8 becomes Windows-1251", {"--set", "mater=МП60"}, [](DesignInputs& in) { in.mater = "МП60"_w; }},
+      {"a value as a key line holds it",
+       {"--set", "F= 200 \t1", "--set", "rds=0x", "--set", "Unas=0.3"},
+       [](DesignInputs& in) {
+         in.F = "200";
+         in.rds = 0;
+         in.Unas = "0.3";
+       }},
+      {"the stack and the core; --rings and --core win",
+       {"--set", "rings=2", "--set", "core=T200", "--set", "rings=3", "--rings", "2", "--core", "T157"},
+       [](DesignInputs& in) {
+         in.rings = "2";
+         in.core = "T157";
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string file = Design("same.sav", c.same);
+    std::vector<std::string> args = c.args;
+    args.push_back("--json");
+    const auto set = Calc(args);
+    const auto same = Calc({file, "--json"});
+    EXPECT_EQ(set.code, 0) << set.err;
+    EXPECT_EQ(set.err, "");
+    EXPECT_EQ(set.out, same.out);
+    EXPECT_NE(set.out, Calc({"--json"}).out) << "the values count";
+  }
+  // A material name that matches nothing is calculated as in a file, with the warning.
+  const auto unmatched = Calc({"--set", "mater=-5", "--json"});
+  EXPECT_EQ(unmatched.err, Calc({Design("m.sav", [](DesignInputs& in) { in.mater = "-5"; }), "--json"}).err);
+  EXPECT_NE(unmatched.err.find("warning: no material of the catalogue matches \"-5\""), std::string::npos);
+}
+
+TEST_F(CalcTool, SweepsWithSetValues) {
+  const auto file = Design("f200.sav", [](DesignInputs& in) {
+    in.F = "200";
+    in.Irip = "40";
+  });
+  const std::vector<std::string> sweep = {"--sweep", "--materials", "-26,90u", "--top", "3", "--json"};
+  auto set = sweep;
+  set.insert(set.end(), {"--set", "F=200", "--set", "Irip=40"});
+  auto fromFile = sweep;
+  fromFile.push_back(file);
+  const auto r = Calc(set);
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(r.out, Calc(fromFile).out);
+  const json j = json::parse(r.out);
+  ASSERT_FALSE(j["rows"].empty());
+  EXPECT_EQ(j["rows"][0]["F"], 200.0);
+  EXPECT_EQ(j["rows"][0]["ripple"], 40.0);
+}
+
+TEST_F(CalcTool, RefusesSetArgumentsThatNameNoKey) {
+  const std::string keys =
+      "core, mater, chopper, F, j, rds, Rds, Unas, Umin, Umax, U2, I2, Irip, Ud, dprov, use_D, rings";
+  const struct {
+    std::vector<std::string> args;
+    std::string err;  // a part of it
+  } cases[] = {
+      {{"--set", "Fx=100"}, "--set: \"Fx\" is no key of a design file; the keys are " + keys + "\n"},
+      {{"--set", "f=100"}, "\"f\" is no key"},  // keys are compared with their case
+      {{"--set", "=100"}, "\"\" is no key"},
+      {{"--set", "F"}, "--set: \"F\" is not KEY=VALUE\n"},
+      {{"--set"}, "--set"},
+      {{"--set", "mater=日本"}, "--set mater: \"日本\" holds a character that Windows-1251 cannot show"},
+      {{"--sweep", "--set", "mater=-52"}, "--set mater: --sweep calculates every core, material and stack"},
+      {{"--sweep", "--set", "rings=2"}, "--set rings: --sweep"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args.back());
+    const auto r = Calc(c.args);
+    EXPECT_EQ(r.code, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;
+  }
+  const auto help = Calc({"--help"});
+  EXPECT_NE(help.out.find("--set KEY=VALUE"), std::string::npos);
+  EXPECT_NE(help.out.find(keys), std::string::npos);
 }
 
 TEST_F(CalcTool, ReadsADesignFileAndLetsCoreOverrideIt) {
