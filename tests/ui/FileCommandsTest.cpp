@@ -144,6 +144,34 @@ TEST_F(FileCommandsTest, SavingReplacesAnExistingFileAndStoresPointsForCommas) {
   EXPECT_TRUE(boxes.boxes.empty());
 }
 
+// The stack once came back as one ring after a save and a load.
+TEST_F(FileCommandsTest, ASavedStackComesBackWhenTheDesignIsLoaded) {
+  Open();
+  Pick(wnd::kCoreList, 3);  // T157: two rings of it take the starting winding
+  Retype(wnd::kRings, "2");
+  dialogs.steps.push_back([](Dialog& d) {
+    d.SetText(CSaveFileDlg::kNameField, "two rings");
+    d.Command(Dialog::kOk);
+  });
+  Click(wnd::kSave);
+  const auto twoRings = ResultTexts();
+  ASSERT_FALSE(twoRings.at(ctl::kDT).empty()) << "the design completes";
+  EXPECT_NE(ReadFile("two rings.sav").find("\r\nuse_D\t= 0\r\nrings\t= 2\r\n"), std::string::npos);
+
+  Retype(wnd::kRings, "1");
+  Click(wnd::kCalculate);
+  ASSERT_NE(ResultTexts(), twoRings);
+  dialogs.steps.push_back([](Dialog& d) {
+    d.Select(COpenFileDlg::kFileList, 0);
+    d.Command(Dialog::kOk);
+  });
+  Click(wnd::kLoad);
+  EXPECT_EQ(Text(wnd::kRings), "2");
+  EXPECT_EQ(Text(wnd::kCoreList), "T157");
+  EXPECT_EQ(ResultTexts(), twoRings);
+  EXPECT_TRUE(boxes.boxes.empty());
+}
+
 TEST_F(FileCommandsTest, ALineBreakPastedIntoAFieldAddsNoLineToTheFileWritten) {
   struct Case {
     const char* name;
@@ -177,9 +205,9 @@ TEST_F(FileCommandsTest, ALineBreakPastedIntoAFieldAddsNoLineToTheFileWritten) {
     QTest::keyClick(umin, Qt::Key_V, Qt::ControlModifier);
     const std::string saved = ReadFile(Utf8FromCp1251(c.write()));
     EXPECT_NE(saved.find("\r\nUmin\t= 10.8 Umax = 99\r\nUmax\t= 14.4\r\n"), std::string::npos) << saved;
-    // The header and sixteen key lines, each ended by CR LF, and no other line break.
-    EXPECT_EQ(std::count(saved.begin(), saved.end(), '\n'), 17);
-    EXPECT_EQ(std::count(saved.begin(), saved.end(), '\r'), 17);
+    // The header and seventeen key lines, each ended by CR LF, and no other line break.
+    EXPECT_EQ(std::count(saved.begin(), saved.end(), '\n'), 18);
+    EXPECT_EQ(std::count(saved.begin(), saved.end(), '\r'), 18);
     EXPECT_TRUE(boxes.boxes.empty());
   }
 }

@@ -1,6 +1,7 @@
 #include <sys/stat.h>
 
 #include <functional>
+#include <map>
 
 #include "DesignFile.h"
 #include "Presentation.h"
@@ -70,7 +71,7 @@ TEST_F(StartTest, WithoutADatabaseTheListStaysEmptyAndNothingIsCalculated) {
   EXPECT_EQ(Text(wnd::kUnas), "0.2");
 }
 
-// The settings file as the program writes it: "[INI_DATA]" and sixteen key lines.
+// "[INI_DATA]" and these key lines, as the program writes them.
 std::string SettingsText(const std::vector<std::pair<const char*, std::string>>& values) {
   std::string text = "[INI_DATA]\r\n";
   for (const auto& [key, value] : values) text += std::string(key) + "\t= " + value + "\r\n";
@@ -100,7 +101,7 @@ TEST_F(StartTest, EscWritesTheSettingsFileWithTheComputedSwitchDrop) {
                                              {"dprov", "1.06"},
                                              {"use_D", "0"}});
   EXPECT_EQ(expected.size(), 217u - 3 + drop.size()) << "the 217-byte layout, with this Unas";
-  EXPECT_EQ(ReadFile("Velmora.ini"), expected);
+  EXPECT_EQ(ReadFile("Velmora.ini"), expected + "rings\t= 1\r\n");
   EXPECT_TRUE(boxes.boxes.empty());
 }
 
@@ -153,6 +154,35 @@ TEST_F(StartTest, ARestartRestoresEveryFieldFromTheSettingsFile) {
   EXPECT_EQ(Text(wnd::kCoreList), "T157");
   EXPECT_EQ(Text(ctl::kOD), kT157.texts.OD);
   EXPECT_FALSE(Text(ctl::kLreq).empty());
+}
+
+// The stack field takes digits only; what it holds at the exit comes back as
+// a whole number of rings, calculated at the start.
+TEST_F(StartTest, ARestartKeepsTheStack) {
+  const struct {
+    const char* typed;
+    const char* stored;
+  } cases[] = {{"2", "2"}, {"03", "3"}, {"", "1"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    Open();
+    Pick(wnd::kCoreList, 3);  // T157, roomy enough for the winding of any of these stacks
+    Retype(wnd::kRings, QString::fromLatin1(c.typed));
+    Click(wnd::kCalculate);
+    std::map<int, std::string> results;
+    for (int id : BlankedControls()) results[id] = Text(id);
+    Retype(wnd::kRings, QString::fromLatin1(c.typed));  // as typed after the calculation, which shows "1" for ""
+    QTest::keyClick(Widget<QLineEdit>(wnd::kRings), Qt::Key_Escape);
+    ASSERT_TRUE(window->Ended());
+    const std::string file = ReadFile("Velmora.ini");
+    EXPECT_TRUE(file.ends_with(std::string("\r\nuse_D\t= 0\r\nrings\t= ") + c.stored + "\r\n")) << file;
+
+    Open();
+    EXPECT_EQ(Text(wnd::kRings), c.stored);
+    EXPECT_EQ(Text(wnd::kCoreList), "T157");
+    for (const auto& [id, text] : results) EXPECT_EQ(Text(id), text) << id;
+    EXPECT_TRUE(boxes.boxes.empty());
+  }
 }
 
 TEST_F(StartTest, StoredNamesSelectByPrefixOrFallBack) {
