@@ -175,6 +175,9 @@ std::unique_ptr<ControlAdapter> Dialog::MakeControl(const ControlTemplate& c) {
       combo->setMaxVisibleItems(30);
       if (QLineEdit* edit = combo->lineEdit()) {
         combo->setCompleter(nullptr);
+        // Only a choice in the list selects an item: a typed text that leaves
+        // the field names a core to add, or is undone by the owner.
+        QObject::disconnect(edit, &QLineEdit::editingFinished, combo, nullptr);
         edit->setAlignment(Qt::AlignLeft);
         edit->setValidator(new SingleLineValidator(edit));
         connect(edit, &QLineEdit::textEdited, this, [this, id] {

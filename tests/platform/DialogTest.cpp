@@ -158,6 +158,19 @@ TEST_F(DialogTest, ComboSelectionAndEditField) {
   EXPECT_TRUE(dialog.notes.empty()) << "the program's own changes notify nothing";
 }
 
+TEST_F(DialogTest, ATypedItemTextSelectsNothingWhenTheFieldIsLeft) {
+  for (std::string_view item : {"a", "b"}) dialog.AddItem(30, item);
+  QLineEdit* edit = Widget<QComboBox>(30)->lineEdit();
+  edit->setFocus();
+  QTest::keyClicks(edit, "b");
+  QTest::keyClick(edit, Qt::Key_Tab);
+  EXPECT_NE(QApplication::focusWidget(), edit);
+  EXPECT_EQ(dialog.Selection(30), -1);
+  EXPECT_EQ(dialog.Text(30), "b");
+  using N = Dialog::Notification;
+  EXPECT_EQ(dialog.notes, (std::vector<std::pair<int, N>>{{30, N::EditChanged}}));
+}
+
 TEST_F(DialogTest, UserChangesToListsNotify) {
   for (std::string_view item : {"a", "b"}) {
     dialog.AddItem(30, item);
