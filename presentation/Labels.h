@@ -36,7 +36,7 @@ inline constexpr std::string_view kAcFlux = "Амплитуда переменн
 // RMS current at either end of the supply and the output capacitor's.
 inline constexpr std::string_view kRmsCurrents = "Действующие токи:"_w;
 inline constexpr std::string_view kOfChokeAt = "дросселя при"_w;
-inline constexpr std::string_view kSupplyVoltageAt = "напряжении питания"_w;
+inline constexpr std::string_view kSupplyVoltage = "Uпит."_w;  // short, as "Uнас.": a tip is 250 pixels wide
 inline constexpr std::string_view kOfOutputCapacitor = "выходной емкости"_w;
 // Currents are in the Latin "A", except the capacitor current's Cyrillic "А".
 inline constexpr std::string_view kAmpere = "A";

@@ -19,8 +19,8 @@ std::string RmsCurrentsTip(const DesignResults& r) {
     (tip += FormatFixed(amperes, 3)) += ' ';
     tip += unit;
   };
-  line({label::kOfChokeAt, label::kAtUmin, label::kSupplyVoltageAt}, r.Irms_Umin, label::kAmpere);
-  line({label::kOfChokeAt, label::kAtUmax, label::kSupplyVoltageAt}, r.Irms_Umax, label::kAmpere);
+  line({label::kOfChokeAt, label::kSupplyVoltage, label::kAtUmin}, r.Irms_Umin, label::kAmpere);
+  line({label::kOfChokeAt, label::kSupplyVoltage, label::kAtUmax}, r.Irms_Umax, label::kAmpere);
   // The larger of the two, as the capacitor's row shows it.
   const std::string largest = std::string("(").append(label::kAtUmax).append(")");
   line({label::kOfOutputCapacitor, largest}, r.Icap, label::kCapacitorAmpere);

@@ -125,8 +125,8 @@ TEST(PresentResults, BuildsTheThreeTooltips) {
   // The choke's currents in the Latin A of the supply rows, the capacitor's in the Cyrillic А of its row.
   EXPECT_EQ(p.state.tip1132,
             "Действующие токи:\n"
-            "дросселя при мин. напряжении питания 7.016 A\n"
-            "дросселя при макс. напряжении питания 5.200 A\n"
+            "дросселя при Uпит. мин. 7.016 A\n"
+            "дросселя при Uпит. макс. 5.200 A\n"
             "выходной емкости (макс.) 3.104 А"_w);
   EXPECT_EQ(p.state.tip1132.back(), '\xC0');  // the Cyrillic А
   EXPECT_EQ(p.state.tip1132, RmsCurrentsTip(r));
