@@ -83,6 +83,10 @@ void LineEditAdapter::SetText(std::string_view cp1251) {
   edit_->setText(ToQString(cp1251));
 }
 
+void LineEditAdapter::SelectText() {
+  edit_->selectAll();
+}
+
 QWidget* TextEditAdapter::Widget() const {
   return edit_;
 }
@@ -95,6 +99,10 @@ void TextEditAdapter::SetText(std::string_view cp1251) {
   edit_->setPlainText(ToQString(cp1251).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
 }
 
+void TextEditAdapter::SelectText() {
+  edit_->selectAll();
+}
+
 QWidget* ComboAdapter::Widget() const {
   return combo_;
 }
@@ -105,6 +113,10 @@ std::string ComboAdapter::Text() const {
 
 void ComboAdapter::SetText(std::string_view cp1251) {
   if (combo_->isEditable()) combo_->setEditText(ToQString(cp1251));
+}
+
+void ComboAdapter::SelectText() {
+  if (QLineEdit* edit = combo_->lineEdit()) edit->selectAll();
 }
 
 int ComboAdapter::Count() const {

@@ -29,6 +29,8 @@ class ControlAdapter {
   // a list's selected item.
   virtual std::string Text() const { return {}; }
   virtual void SetText(std::string_view) {}
+  // Selects the whole text of an edit field, or of a combo's edit field.
+  virtual void SelectText() {}
 
   // Check boxes and radio buttons.
   virtual bool Checked() const { return false; }
@@ -98,6 +100,7 @@ class LineEditAdapter final : public ControlAdapter {
   QWidget* Widget() const override;
   std::string Text() const override;
   void SetText(std::string_view cp1251) override;
+  void SelectText() override;
 
  private:
   QLineEdit* edit_;
@@ -110,6 +113,7 @@ class TextEditAdapter final : public ControlAdapter {
   QWidget* Widget() const override;
   std::string Text() const override;
   void SetText(std::string_view cp1251) override;
+  void SelectText() override;
 
  private:
   QPlainTextEdit* edit_;
@@ -122,6 +126,7 @@ class ComboAdapter final : public ControlAdapter {
   QWidget* Widget() const override;
   std::string Text() const override;
   void SetText(std::string_view cp1251) override;
+  void SelectText() override;
   int Count() const override;
   std::string ItemText(int index) const override;
   void Insert(int index, std::string_view cp1251) override;

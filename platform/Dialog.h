@@ -76,6 +76,10 @@ class Dialog : public QDialog {
   void Enable(int id, bool enable);
   bool IsEnabled(int id) const;
   void Focus(int id);
+  // Takes the user to a field: the focus, with the field's whole text
+  // selected, so that typing replaces it. False, and nothing changes, when
+  // the field is disabled.
+  bool FocusAndSelectText(int id);
 
   // Check boxes: 0 clear, 1 ticked.
   int Check(int id) const;

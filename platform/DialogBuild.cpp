@@ -18,9 +18,11 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <utility>
+#include <vector>
 
 #include "ControlAdapters.h"
 #include "Dialog.h"
+#include "FocusMark.h"
 #include "GroupFrame.h"
 #include "Icons.h"
 #include "SingleLineValidator.h"
@@ -59,6 +61,23 @@ bool TakesInput(ControlKind kind) {
   return kind != ControlKind::Label && kind != ControlKind::Group && kind != ControlKind::Icon &&
          kind != ControlKind::Custom;
 }
+
+// A radio button of a pair. Qt makes a grouped radio button that takes the
+// focus a tab stop, and its partner none; here the dialog's tab line alone
+// decides, so a click leaves both as they were.
+class PairRadio final : public QRadioButton {
+ public:
+  using QRadioButton::QRadioButton;
+
+ protected:
+  void focusInEvent(QFocusEvent* event) override {
+    std::vector<std::pair<QAbstractButton*, Qt::FocusPolicy>> policies;
+    const QList<QAbstractButton*> pair = group() != nullptr ? group()->buttons() : QList<QAbstractButton*>{this};
+    for (QAbstractButton* button : pair) policies.emplace_back(button, button->focusPolicy());
+    QRadioButton::focusInEvent(event);
+    for (const auto& [button, policy] : policies) button->setFocusPolicy(policy);
+  }
+};
 
 }  // namespace
 
@@ -123,6 +142,7 @@ std::unique_ptr<ControlAdapter> Dialog::MakeControl(const ControlTemplate& c) {
       auto* button = new QPushButton(c.Has(style::kWrap) ? WrapText(text, fontMetrics(), width - 6) : text, client_);
       button->setAutoDefault(false);
       button->setDefault(c.Has(style::kDefault));
+      MarkFocus(button);
       connect(button, &QPushButton::clicked, this, [this, id] { OnCommand(id); });
       Watch(button, id);
       return std::make_unique<ButtonAdapter>(button);
@@ -152,8 +172,9 @@ std::unique_ptr<ControlAdapter> Dialog::MakeControl(const ControlTemplate& c) {
       return std::make_unique<LineEditAdapter>(edit);
     }
     case ControlKind::Radio: {
-      auto* radio = new QRadioButton(text, client_);
+      auto* radio = new PairRadio(text, client_);
       radio->setAutoExclusive(false);
+      MarkFocus(radio);
       connect(radio, &QRadioButton::clicked, this, [this, id] { OnCommand(id); });
       Watch(radio, id);
       JoinRadioPair(id, radio);
@@ -161,6 +182,7 @@ std::unique_ptr<ControlAdapter> Dialog::MakeControl(const ControlTemplate& c) {
     }
     case ControlKind::Check: {
       auto* check = new QCheckBox(c.Has(style::kWrap) ? WrapText(text, fontMetrics(), width - 20) : text, client_);
+      MarkFocus(check);
       connect(check, &QCheckBox::clicked, this, [this, id] { OnCommand(id); });
       Watch(check, id);
       return std::make_unique<ButtonAdapter>(check);
@@ -175,6 +197,9 @@ std::unique_ptr<ControlAdapter> Dialog::MakeControl(const ControlTemplate& c) {
       combo->setMaxVisibleItems(30);
       if (QLineEdit* edit = combo->lineEdit()) {
         combo->setCompleter(nullptr);
+        // Only a choice in the list selects an item: a typed text that leaves
+        // the field names a core to add, or is undone by the owner.
+        QObject::disconnect(edit, &QLineEdit::editingFinished, combo, nullptr);
         edit->setAlignment(Qt::AlignLeft);
         edit->setValidator(new SingleLineValidator(edit));
         connect(edit, &QLineEdit::textEdited, this, [this, id] {

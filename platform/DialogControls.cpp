@@ -53,6 +53,14 @@ void Dialog::Focus(int id) {
   Control(id)->setFocus(Qt::OtherFocusReason);
 }
 
+bool Dialog::FocusAndSelectText(int id) {
+  ControlAdapter& control = Adapter(id);
+  if (!control.Widget()->isEnabled()) return false;
+  control.Widget()->setFocus(Qt::OtherFocusReason);
+  control.SelectText();  // after the focus, which may move the cursor
+  return true;
+}
+
 int Dialog::Check(int id) const {
   return Adapter(id).Checked() ? 1 : 0;
 }

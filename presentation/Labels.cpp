@@ -29,10 +29,6 @@ constexpr std::array<std::pair<InputField, std::string_view>, 17> kFieldLabels =
     {InputField::rings, "Число колец в пакете"_w},
 }};
 
-// "A" is the Latin letter in the window, except for the capacitor current's
-// Cyrillic "А".
-constexpr std::string_view kAmpere = "A";
-
 }  // namespace
 
 std::string_view FieldLabel(InputField field) {
@@ -73,7 +69,7 @@ std::span<const ResultRow> ResultRows() {
       {"Мощность потерь в обмотке"_w, kPw, "Вт"_w},
       {"Полная мощность потерь"_w, kPtot, "Вт"_w},
       {"Ожидаемая температура перегрева"_w, kDT, "град."_w},
-      {"Настройка ограничения тока не более"_w, kIlimit, kAmpere},
+      {"Настройка ограничения тока не более"_w, kIlimit, label::kAmpere},
   };
   return rows;
 }
@@ -81,12 +77,12 @@ std::span<const ResultRow> ResultRows() {
 std::span<const SupplyRow> SupplyRows() {
   using namespace ctl;
   static constexpr SupplyRow rows[] = {
-      {"Ток потребления"_w, kIinUmin, kIinUmax, kAmpere},
-      {"Амплитуда тока дросселя (транзистора)"_w, kIpkUmin, kIpkUmax, kAmpere},
+      {"Ток потребления"_w, kIinUmin, kIinUmax, label::kAmpere},
+      {"Амплитуда тока дросселя (транзистора)"_w, kIpkUmin, kIpkUmax, label::kAmpere},
       {"Размах пульсации тока в дросселе"_w, kRippleUmin, kRippleUmax, "%"},
       {"КПД без учета потерь в обмотке"_w, kEffUmin, kEffUmax, "%"},
       {"Коэф. заполнения импульса"_w, kDUmin, kDUmax, ""},
-      {"Действующий ток (RMS) в выходной емкости (макс.)"_w, 0, kIcap, "А"_w},
+      {"Действующий ток (RMS) в выходной емкости (макс.)"_w, 0, kIcap, label::kCapacitorAmpere},
   };
   return rows;
 }

@@ -32,6 +32,15 @@ inline constexpr std::string_view kAtUmax = "макс."_w;
 inline constexpr std::string_view kInductanceFactor = "Индуктивность сердечника, нГн/виток^2"_w;
 inline constexpr std::string_view kPermeability = "Эффективная магнитная проницаемость"_w;
 inline constexpr std::string_view kAcFlux = "Амплитуда переменной составляющей индукции"_w;
+// The tooltip of the supply-current rows: its first line, then the choke's
+// RMS current at either end of the supply and the output capacitor's.
+inline constexpr std::string_view kRmsCurrents = "Действующие токи:"_w;
+inline constexpr std::string_view kOfChokeAt = "дросселя при"_w;
+inline constexpr std::string_view kSupplyVoltage = "Uпит."_w;  // short, as "Uнас.": a tip is 250 pixels wide
+inline constexpr std::string_view kOfOutputCapacitor = "выходной емкости"_w;
+// Currents are in the Latin "A", except the capacitor current's Cyrillic "А".
+inline constexpr std::string_view kAmpere = "A";
+inline constexpr std::string_view kCapacitorAmpere = "А"_w;
 // The window shows the wire's diameter without a unit; texts read away from
 // the window name it.
 inline constexpr std::string_view kWireDiameterUnit = "мм"_w;

@@ -1,12 +1,31 @@
 #include "Presentation.h"
 
+#include <initializer_list>
+
 #include "Cp1251.h"
 #include "Labels.h"
 #include "NumberText.h"
 
 namespace velmora {
 
-PresentationState::PresentationState() : tip1037(label::kPermeability), tip1043(label::kAcFlux) {}
+PresentationState::PresentationState()
+    : tip1037(label::kPermeability), tip1043(label::kAcFlux), tip1132(label::kRmsCurrents) {}
+
+std::string RmsCurrentsTip(const DesignResults& r) {
+  std::string tip(label::kRmsCurrents);
+  const auto line = [&tip](std::initializer_list<std::string_view> words, double amperes, std::string_view unit) {
+    tip += '\n';
+    for (const std::string_view word : words) (tip += word) += ' ';
+    (tip += FormatFixed(amperes, 3)) += ' ';
+    tip += unit;
+  };
+  line({label::kOfChokeAt, label::kSupplyVoltage, label::kAtUmin}, r.Irms_Umin, label::kAmpere);
+  line({label::kOfChokeAt, label::kSupplyVoltage, label::kAtUmax}, r.Irms_Umax, label::kAmpere);
+  // The larger of the two, as the capacitor's row shows it.
+  const std::string largest = std::string("(").append(label::kAtUmax).append(")");
+  line({label::kOfOutputCapacitor, largest}, r.Icap, label::kCapacitorAmpere);
+  return tip;
+}
 
 const std::vector<int>& BlankedControls() {
   using namespace ctl;
@@ -87,6 +106,7 @@ void PresentResults(const DesignResults& r, DesignInputs& inputs, ControlTexts& 
                   std::string(label::kPermeability) + "\n" + state.permeability;
   // The unit is a Latin T here, unlike the Cyrillic label beside field 1043.
   state.tip1043 = std::string(label::kAcFlux) + " " + state.acFlux + " T";
+  state.tip1132 = RmsCurrentsTip(r);
 }
 
 }  // namespace velmora

@@ -40,23 +40,30 @@ struct WorkingMaterial {
 Design ConvertInputs(DesignInputs& inputs);
 
 // What the presentation keeps besides the control texts: the pieces the two
-// tooltips are built from and the tooltips themselves. The tooltips keep the
-// last completed calculation's texts.
+// value tooltips are built from and the window's three changing tooltips.
+// Those of L and Bpk keep the last completed calculation's texts; that of the
+// supply currents lists the currents of the last run when it computed them.
 struct PresentationState {
   std::string inductanceFactor;  // AL × 1000, "%.1f"
   std::string permeability;      // mu, "%.1f"
   std::string acFlux;            // Bac, "%.3f"
-  std::string tip1037;           // starts as the tool's starting text
+  std::string tip1037;           // each starts as its tool's starting text
   std::string tip1043;
+  std::string tip1132;
   PresentationState();
 };
+
+// The tooltip of the supply-current rows for a run that got past the
+// currents: the tool's starting line, then the choke's RMS current at Umin
+// and at Umax and the output capacitor's, as the window writes currents.
+std::string RmsCurrentsTip(const DesignResults& results);
 
 // The result texts and unit labels that every calculation blanks first (the
 // resistance unit 1017 is not among them).
 const std::vector<int>& BlankedControls();
 
-// Writes every result text, the Unas rewrite (rds = 1) and the two tooltips
-// of a completed calculation.
+// Writes every result text, the Unas rewrite (rds = 1) and the three
+// tooltips of a completed calculation.
 void PresentResults(const DesignResults& results, DesignInputs& inputs, ControlTexts& texts, PresentationState& state);
 
 // How a run of the window's calculation ended.

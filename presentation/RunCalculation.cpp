@@ -1,4 +1,5 @@
 #include "Formulas.h"
+#include "Labels.h"
 #include "NumberText.h"
 #include "Presentation.h"
 
@@ -85,6 +86,8 @@ RunEnd RunCalculation(DesignInputs& inputs, CoreGeometry& core, WorkingMaterial&
   if (end.Completed()) {
     PresentResults(calc.results, inputs, texts, state);
   } else {
+    // The currents of this run when it got past them, never an earlier design's.
+    state.tip1132 = calc.reached > Stage::Currents ? RmsCurrentsTip(calc.results) : std::string(label::kRmsCurrents);
     const StopKind kind = KindOf(calc.stop);
     observer.Stop(kind, StopMessage(calc.stop, calc.field), Describe(kind).refresh);
   }

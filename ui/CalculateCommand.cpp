@@ -9,6 +9,7 @@
 #include "MessageBoxes.h"
 #include "ToolTips.h"
 #include "VelmoraDlg.h"
+#include "WindowIds.h"
 
 namespace velmora {
 
@@ -38,7 +39,24 @@ class WindowObserver : public CalcObserver {
   std::vector<Message>& shown_;
 };
 
+// The window's own field of each input a refusal can name. The ring's data
+// are not among them: their fields show the database's entry and take no
+// input outside add mode.
+constexpr std::pair<InputField, int> kInputFields[] = {
+    {InputField::Umin, wnd::kUmin}, {InputField::Umax, wnd::kUmax},   {InputField::U2, wnd::kU2},
+    {InputField::I2, wnd::kI2},     {InputField::Irip, wnd::kIrip},   {InputField::F, wnd::kF},
+    {InputField::Rds, wnd::kRds},   {InputField::Unas, wnd::kUnas},   {InputField::Ud, wnd::kUd},
+    {InputField::j, wnd::kJ},       {InputField::dprov, wnd::kDprov}, {InputField::rings, wnd::kRings},
+};
+
 }  // namespace
+
+bool CVelmoraDlg::FocusRefusedField(const RunEnd& end) {
+  if (end.Kind() != StopKind::Validation) return false;
+  for (const auto& [field, id] : kInputFields)
+    if (field == end.field) return FocusAndSelectText(id);
+  return false;
+}
 
 void CVelmoraDlg::Calculate() {
   UpdateData(true);
@@ -47,7 +65,12 @@ void CVelmoraDlg::Calculate() {
       *this, [this] { UpdateData(false); }, lastRun_.messages);
   const RunEnd end = RunCalculation(inputs_, geometry_, material_, results_, texts_, presentation_, observer);
   lastRun_.end = end;
-  if (!end.Completed()) return;
+  tips_->SetToolText(ctl::kIpkUmin, presentation_.tip1132);
+  if (!end.Completed()) {
+    // Once the message is closed the user can retype the value it names.
+    FocusRefusedField(end);
+    return;
+  }
   tips_->SetToolText(ctl::kL, presentation_.tip1037);
   tips_->SetToolText(ctl::kBpk, presentation_.tip1043);
   UpdateData(false);

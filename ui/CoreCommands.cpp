@@ -1,12 +1,16 @@
 // The group "Магнитопровод": core and material selection, add mode, and
 // adding cores to and deleting them from the database.
 
+#include <algorithm>
 #include <array>
 #include <initializer_list>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "Files.h"
 #include "MessageBoxes.h"
+#include "TextCompare.h"
 #include "VelmoraDlg.h"
 #include "WindowIds.h"
 
@@ -32,6 +36,15 @@ std::string_view RefusalText(CoreDatabase::Refusal refusal) {
       break;
   }
   return {};
+}
+
+// The name of the entry that `name` would repeat, compared ignoring case:
+// the list finds cores by their names so, and the old entry would shadow the
+// new one for good.
+std::optional<std::string> SameName(const CoreDatabase& database, std::string_view name) {
+  for (std::string& entry : database.EntryNames())
+    if (CompareIgnoringCase(entry, name) == 0) return std::move(entry);
+  return std::nullopt;
 }
 
 std::string Join(std::initializer_list<std::string_view> parts) {
@@ -153,21 +166,37 @@ void CVelmoraDlg::OnAddCore() {
     MessageBoxes::Show(this, kAttention, GuardText(guard, "Сердечник не добавлен"_w));
     return;
   }
+  // Each refusal below leaves everything as typed and takes the user to the
+  // field it is about: the name, or the first ring value at fault.
+  const auto refuse = [this](std::string_view text, int field) {
+    MessageBoxes::Show(this, kAttention, text);
+    FocusAndSelectText(field);
+  };
   const std::string name = Text(wnd::kCoreList);
   if (name.empty()) {
-    MessageBoxes::Show(this, kAttention, " Вы забыли перед добавлением ввести название сердечника"_w);
+    refuse(" Вы забыли перед добавлением ввести название сердечника"_w, wnd::kCoreList);
+    return;
+  }
+  if (const auto same = SameName(database_, name)) {
+    refuse(Join({" В базе уже есть сердечник с названием \""_w, *same, "\". Введите другое название"_w}),
+           wnd::kCoreList);
     return;
   }
   for (const int id : kRingFields) {
     if (texts_[id].empty()) {
-      MessageBoxes::Show(this, kAttention, " Вы забыли перед добавлением ввести все размеры и данные"_w);
+      refuse(" Вы забыли перед добавлением ввести все размеры и данные"_w, id);
       return;
     }
   }
   const std::string &od = texts_[ctl::kOD], &id = texts_[ctl::kID], &h = texts_[ctl::kH], &ae = texts_[ctl::kAe],
                     &le = texts_[ctl::kLe];
   if (const auto refusal = CoreDatabase::CheckEntry(name, od, id, h, ae, le); refusal != CoreDatabase::Refusal::None) {
-    MessageBoxes::Show(this, kAttention, RefusalText(refusal));
+    // The fields turn line breaks into spaces, so brackets are what comes
+    // from them: in the name, or in a value.
+    const auto bracket =
+        std::ranges::find_if(kRingFields, [this](int f) { return texts_[f].find_first_of("[]") != std::string::npos; });
+    const bool inValue = refusal == CoreDatabase::Refusal::ValueBrackets && bracket != kRingFields.end();
+    refuse(RefusalText(refusal), inValue ? *bracket : wnd::kCoreList);
     return;
   }
   coreToSelect_ = name;

@@ -23,7 +23,8 @@ void CVelmoraDlg::OnInitDialog() {
   FillCoreList();
   SelectCoreByName();
   DisableCoreFields();
-  Focus(Template().tabOrder.front());
+  // A settings file whose value the first calculation refused opens on that value.
+  if (!FocusRefusedField(lastRun_.end)) Focus(Template().tabOrder.front());
 }
 
 // The window's command table.
@@ -66,8 +67,12 @@ void CVelmoraDlg::OnCommand(int id) {
     case wnd::kReport:
       OnReportCommand();
       break;
+    case wnd::kUnasMode:
+    case wnd::kRdsMode:
+      OnSwitchDropModeChanged();
+      break;
     default:
-      break;  // radio buttons: their values count when a command reads the window
+      break;  // the converter pair: its value counts when a command reads the window
   }
 }
 
@@ -95,6 +100,13 @@ void CVelmoraDlg::SelectStoredMaterial() {
 void CVelmoraDlg::EnableSwitchDropField() {
   Enable(wnd::kUnas, inputs_.rds != 1);
   Enable(wnd::kRds, inputs_.rds == 1);
+}
+
+// The mode's own field opens at once, so the next calculation never runs with
+// a drop the user cannot change.
+void CVelmoraDlg::OnSwitchDropModeChanged() {
+  UpdateData(true);
+  EnableSwitchDropField();
 }
 
 void CVelmoraDlg::ShowLoadedDesign() {

@@ -76,6 +76,7 @@ class CVelmoraDlg : public Dialog {
   void OnAddModeSwitched();
   void OnAddCore();
   void OnDeleteCore();
+  void OnSwitchDropModeChanged();
 
   // The window's state, for the commands of other files and for tests.
   DesignInputs& Inputs() { return inputs_; }
@@ -108,6 +109,9 @@ class CVelmoraDlg : public Dialog {
   void SelectStoredMaterial();
   void EnableSwitchDropField();
   void LoadCoreData();
+  // After a refusal of an input: the focus goes to the input's field, its
+  // text selected. False when the refusal names none the user can retype.
+  bool FocusRefusedField(const RunEnd& end);
   std::vector<SearchCore> AdviserCores() const;
   void ApplyAdvice(const AdviserChoice& choice);
 

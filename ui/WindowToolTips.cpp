@@ -1,6 +1,7 @@
 // The tips of the main window: tools on seven controls and three rectangles,
-// two of which the calculation rewrites.
+// which the calculation rewrites.
 
+#include "Labels.h"
 #include "ToolTips.h"
 #include "VelmoraDlg.h"
 #include "WindowIds.h"
@@ -43,10 +44,10 @@ void CVelmoraDlg::SetUpToolTips() {
     const QRect r = Control(id)->geometry();
     return QRect(QPoint(r.x() + r.width() - 270, r.top()), r.bottomRight());
   };
-  tips_->AddRectTool(ctl::kL, widened(ctl::kL), "Эффективная магнитная проницаемость"_w);
-  tips_->AddRectTool(ctl::kBpk, widened(ctl::kBpk), "Амплитуда переменной составляющей индукции"_w);
+  tips_->AddRectTool(ctl::kL, widened(ctl::kL), label::kPermeability);
+  tips_->AddRectTool(ctl::kBpk, widened(ctl::kBpk), label::kAcFlux);
   const QRect currents = Control(ctl::kIpkUmin)->geometry().united(Control(ctl::kIpkUmax)->geometry());
-  tips_->AddRectTool(ctl::kIpkUmin, currents, "Действующие токи:"_w);
+  tips_->AddRectTool(ctl::kIpkUmin, currents, label::kRmsCurrents);
 }
 
 }  // namespace velmora

@@ -158,6 +158,19 @@ TEST_F(DialogTest, ComboSelectionAndEditField) {
   EXPECT_TRUE(dialog.notes.empty()) << "the program's own changes notify nothing";
 }
 
+TEST_F(DialogTest, ATypedItemTextSelectsNothingWhenTheFieldIsLeft) {
+  for (std::string_view item : {"a", "b"}) dialog.AddItem(30, item);
+  QLineEdit* edit = Widget<QComboBox>(30)->lineEdit();
+  edit->setFocus();
+  QTest::keyClicks(edit, "b");
+  QTest::keyClick(edit, Qt::Key_Tab);
+  EXPECT_NE(QApplication::focusWidget(), edit);
+  EXPECT_EQ(dialog.Selection(30), -1);
+  EXPECT_EQ(dialog.Text(30), "b");
+  using N = Dialog::Notification;
+  EXPECT_EQ(dialog.notes, (std::vector<std::pair<int, N>>{{30, N::EditChanged}}));
+}
+
 TEST_F(DialogTest, UserChangesToListsNotify) {
   for (std::string_view item : {"a", "b"}) {
     dialog.AddItem(30, item);
@@ -241,6 +254,9 @@ TEST_F(DialogTest, SingleLineFieldsTurnControlCharactersIntoSpacesWhateverPutsTh
 }
 
 TEST_F(DialogTest, TabVisitsTheListedControlsInOrder) {
+  // A radio button that took the focus by a click stays out of the order.
+  QTest::mouseClick(Widget<QRadioButton>(20), Qt::LeftButton);
+  ASSERT_EQ(QApplication::focusWidget(), dialog.Control(20));
   dialog.Focus(1);
   std::vector<QWidget*> visited = {QApplication::focusWidget()};
   for (int i = 0; i < 8; ++i) {
@@ -250,7 +266,40 @@ TEST_F(DialogTest, TabVisitsTheListedControlsInOrder) {
   std::vector<QWidget*> expected;
   for (const int id : {1, 2, 10, 11, 30, 31, 5, 22, 1}) expected.push_back(dialog.Control(id));
   EXPECT_EQ(visited, expected);
-  EXPECT_EQ(dialog.Control(20)->focusPolicy() & Qt::TabFocus, 0) << "radio buttons are not in the tab order";
+  for (const int id : {20, 21}) EXPECT_EQ(dialog.Control(id)->focusPolicy(), Qt::ClickFocus) << id;
+}
+
+// The focus on a button shows inside its frame and leaves the frame alone:
+// the default button's highlighted frame is the default's only, so the focus
+// on it can be seen, and a focused button does not look like the default one.
+TEST_F(DialogTest, TheFocusMarkIsInsideTheFrameAndTheFrameStaysTheButtons) {
+  dialog.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+  // The outermost pixels, where the frame is drawn, and the rest.
+  const auto split = [](const QImage& image) {
+    std::vector<QRgb> frame, inside;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x) {
+        const bool edge = x < 2 || y < 2 || x >= image.width() - 2 || y >= image.height() - 2;
+        (edge ? frame : inside).push_back(image.pixel(x, y));
+      }
+    return std::pair(frame, inside);
+  };
+  for (const int id : {1, 5}) {  // the default button and another
+    SCOPED_TRACE(id);
+    QWidget* button = dialog.Control(id);
+    dialog.Focus(10);
+    const QImage unfocused = button->grab().toImage();
+    // By keyboard, as a user reaches it.
+    dialog.Focus(id == 1 ? 2 : 31);
+    QTest::keyClick(QApplication::focusWidget(), id == 1 ? Qt::Key_Backtab : Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), button);
+    const QImage focused = button->grab().toImage();
+    const auto [frameBefore, insideBefore] = split(unfocused);
+    const auto [frameAfter, insideAfter] = split(focused);
+    EXPECT_TRUE(frameAfter == frameBefore) << "the frame is the button's own";
+    EXPECT_FALSE(insideAfter == insideBefore) << "the focus shows";
+  }
 }
 
 // Records the commands of a window with a menu bar, and puts a field of its

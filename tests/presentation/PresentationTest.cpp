@@ -106,16 +106,30 @@ TEST(PresentResults, WritesEveryResultIntoItsControlWithItsFormat) {
   }
 }
 
-TEST(PresentResults, BuildsBothTooltips) {
+TEST(PresentResults, BuildsTheThreeTooltips) {
   DesignResults r;
   r.Bac = 0.1234;
   r.AL = 0.04762;  // µH per turn²
   r.mu = 75.04;
+  r.Irms_Umin = 7.01649;
+  r.Irms_Umax = 5.2;
+  r.Irms = 7.01649;
+  r.Icap_Umin = 3.10351;
+  r.Icap = 3.10351;
+  r.Ipk_Umin = 8.5;  // not among them
   const auto p = Present(r);
   EXPECT_EQ(p.state.tip1043, "Амплитуда переменной составляющей индукции 0.123 T"_w);
   EXPECT_EQ(p.state.tip1037,
             "Индуктивность сердечника, нГн/виток^2\n47.6\nЭффективная магнитная проницаемость\n75.0"_w);
   EXPECT_EQ(p.state.tip1043.back(), 'T');  // a Latin T, not the Cyrillic one of the unit label
+  // The choke's currents in the Latin A of the supply rows, the capacitor's in the Cyrillic А of its row.
+  EXPECT_EQ(p.state.tip1132,
+            "Действующие токи:\n"
+            "дросселя при Uпит. мин. 7.016 A\n"
+            "дросселя при Uпит. макс. 5.200 A\n"
+            "выходной емкости (макс.) 3.104 А"_w);
+  EXPECT_EQ(p.state.tip1132.back(), '\xC0');  // the Cyrillic А
+  EXPECT_EQ(p.state.tip1132, RmsCurrentsTip(r));
 }
 
 TEST(PresentResults, RewritesUnasOnlyWhenTheDropComesFromRds) {
@@ -132,6 +146,7 @@ TEST(PresentationState, StartsWithTheToolsStartingTexts) {
   const PresentationState state;
   EXPECT_EQ(state.tip1037, "Эффективная магнитная проницаемость"_w);
   EXPECT_EQ(state.tip1043, "Амплитуда переменной составляющей индукции"_w);
+  EXPECT_EQ(state.tip1132, "Действующие токи:"_w);
 }
 
 }  // namespace

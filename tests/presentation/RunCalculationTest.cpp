@@ -54,7 +54,7 @@ struct WindowState {
     for (const int id : kBlanked) texts[id] = "old";
     texts[1017] = "old";
     state.inductanceFactor = state.permeability = state.acFlux = "old";
-    state.tip1037 = state.tip1043 = "old";
+    state.tip1037 = state.tip1043 = state.tip1132 = "old";
   }
   RunEnd Go() { return RunCalculation(inputs, core, material, results, texts, state, observer); }
   std::string Text(int id) const { return texts.contains(id) ? texts.at(id) : std::string(); }
@@ -76,12 +76,13 @@ TEST(RunCalculation, PresentsACompletedRun) {
   EXPECT_EQ(run.Text(1152), "24.7");
   EXPECT_EQ(run.state.tip1043.rfind("Амплитуда переменной составляющей индукции "_w, 0), 0u);
   EXPECT_NE(run.state.tip1037, "old");
+  EXPECT_EQ(run.state.tip1132, RmsCurrentsTip(run.results));
   EXPECT_EQ(run.inputs.Unas, "0.099");  // rds = 1: the computed drop
   EXPECT_EQ(run.core.rings, 1);
   EXPECT_EQ(run.results.N, 17);
 }
 
-TEST(RunCalculation, AStoppedRunLeavesTheResultsBlankAndTheTooltipsAsTheyWere) {
+TEST(RunCalculation, AStoppedRunLeavesTheResultsBlankAndTheValueTooltipsAsTheyWere) {
   WindowState run;
   run.inputs.Umax = "30";  // step-up above the output voltage: no on-time at Umax
   ASSERT_EQ(run.Go().stop, Stop::OutputTooLow);
@@ -95,6 +96,7 @@ TEST(RunCalculation, AStoppedRunLeavesTheResultsBlankAndTheTooltipsAsTheyWere) {
   EXPECT_EQ(run.state.permeability, "");
   EXPECT_EQ(run.state.tip1037, "old");
   EXPECT_EQ(run.state.tip1043, "old");
+  EXPECT_EQ(run.state.tip1132, "Действующие токи:"_w) << "no currents of an earlier design";
   EXPECT_EQ(run.inputs.Unas, "0.2");
 }
 
@@ -263,7 +265,8 @@ TEST(RunCalculation, EveryStopShowsItsMessage) {
 }
 
 // What each stop leaves on show: the converted inputs always; the stack's
-// texts once the magnetics ran; the ripple's once the currents did.
+// texts once the magnetics ran; the ripple's, and the RMS currents in the
+// supply rows' tooltip, once the currents did.
 TEST(RunCalculation, AStopLeavesTheTextsOfTheStagesBeforeIt) {
   struct Case {
     const char* name;
@@ -302,6 +305,7 @@ TEST(RunCalculation, AStopLeavesTheTextsOfTheStagesBeforeIt) {
     EXPECT_EQ(e.texts.contains(1046), c.stack);
     EXPECT_EQ(!e.texts.at(1148).empty(), c.ripple);
     EXPECT_EQ(!e.texts.at(1152).empty(), c.ripple);
+    EXPECT_EQ(run.state.tip1132, c.ripple ? RmsCurrentsTip(run.results) : std::string("Действующие токи:"_w));
     for (const int id : kBlanked) {
       if (id == 1148 || id == 1152) continue;
       EXPECT_EQ(e.texts.at(id), "") << id;

@@ -1,6 +1,9 @@
 #include <QLabel>
+#include <algorithm>
 
+#include "DesignFile.h"
 #include "Encoding.h"
+#include "Labels.h"
 #include "NumberText.h"
 #include "Presentation.h"
 #include "ToolTips.h"
@@ -131,7 +134,6 @@ TEST_F(CalculationTest, TheTwoValueTooltipsDescribeTheLastCompletedCalculation) 
   const std::string flux = tips->ToolText(ctl::kBpk);
   EXPECT_TRUE(flux.starts_with(std::string("Амплитуда переменной составляющей индукции 0."_w))) << flux;
   EXPECT_TRUE(flux.ends_with(" T"));
-  EXPECT_EQ(tips->ToolText(ctl::kIpkUmin), std::string("Действующие токи:"_w));
 
   // The label left of the value is inside the value's tool, and a real hover shows the tip.
   QLabel* label = nullptr;
@@ -152,18 +154,138 @@ TEST_F(CalculationTest, TheTwoValueTooltipsDescribeTheLastCompletedCalculation) 
   EXPECT_EQ(tips->ToolText(ctl::kBpk), flux);
 }
 
-TEST_F(CalculationTest, SwitchingTheDropModeKeepsTheFieldsEnablingAndUsesTheShownDrop) {
+TEST_F(CalculationTest, TheSupplyCurrentTooltipListsTheRmsCurrentsOfTheLastRun) {
+  // A thick ring with a small hole, in which no winding fits.
+  WriteFile("BaseRingCores.txt", DatabaseText({kT106, {"Thick", "12", "5", "10", "40", "25"}}));
   Open();
-  const std::string drop = Text(wnd::kUnas);
-  Click(wnd::kUnasMode);
-  EXPECT_FALSE(window->IsEnabled(wnd::kUnas));
-  EXPECT_TRUE(window->IsEnabled(wnd::kRds));
+  ToolTips* tips = window->Tips();
+  const std::string firstLine("Действующие токи:"_w);
+  // Over the right-hand value of the row as well as the left-hand one.
+  const auto shown = [&] {
+    const std::string tip = tips->ToolText(ctl::kIpkUmin);
+    EXPECT_EQ(tips->TextAt(Widget<QWidget>(ctl::kIpkUmax)->geometry().center()), tip);
+    return tip;
+  };
+  const std::string first = shown();
+  EXPECT_EQ(first, RmsCurrentsTip(window->Results()));
+  EXPECT_TRUE(first.starts_with(firstLine + "\n")) << first;
+  // The capacitor's current is the one its row shows, in the row's unit.
+  EXPECT_TRUE(first.ends_with(" " + Text(ctl::kIcap) + " " + std::string(label::kCapacitorAmpere))) << first;
+
+  Retype(wnd::kI2, "6");
   Click(wnd::kCalculate);
+  ASSERT_TRUE(boxes.boxes.empty());
+  const std::string second = shown();
+  EXPECT_EQ(second, RmsCurrentsTip(window->Results()));
+  EXPECT_NE(second, first) << "follows every completed calculation";
+
+  // A stop before the currents leaves no currents of the design before.
+  Retype(wnd::kU2, "200");
+  Click(wnd::kCalculate);
+  ASSERT_EQ(boxes.boxes.size(), 1u);
+  EXPECT_EQ(shown(), firstLine);
+
+  // A winding that does not fit stops after the currents: they are this run's.
+  Retype(wnd::kU2, "19");
+  Retype(wnd::kI2, "5");
+  Pick(wnd::kCoreList, 1);
+  ASSERT_EQ(boxes.boxes.size(), 2u);
+  ASSERT_EQ(boxes.boxes[1].text, StopMessage(Stop::NoFit, InputField::None).text);
+  EXPECT_EQ(shown(), RmsCurrentsTip(window->Results()));
+  EXPECT_NE(shown(), second);
+}
+
+TEST_F(CalculationTest, AfterARefusedInputTheFocusIsOnItsFieldWithTheTextSelected) {
+  struct Case {
+    const char* name;
+    int mode;  // the drop-mode button clicked first, 0 for none
+    int field;
+    const char* typed;
+  };
+  const Case cases[] = {
+      {"zero frequency", 0, wnd::kF, "0"},
+      {"negative current", 0, wnd::kI2, "-1"},
+      {"no number", 0, wnd::kU2, "x"},
+      {"Umax below Umin", 0, wnd::kUmax, "10,7"},
+      {"infinite diode drop", 0, wnd::kUd, "-1e400"},
+      {"infinite wire diameter", 0, wnd::kDprov, "9e9999"},
+      {"infinite Rds(on)", 0, wnd::kRds, "1e999"},
+      {"infinite Uнас. in its mode", wnd::kUnasMode, wnd::kUnas, "1e999"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    boxes.boxes.clear();
+    Open();
+    if (c.mode != 0) Click(c.mode);
+    Retype(c.field, QString::fromLatin1(c.typed));
+    Click(wnd::kCalculate);  // the button takes the focus
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    ASSERT_EQ(boxes.boxes[0].caption, std::string("Внимание! Ошибка!"_w));
+    EXPECT_EQ(FocusedControl(), c.field);
+    const std::string shown = Text(c.field);  // commas already points
+    EXPECT_EQ(SelectedText(c.field).toStdString(), shown);
+    EXPECT_FALSE(shown.empty());
+  }
+
+  // A refusal that names a value of the ring, whose field takes no input, or
+  // no field at all leaves the focus where it was.
+  WriteFile("BaseRingCores.txt", DatabaseText({kT106, {"Flat", "10", "12", "5", "20", "30"}}));
+  boxes.boxes.clear();
+  Open();
+  const int before = FocusedControl();
+  Pick(wnd::kCoreList, 0);  // its outer diameter is below the inner one
+  ASSERT_EQ(boxes.boxes.size(), 1u);
+  EXPECT_EQ(FocusedControl(), before);
+  Click(wnd::kCalculate);
+  ASSERT_EQ(boxes.boxes.size(), 2u);
+  EXPECT_EQ(FocusedControl(), wnd::kCalculate);
+  Pick(wnd::kCoreList, 1);
+  Retype(wnd::kU2, "200");
+  Click(wnd::kCalculate);
+  ASSERT_EQ(boxes.boxes.size(), 3u);
+  EXPECT_EQ(boxes.boxes[2].text, StopMessage(Stop::OutputTooHigh, InputField::None).text);
+  EXPECT_EQ(FocusedControl(), wnd::kCalculate);
+
+  // A settings file with a refused value opens on that value, not on "Рассчитать!".
+  DesignInputs stored;
+  stored.j = "-5";
+  ASSERT_EQ(WriteDesignFile("Velmora.ini", stored), std::nullopt);
+  boxes.boxes.clear();
+  Open();
+  ASSERT_EQ(boxes.boxes.size(), 1u);
+  EXPECT_EQ(FocusedControl(), wnd::kJ);
+  EXPECT_EQ(SelectedText(wnd::kJ), QStringLiteral("-5"));
+}
+
+TEST_F(CalculationTest, EachDropModeButtonOpensItsOwnFieldAtOnce) {
+  Open();
+  // Clicked in turn, the selected one again included; rds = 1 for Rds(on).
+  const std::pair<int, int> clicks[] = {
+      {wnd::kUnasMode, 0}, {wnd::kUnasMode, 0}, {wnd::kRdsMode, 1}, {wnd::kRdsMode, 1}, {wnd::kUnasMode, 0}};
+  for (const auto& [radio, rds] : clicks) {
+    SCOPED_TRACE(radio);
+    Click(radio);
+    EXPECT_EQ(window->IsEnabled(wnd::kUnas), rds == 0);
+    EXPECT_EQ(window->IsEnabled(wnd::kRds), rds == 1);
+    EXPECT_EQ(Widget<QRadioButton>(wnd::kRdsMode)->isChecked(), rds == 1);
+  }
+
+  // The field just opened takes the user's drop, and the run uses it as typed.
+  Retype(wnd::kUnas, "0,35");
+  Click(wnd::kCalculate);
+  ASSERT_TRUE(boxes.boxes.empty());
   EXPECT_EQ(window->Inputs().rds, 0);
-  EXPECT_EQ(Text(wnd::kUnas), drop) << "Uнас. mode does not rewrite the drop";
-  // The run took the shown drop as the switch's drop at both supply ends.
-  EXPECT_EQ(window->Results().Usw_Umin, ParseLeadingDouble(drop));
-  EXPECT_EQ(window->Results().Usw_Umax, ParseLeadingDouble(drop));
+  EXPECT_EQ(Text(wnd::kUnas), "0.35") << "Uнас. mode does not rewrite the drop";
+  EXPECT_EQ(window->Results().Usw_Umin, 0.35);
+  EXPECT_EQ(window->Results().Usw_Umax, 0.35);
+
+  // Back in Rds(on) mode the run computes the drop and shows it in the closed field.
+  Click(wnd::kRdsMode);
+  Retype(wnd::kRds, "0.05");
+  Click(wnd::kCalculate);
+  EXPECT_EQ(window->Inputs().Rds, "0.05");
+  EXPECT_NE(window->Results().Usw_Umin, 0.35);
+  EXPECT_EQ(Text(wnd::kUnas), FormatFixed(std::max(window->Results().Usw_Umin, window->Results().Usw_Umax), 3));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <functional>
 
+#include "Encoding.h"
 #include "Presentation.h"
 #include "WindowFixture.h"
 
@@ -70,30 +71,45 @@ TEST_F(CoreCommandsTest, AddModeOpensTheRingFieldsAndLeavingItReloadsTheCore) {
   EXPECT_EQ(Text(ctl::kLreq), lreq);
 }
 
-TEST_F(CoreCommandsTest, AddingRefusesAMissingNameMissingDataAndBrackets) {
+// Each refusal changes nothing, and takes the user to the field it is about,
+// its text selected for retyping.
+TEST_F(CoreCommandsTest, AddingRefusesAMissingNameMissingDataBracketsAndANameTaken) {
   struct Case {
     const char* name;
-    const char* typedName;
+    const char* typedName;            // UTF-8
     std::vector<const char*> fields;  // OD, ID, H, Ae, le
     std::string message;
+    int focus;  // the field that has the focus afterwards
+  };
+  const auto taken = [](std::string_view stored) {
+    return std::string(" В базе уже есть сердечник с названием \""_w) + std::string(stored) +
+           std::string("\". Введите другое название"_w);
   };
   const Case cases[] = {
       {"no name",
        "",
        {"1", "1", "1", "1", "1"},
-       std::string(" Вы забыли перед добавлением ввести название сердечника"_w)},
+       std::string(" Вы забыли перед добавлением ввести название сердечника"_w),
+       wnd::kCoreList},
       {"a field empty",
        "R1",
        {"1", "1", "", "1", "1"},
-       std::string(" Вы забыли перед добавлением ввести все размеры и данные"_w)},
+       std::string(" Вы забыли перед добавлением ввести все размеры и данные"_w),
+       ctl::kH},
       {"bracket in the name",
        "R[1]",
        {"1", "1", "1", "1", "1"},
-       std::string(" Название сердечника не может содержать квадратные скобки \"[\" и \"]\""_w)},
+       std::string(" Название сердечника не может содержать квадратные скобки \"[\" и \"]\""_w),
+       wnd::kCoreList},
       {"bracket in a value",
        "R1",
        {"1", "1", "1", "[1", "1"},
-       std::string(" Размеры и данные сердечника не могут содержать квадратную скобку \"[\""_w)},
+       std::string(" Размеры и данные сердечника не могут содержать квадратную скобку \"[\""_w),
+       ctl::kAe},
+      {"a name in the list", "T106", {"1", "1", "1", "1", "1"}, taken("T106"), wnd::kCoreList},
+      {"a name in the list in other case", "t106", {"1", "1", "1", "1", "1"}, taken("T106"), wnd::kCoreList},
+      {"a Cyrillic name in other case", "к20Х12х6", {"1", "1", "1", "1", "1"}, taken("К20х12х6"_w), wnd::kCoreList},
+      {"a name taken, data missing", "T157", {"", "", "", "", ""}, taken("T157"), wnd::kCoreList},
   };
   Open();
   Click(wnd::kAddMode);
@@ -102,16 +118,40 @@ TEST_F(CoreCommandsTest, AddingRefusesAMissingNameMissingDataAndBrackets) {
     boxes.boxes.clear();
     auto* edit = Widget<QComboBox>(wnd::kCoreList)->lineEdit();
     edit->clear();
-    Type(edit, QString::fromLatin1(c.typedName));
+    Type(edit, QString::fromUtf8(c.typedName));
     for (int i = 0; i < 5; ++i) Retype(kAddable[i], QString::fromLatin1(c.fields[static_cast<std::size_t>(i)]));
     Click(wnd::kAddCore);
     ASSERT_EQ(boxes.boxes.size(), 1u);
     EXPECT_EQ(boxes.boxes[0].caption, std::string("Внимание!"_w));
     EXPECT_EQ(boxes.boxes[0].text, c.message);
+    EXPECT_EQ(boxes.boxes[0].buttons, BoxButtons::Ok);
     EXPECT_EQ(window->AddMode(), 1);
-    EXPECT_EQ(Text(wnd::kCoreList), c.typedName);
+    EXPECT_EQ(Text(wnd::kCoreList), Cp1251FromUtf8(c.typedName).value());
     EXPECT_EQ(Text(ctl::kAe), c.fields[3]);
+    EXPECT_EQ(window->ItemCount(wnd::kCoreList), 8);
+    EXPECT_EQ(window->Selection(wnd::kCoreList), -1);
     EXPECT_EQ(ReadFile("BaseRingCores.txt"), CoreDatabaseFixture());
+    EXPECT_EQ(FocusedControl(), c.focus);
+    EXPECT_EQ(SelectedText(c.focus),
+              c.focus == wnd::kCoreList ? QString::fromUtf8(c.typedName) : Widget<QLineEdit>(c.focus)->text());
+  }
+}
+
+// Only the whole name counts: one that begins like another core's is a new
+// core, and the list selects it, not the other.
+TEST_F(CoreCommandsTest, ANameThatOnlyBeginsLikeAnotherIsAdded) {
+  for (const char* name : {"T10", "T1060", "К20"}) {
+    SCOPED_TRACE(name);
+    Open();
+    Click(wnd::kAddMode);
+    Type(Widget<QComboBox>(wnd::kCoreList)->lineEdit(), QString::fromUtf8(name));
+    const char* typed[] = {"39.9", "24.1", "14.5", "112.2", "96.4"};
+    for (int i = 0; i < 5; ++i) Retype(kAddable[i], QString::fromLatin1(typed[i]));
+    Click(wnd::kAddCore);
+    ASSERT_TRUE(boxes.boxes.empty()) << boxes.boxes[0].text;
+    EXPECT_EQ(window->AddMode(), 0);
+    EXPECT_EQ(Text(wnd::kCoreList), Cp1251FromUtf8(name).value());
+    WriteFile("BaseRingCores.txt", CoreDatabaseFixture());
   }
 }
 

@@ -62,6 +62,19 @@ class WindowTest : public InTempFolder {
 
   void Click(int id) { QTest::mouseClick(Widget<QWidget>(id), Qt::LeftButton); }
 
+  // The number of the control that has the window's focus (a combo's edit
+  // field counts as the combo), 0 for none.
+  int FocusedControl() const {
+    for (QWidget* w = window->focusWidget(); w != nullptr; w = w->parentWidget())
+      if (const QVariant id = w->property("controlId"); id.isValid()) return id.toInt();
+    return 0;
+  }
+  // The selected part of an edit field's text, or of a combo's.
+  QString SelectedText(int id) const {
+    if (auto* combo = qobject_cast<QComboBox*>(Widget<QWidget>(id))) return combo->lineEdit()->selectedText();
+    return Widget<QLineEdit>(id)->selectedText();
+  }
+
   // Replaces the text of an edit field as a user would.
   void Retype(int id, const QString& text) {
     auto* edit = Widget<QLineEdit>(id);

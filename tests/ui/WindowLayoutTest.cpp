@@ -27,6 +27,44 @@ TEST_F(LayoutTest, CalculatedResultsShowWhole) {
   for (const std::string& clipped : ClippedTexts(*window)) ADD_FAILURE() << clipped;
 }
 
+// Tab from "Рассчитать!" round to it again, and Shift+Tab back: the window's
+// keyboard order, without the fields that are disabled at the time, and never
+// a radio button.
+TEST_F(LayoutTest, TabGoesRoundTheEnabledControlsInTheWindowsOrder) {
+  struct Case {
+    const char* name;
+    int click;  // what the user clicks first, 0 for nothing
+    std::vector<int> order;
+  };
+  const Case cases[] = {
+      {"Rds(on) mode", 0, {1,    2,    3,    4, 1007, 1009, 1011, 1015, 1016, 1003, 1128,
+                           1025, 1027, 1028, 6, 7,    1041, 1044, 1153, 1014, 1012}},
+      {"Uнас. mode", wnd::kUnasMode, {1,    2,    3,    4, 1007, 1009, 1011, 1015, 1016, 1003, 1000,
+                                      1025, 1027, 1028, 6, 7,    1041, 1044, 1153, 1014, 1012}},
+      {"add mode", wnd::kAddMode, {1,    2, 3, 4,    1007, 1009, 1011, 1015, 1016, 1003, 1128, 1025, 1027,
+                                   1028, 6, 7, 1041, 1044, 1120, 1021, 1022, 1030, 1045, 1153, 1014, 1012}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Open();
+    if (c.click != 0) Click(c.click);
+    const auto walk = [this](Qt::Key key) {
+      window->Focus(wnd::kCalculate);
+      std::vector<int> visited = {FocusedControl()};
+      for (int step = 0; step < 40; ++step) {
+        QTest::keyClick(QApplication::focusWidget(), key);
+        if (FocusedControl() == wnd::kCalculate) break;
+        visited.push_back(FocusedControl());
+      }
+      return visited;
+    };
+    EXPECT_EQ(walk(Qt::Key_Tab), c.order);
+    std::vector<int> back = {wnd::kCalculate};
+    back.insert(back.end(), c.order.rbegin(), c.order.rend() - 1);
+    EXPECT_EQ(walk(Qt::Key_Backtab), back);
+  }
+}
+
 TEST(WindowBindings, BindEveryFieldOfTheWindowOnce) {
   EnsureApplication();
   const auto table = CVelmoraDlg::Bindings();

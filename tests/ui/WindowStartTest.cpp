@@ -5,6 +5,7 @@
 
 #include "DesignFile.h"
 #include "Presentation.h"
+#include "ToolTips.h"
 #include "WindowFixture.h"
 
 namespace velmora::testing {
@@ -69,6 +70,7 @@ TEST_F(StartTest, WithoutADatabaseTheListStaysEmptyAndNothingIsCalculated) {
   EXPECT_EQ(Text(ctl::kOD), "");
   EXPECT_EQ(Text(ctl::kLreq), "");
   EXPECT_EQ(Text(wnd::kUnas), "0.2");
+  EXPECT_EQ(window->Tips()->ToolText(ctl::kIpkUmin), std::string("Действующие токи:"_w)) << "no currents yet";
 }
 
 // "[INI_DATA]" and these key lines, as the program writes them.
@@ -128,13 +130,12 @@ TEST_F(StartTest, ARestartRestoresEveryFieldFromTheSettingsFile) {
       {wnd::kUmin, "11"}, {wnd::kUmax, "15"},  {wnd::kU2, "5"},   {wnd::kI2, "5,5"}, {wnd::kIrip, "30"},
       {wnd::kF, "120"},   {wnd::kRds, "0.01"}, {wnd::kUd, "0.5"}, {wnd::kJ, "4.5"},  {wnd::kDprov, "1.0"}};
   for (const auto& [id, text] : typed) Retype(id, QString::fromLatin1(text));
-  Click(wnd::kUnasMode);  // rds 0: the drop field stays disabled until the next start
-  EXPECT_FALSE(window->IsEnabled(wnd::kUnas));
+  Click(wnd::kUnasMode);
+  Retype(wnd::kUnas, "0.3");
   Click(wnd::kStepDown);
   Pick(wnd::kMaterialList, 4);  // -52, calculated at once
   Pick(wnd::kCoreList, 3);      // T157
   ASSERT_TRUE(boxes.boxes.empty()) << boxes.boxes[0].caption;
-  const std::string drop = Text(wnd::kUnas);
   const std::string inputs = Text(wnd::kI2);
   EXPECT_EQ(inputs, "5.5") << "the calculation replaced the comma";
   QTest::keyClick(Widget<QLineEdit>(wnd::kF), Qt::Key_Escape);
@@ -145,7 +146,7 @@ TEST_F(StartTest, ARestartRestoresEveryFieldFromTheSettingsFile) {
       EXPECT_EQ(Text(id), text) << id;
     }
   EXPECT_EQ(Text(wnd::kI2), "5.5");
-  EXPECT_EQ(Text(wnd::kUnas), drop) << "not rewritten in Uнас. mode";
+  EXPECT_EQ(Text(wnd::kUnas), "0.3") << "not rewritten in Uнас. mode";
   EXPECT_TRUE(Widget<QRadioButton>(wnd::kUnasMode)->isChecked());
   EXPECT_TRUE(Widget<QRadioButton>(wnd::kStepDown)->isChecked());
   EXPECT_TRUE(window->IsEnabled(wnd::kUnas));
