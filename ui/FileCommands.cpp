@@ -12,6 +12,12 @@ std::string CVelmoraDlg::ComposeDesignFileName() const {
   return velmora::ComposeDesignFileName(inputs_.core, inputs_.mater, inputs_.F, inputs_.Umin, inputs_.U2, inputs_.I2);
 }
 
+// Back to "Рассчитать!", unless the last calculation refused a field: then to
+// that field, as after the calculation itself.
+void CVelmoraDlg::FocusAfterFileCommand() {
+  if (!FocusRefusedField(lastRun_.end)) Focus(wnd::kCalculate);
+}
+
 void CVelmoraDlg::OnSaveCommand() {
   // A stopped calculation does not stop the save: the file keeps the inputs
   // with the commas the calculation turned into points.
@@ -20,19 +26,19 @@ void CVelmoraDlg::OnSaveCommand() {
   CSaveFileDlg dialog(this);
   dialog.fileName = ComposeDesignFileName();
   if (dialog.RunModal() != kOk) {
-    Focus(wnd::kCalculate);
+    FocusAfterFileCommand();
     return;
   }
   std::string name = dialog.fileName;
   if (name.find(".sav") == std::string::npos) name += ".sav";
   if (!WriteDesignFile(name)) return;
-  Focus(wnd::kCalculate);
+  FocusAfterFileCommand();
 }
 
 void CVelmoraDlg::OnLoadCommand() {
   COpenFileDlg dialog(this);
   if (dialog.RunModal() != kOk) {
-    Focus(wnd::kCalculate);
+    FocusAfterFileCommand();
     return;
   }
   // Gone since it was listed, or no longer readable: nothing changes.
@@ -41,7 +47,7 @@ void CVelmoraDlg::OnLoadCommand() {
     return;
   }
   ApplyLoadedDesign();
-  Focus(wnd::kCalculate);
+  FocusAfterFileCommand();
 }
 
 }  // namespace velmora

@@ -112,6 +112,7 @@ class CVelmoraDlg : public Dialog {
   // After a refusal of an input: the focus goes to the input's field, its
   // text selected. False when the refusal names none the user can retype.
   bool FocusRefusedField(const RunEnd& end);
+  void FocusAfterFileCommand();
   std::vector<SearchCore> AdviserCores() const;
   void ApplyAdvice(const AdviserChoice& choice);
 

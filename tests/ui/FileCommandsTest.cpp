@@ -351,6 +351,34 @@ TEST_F(FileCommandsTest, TheOpenDialogListsTheDesignFilesSortedAndLoadingRecalcu
   EXPECT_TRUE(boxes.boxes.empty());
 }
 
+// A design whose value the calculation refuses, loaded or saved, leaves the
+// focus on that value, as the calculation itself does.
+TEST_F(FileCommandsTest, AfterARefusedValueTheFocusIsOnItsFieldNotOnCalculate) {
+  DesignInputs refused = StoredDesign();
+  refused.F = "0";
+  ASSERT_EQ(WriteDesignFile("refused.sav", refused), std::nullopt);
+  Open();
+  dialogs.steps.push_back([](Dialog& d) {
+    ShowForInput(d);
+    auto* list = static_cast<QListWidget*>(d.Control(COpenFileDlg::kFileList));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
+    QTest::mouseClick(d.Control(Dialog::kOk), Qt::LeftButton);
+  });
+  Click(wnd::kLoad);
+  ASSERT_EQ(boxes.boxes.size(), 1u);
+  EXPECT_TRUE(FocusOn(wnd::kF));
+  EXPECT_EQ(SelectedText(wnd::kF), QStringLiteral("0"));
+
+  dialogs.steps.push_back([](Dialog& d) {
+    ShowForInput(d);
+    QTest::mouseClick(d.Control(Dialog::kOk), Qt::LeftButton);
+  });
+  Click(wnd::kSave);
+  EXPECT_EQ(boxes.boxes.size(), 2u) << "the save calculates first";
+  EXPECT_TRUE(FocusOn(wnd::kF));
+  EXPECT_EQ(SelectedText(wnd::kF), QStringLiteral("0"));
+}
+
 TEST_F(FileCommandsTest, ADoubleClickOpensTheEntry) {
   ASSERT_EQ(WriteDesignFile("a.sav", DesignInputs{}), std::nullopt);
   ASSERT_EQ(WriteDesignFile("b.sav", StoredDesign()), std::nullopt);
