@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
-# Builds the Debian package, installs it with apt-get and starts the program the
-# way a desktop does, on a bare X server (Xvfb, no desktop):
-#   - the desktop entry passes desktop-file-validate;
+# Builds the Debian package, checks it with lintian (no errors, no warnings),
+# installs it with apt-get and starts the program the way a desktop does, on a
+# bare X server (Xvfb, no desktop):
+#   - the desktop entry passes desktop-file-validate, the AppStream metainfo
+#     appstreamcli validate, and both manual pages man's own checks;
 #   - its command starts the window in ~/.local/share/velmora of a fresh home,
 #     with the shipped core database and help text copied there;
 #   - Help finds the copied ReadMe.txt; closing the window writes Velmora.ini;
+#   - velmora-calc calculates on the copied database's T106;
 #   - a second start keeps the user's edited core database;
 #   - the package removes cleanly.
 # Screenshots go to the check folder for a look. Needs root (apt-get); not part
@@ -16,7 +19,9 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(realpath -m "${1:-$root/build/package}")
 shots="$build/check-package"
-desktop_file=/usr/share/applications/velmora.desktop
+app_id=org.velmora.Velmora
+desktop_file=/usr/share/applications/$app_id.desktop
+metainfo_file=/usr/share/metainfo/$app_id.metainfo.xml
 shipped=/usr/share/velmora
 
 step() { printf '\n== %s\n' "$*"; }
@@ -28,7 +33,9 @@ fail() {
 [ "$(id -u)" -eq 0 ] || fail "run as root: the package is installed with apt-get"
 
 step "tools"
-DEBIAN_FRONTEND=noninteractive apt-get install -y -qq xvfb xauth xdotool desktop-file-utils imagemagick >/dev/null
+# help2man writes the manual pages at build time.
+DEBIAN_FRONTEND=noninteractive apt-get install -y -qq \
+  xvfb xauth xdotool desktop-file-utils imagemagick lintian appstream help2man man-db >/dev/null
 
 step "build and package"
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DVELMORA_TESTS=OFF >/dev/null
@@ -38,7 +45,13 @@ rm -f "$build"/velmora_*.deb
 debs=("$build"/velmora_*.deb)
 [ "${#debs[@]}" -eq 1 ] && [ -f "${debs[0]}" ] || fail "cpack made no single velmora_*.deb"
 deb=${debs[0]}
-dpkg-deb --field "$deb" Package Version Depends
+dpkg-deb --field "$deb" Package Version Maintainer Depends
+
+step "lintian"
+# Every tag is shown, down to the pedantic ones; an error or a warning fails
+# the check.
+lintian --display-info --pedantic --fail-on error,warning "$deb" || fail "lintian found errors or warnings"
+echo "lintian: no errors, no warnings"
 
 xvfb_pid="" program_pid="" installed=0
 home=$(mktemp -d /tmp/velmora-home-XXXXXX)
@@ -53,9 +66,23 @@ trap cleanup EXIT
 step "install with apt-get"
 DEBIAN_FRONTEND=noninteractive apt-get install -y "$deb"
 installed=1
-for f in /usr/bin/velmora /usr/bin/velmora-calc "$desktop_file" "$shipped/BaseRingCores.txt" "$shipped/ReadMe.txt"; do
+for f in /usr/bin/velmora /usr/bin/velmora-calc "$desktop_file" "$metainfo_file" "$shipped/BaseRingCores.txt" \
+  "$shipped/ReadMe.txt" /usr/share/doc/velmora/changelog.gz /usr/share/doc/velmora/copyright \
+  /usr/share/man/man1/velmora.1.gz /usr/share/man/man1/velmora-calc.1.gz; do
   [ -e "$f" ] || fail "$f is not installed"
 done
+
+step "manual pages"
+for page in velmora velmora-calc; do
+  warnings=$(MANWIDTH=80 man --warnings -E UTF-8 "$page" 2>&1 >/dev/null) || fail "man $page failed"
+  [ -z "$warnings" ] || fail "man $page: $warnings"
+  MANWIDTH=80 man "$page" 2>/dev/null | head -n 4
+done
+velmora --version
+if velmora --bogus 2>/dev/null; then fail "velmora takes an unknown argument"; fi
+
+step "AppStream metainfo"
+appstreamcli validate --no-net --pedantic "$metainfo_file"
 
 step "desktop entry"
 desktop-file-validate "$desktop_file"
@@ -110,7 +137,9 @@ import -window root "$shots/first-start.png"
 echo "window $(xdotool getwindowname "$window")"
 
 step "Help finds the copied ReadMe.txt"
-xdotool mousemove --window "$window" 25 10 click 1  # "Помощь", the first command of the menu bar
+# "Помощь", the fourth command of the menu bar, after the adviser, the plots
+# and the report (about 315 px from the left with Liberation Sans)
+xdotool mousemove --window "$window" 315 10 click 1
 help=$(timeout 10 xdotool search --sync --onlyvisible --name '^Помощь$' | head -n1) || fail "no Help window"
 sleep 0.5
 import -window root "$shots/help.png"
@@ -120,6 +149,14 @@ for _ in $(seq 50); do xdotool search --onlyvisible --name '^Помощь$' >/de
 step "exit writes Velmora.ini"
 close_program
 head -c 12 "$work/Velmora.ini" | grep -q '^\[INI_DATA\]' || fail "no settings file after the exit"
+
+step "velmora-calc on the copied database"
+# The starting design's T106 as the shipped database holds it.
+t106_od=$(tr -d '\r' <"$shipped/BaseRingCores.txt" | sed -n '/^\[T106\]$/,/^$/s/^OD = //p')
+[ -n "$t106_od" ] || fail "the shipped database has no T106"
+calc=$(cd "$work" && env HOME="$home" velmora-calc --core T106 --json) || fail "velmora-calc did not complete"
+printf '%s\n' "$calc" | grep -q "\"OD\": $t106_od,\$" || fail "velmora-calc did not use the shipped T106 (OD $t106_od)"
+printf '%s\n' "$calc" | grep -E '"(OD|le|Ae|N|L|L0|AL0|dT)":'
 
 step "second start keeps the user's core database"
 printf '[CHECK-1]\r\nOD = 10\r\nID = 5\r\nH = 4\r\nAe = 9.5\r\nle = 23.6\r\n\r\n' >>"$work/BaseRingCores.txt"

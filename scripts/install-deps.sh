@@ -9,6 +9,7 @@ packages=(
   clang libclang-rt-14-dev clang-format
   locales xvfb xauth fonts-dejavu-core fonts-liberation
   poppler-utils  # pdftotext: the report tests read the PDF back
+  python3  # a test checks the shipped core database against its CSV
   passwd util-linux  # useradd and setpriv: some tests run again as an ordinary user
 )
 sudo=""; [ "$(id -u)" -ne 0 ] && sudo="sudo"

@@ -1,6 +1,6 @@
 #pragma once
-// The window's starting design on a T106 ring, as numbers, and the one
-// tolerance worked values are checked with.
+// The window's starting design on the ring of the worked values, as numbers,
+// and the one tolerance worked values are checked with.
 
 #include <gtest/gtest.h>
 
@@ -8,13 +8,17 @@
 
 #include "Calculation.h"
 #include "Materials.h"
-#include "Rings.h"
 
 namespace velmora::test {
 
 // Worked values are given to at least seven significant digits and checked
 // to a millionth of their size.
 inline constexpr double kTolerance = 1e-6;
+
+// The ring the worked values were worked out on, 26.9 × 14.5 × 11.1 mm: a
+// T106 with its dimensions rounded to 0.1 mm and Ae and le from them by the
+// exact toroid formulas. The shipped T106 holds the vendors' values instead.
+inline constexpr CoreGeometry kWorkedRing{.OD = 26.9, .ID = 14.5, .H = 11.1, .Ae = 66.7, .le = 61.1};
 
 inline ::testing::AssertionResult Worked(double actual, double worked) {
   if (std::abs(actual - worked) <= kTolerance * std::abs(worked)) return ::testing::AssertionSuccess();
@@ -48,10 +52,11 @@ inline const CoreMaterial& Row(int number) {
   return MaterialCatalogue()[number - 1];
 }
 
-// The starting design on T106 in -26; change what a test needs, then Run().
+// The starting design on the worked ring in -26; change what a test needs,
+// then Run().
 struct Calc {
   Design design = StartingDesign();
-  CoreGeometry ring = testing::kT106.geometry;
+  CoreGeometry ring = kWorkedRing;
   int material = 3;
   Calculation out;
 

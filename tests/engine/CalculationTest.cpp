@@ -13,7 +13,8 @@ namespace {
 using test::Calc;
 using test::Worked;
 
-// The window's starting design on a T106 ring of -26, worked through by hand.
+// The window's starting design on the worked ring of -26, worked through by
+// hand.
 TEST(Calculation, StartingDesign) {
   Calc calc;
   const Calculation& c = calc.Run();
@@ -115,7 +116,7 @@ TEST(Calculation, AReusedCalculationGivesWhatAFreshOneGives) {
       {"another material and stack", [](Calc& c) { c.material = 8, c.design.rings = 2; }},
       {"another output voltage", [](Calc& c) { c.design.U2 = 19.5; }},
       {"a ring that is refused", [](Calc& c) { c.ring.le = 0; }},
-      {"back on T106", [](Calc& c) { c.ring = testing::kT106.geometry; }},
+      {"back on the worked ring", [](Calc& c) { c.ring = test::kWorkedRing; }},
       {"an output the converter cannot reach", [](Calc& c) { c.design.Umax = 30; }},
       {"the same converter on another ring", [](Calc& c) { c.ring.Ae = 80; }},
       {"a wider hole", [](Calc& c) { c.ring.ID = 16; }},

@@ -53,7 +53,7 @@ TEST(CoreLoss, PeakFluxReadsThePointAtOrBelowTheFieldWithinTheCurve) {
 }
 
 TEST(CoreLoss, PeakFieldBelowTheFirstPointGivesAnInfiniteLimit) {
-  CoreGeometry core = testing::kT106.geometry;
+  CoreGeometry core = test::kWorkedRing;
   core.AeTotal = core.Ae;
   DesignResults r;
   const MaterialCurve& curve = CatalogueCurve(Row(3));

@@ -106,7 +106,7 @@ TEST(Magnetics, CurveRunsToTheMaterialsEnd) {
 }
 
 TEST(Magnetics, WithoutBiasTheTurnsReachLreqAtTheInitialPermeability) {
-  CoreGeometry core = testing::kT106.geometry;
+  CoreGeometry core = test::kWorkedRing;
   PrepareStack(1, core);
   DesignResults r;
   r.Lreq = 100;

@@ -126,7 +126,7 @@ TEST(OperatingPoint, EndingEarlyGivesWhatEveryRoundGives) {
     for (int row = 1; row <= 14; ++row) {
       SCOPED_TRACE(row);
       const MaterialCurve& curve = CatalogueCurve(test::Row(row));
-      CoreGeometry core = testing::kT106.geometry;
+      CoreGeometry core = test::kWorkedRing;
       PrepareStack(1, core);
       double AL = InductanceFactor(curve.Row().mu_i, core.AeTotal, core.le), N = 0;
       bool inRange = true;

@@ -10,12 +10,12 @@ namespace {
 
 using test::Worked;
 
-// The T106 ring laid with the 1.06 mm wire (Nfit 90), 1.2 W of core loss at 8 A.
-struct WoundT106 {
-  CoreGeometry core = testing::kT106.geometry;
+// The worked ring laid with the 1.06 mm wire (Nfit 90), 1.2 W of core loss at 8 A.
+struct WoundRing {
+  CoreGeometry core = test::kWorkedRing;
   DesignResults r;
 
-  explicit WoundT106(int passes, int Ns = 2) {
+  explicit WoundRing(int passes, int Ns = 2) {
     core.rings = 1;
     core.Ve = 1;
     r.wire = 48;
@@ -30,7 +30,7 @@ struct WoundT106 {
 };
 
 TEST(WindingLoss, WorkedExampleOfEightyPasses) {
-  const DesignResults& r = WoundT106(80).r;
+  const DesignResults& r = WoundRing(80).r;
   struct Pin {
     const char* name;
     double value, worked;
@@ -64,7 +64,7 @@ TEST(WindingLoss, PassesFillTheLayersFromTheWallInward) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const DesignResults& r = WoundT106(c.passes, 1).r;
+    const DesignResults& r = WoundRing(c.passes, 1).r;
     EXPECT_TRUE(Worked(r.wireLength, c.wireLength));
     EXPECT_TRUE(Worked(r.Aocc, c.Aocc));
   }
@@ -73,7 +73,7 @@ TEST(WindingLoss, PassesFillTheLayersFromTheWallInward) {
 TEST(WindingLoss, TheFirstRoundTakesTheWindingAt25Degrees) {
   // Without any loss the copper stays at 25 °C: 0.0175 Ω·mm²/m × (1 + 0.00428 × 5)
   // × 0.039913 m / 0.882473 mm².
-  WoundT106 w(1, 1);
+  WoundRing w(1, 1);
   constexpr double kAt25 = 0.00080843824;  // Ω
   EXPECT_GT(w.r.Rw, kAt25);                // five rounds warm it up
   w.r.Pv = 0;

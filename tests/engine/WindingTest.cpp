@@ -23,7 +23,7 @@ DesignResults LaidOut(const CoreGeometry& core, int wire) {
 }
 
 TEST(WindingLayout, LayersOfTheWorkedExample) {
-  CoreGeometry core = testing::kT106.geometry;
+  CoreGeometry core = test::kWorkedRing;
   core.rings = 1;
   const DesignResults r = LaidOut(core, 48);
   EXPECT_TRUE(Worked(r.pitch, 1.32825));  // 1.15 × 1.155 mm
@@ -56,7 +56,7 @@ TEST(WindingLayout, NarrowHoles) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    CoreGeometry core = testing::kT106.geometry;
+    CoreGeometry core = test::kWorkedRing;
     core.ID = c.ID;
     const DesignResults r = LaidOut(core, 48);
     EXPECT_EQ(r.Nfit, c.Nfit);
@@ -67,7 +67,7 @@ TEST(WindingLayout, NarrowHoles) {
 }
 
 TEST(WindingLayout, TheTableGrowsPastNinetyEightLayers) {
-  CoreGeometry core = testing::kT106.geometry;
+  CoreGeometry core = test::kWorkedRing;
   core.ID = 40;
   core.OD = 60;
   const DesignResults r = LaidOut(core, 0);

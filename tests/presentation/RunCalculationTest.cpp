@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Cp1251.h"
+#include "NumberText.h"
 #include "Presentation.h"
 #include "Rings.h"
 
@@ -70,10 +71,13 @@ TEST(RunCalculation, PresentsACompletedRun) {
     EXPECT_NE(run.texts.at(id), "old");
   }
   EXPECT_NE(run.texts.at(1017), "old");
-  EXPECT_EQ(run.Text(1031), "165.1");  // An
-  EXPECT_EQ(run.Text(1046), "4.08");   // Ve
-  EXPECT_EQ(run.Text(1148), "23.4");   // ripple at Umin, % of the input current
-  EXPECT_EQ(run.Text(1152), "24.7");
+  EXPECT_EQ(run.Text(1031), "164.7");  // An = π × 14.48² / 4 = 164.67 mm²
+  EXPECT_EQ(run.Text(1046), "4.21");   // Ve = 66.8 × 63 / 1000 = 4.2084 cm³
+  // The ripple in % of the input current, which a step-up's choke carries.
+  const DesignResults& r = run.results;
+  EXPECT_EQ(run.Text(1148), FormatFixed(r.dI_Umin / r.Iin_Umin * 100, 1));
+  EXPECT_EQ(run.Text(1152), FormatFixed(r.dI_Umax / r.Iin_Umax * 100, 1));
+  EXPECT_NE(run.Text(1148), run.Text(1152));
   EXPECT_EQ(run.state.tip1043.rfind("Амплитуда переменной составляющей индукции "_w, 0), 0u);
   EXPECT_NE(run.state.tip1037, "old");
   EXPECT_EQ(run.state.tip1132, RmsCurrentsTip(run.results));

@@ -21,15 +21,15 @@ struct Ring {
 
 // The texts are the numbers as written here, so that the two cannot differ.
 #define VELMORA_RING(name, OD, ID, H, Ae, le) (Ring{name, {OD, ID, H, Ae, le}, {#OD, #ID, #H, #Ae, #le}})
-inline constexpr Ring kT106 = VELMORA_RING("T106", 26.9, 14.5, 11.1, 66.7, 61.1);
-inline constexpr Ring kT12 = VELMORA_RING("T12", 3.2, 1.6, 1.3, 1.0, 7.0);
-inline constexpr Ring kT50 = VELMORA_RING("T50", 12.7, 7.7, 4.8, 11.8, 30.7);
-inline constexpr Ring kT80 = VELMORA_RING("T80", 20.2, 12.6, 6.3, 23.5, 49.7);
-inline constexpr Ring kT130 = VELMORA_RING("T130", 33.0, 19.8, 11.1, 71.7, 79.4);
-inline constexpr Ring kT157 = VELMORA_RING("T157", 39.9, 24.1, 14.5, 112.2, 96.4);
-inline constexpr Ring kT184 = VELMORA_RING("T184", 46.7, 24.1, 18.0, 196.1, 103.5);
-inline constexpr Ring kT200 = VELMORA_RING("T200", 50.8, 31.8, 14.0, 130.6, 125.1);
-inline constexpr Ring kT400 = VELMORA_RING("T400", 101.6, 57.1, 16.5, 357.1, 236.0);
+inline constexpr Ring kT106 = VELMORA_RING("T106", 26.92, 14.48, 11.1, 66.8, 63);
+inline constexpr Ring kT12 = VELMORA_RING("T12", 3.17, 1.57, 1.27, 0.98, 7.15);
+inline constexpr Ring kT50 = VELMORA_RING("T50", 12.7, 7.7, 4.83, 11.7, 31.4);
+inline constexpr Ring kT80 = VELMORA_RING("T80", 20.19, 12.57, 6.35, 23.4, 50.5);
+inline constexpr Ring kT130 = VELMORA_RING("T130", 33.02, 19.81, 11.1, 71, 81.2);
+inline constexpr Ring kT157 = VELMORA_RING("T157", 39.88, 24.13, 14.48, 107, 98.5);
+inline constexpr Ring kT184 = VELMORA_RING("T184", 46.74, 24.13, 18.03, 199, 107.4);
+inline constexpr Ring kT200 = VELMORA_RING("T200", 50.8, 31.75, 13.97, 128.8, 127.3);
+inline constexpr Ring kT400 = VELMORA_RING("T400", 101.6, 57.15, 16.51, 355.2, 242.7);
 #undef VELMORA_RING
 
 inline constexpr Ring kSharedRings[] = {kT106, kT12, kT50, kT80, kT130, kT157, kT184, kT200, kT400};

@@ -125,7 +125,7 @@ TEST_F(AdviserTest, CtrlFOpensTheAdviserOnTheWindowsDesignAsCalculateReadsIt) {
   EXPECT_EQ(cores,
             (std::vector<std::string>{"T106", "T12", "T130", "T157", "T200", "T400", "T50", std::string("К20х12х6"_w)}))
       << "the window's list order";
-  EXPECT_EQ(r.cores[2].geometry.OD, 33.0) << "written with a comma in the database";
+  EXPECT_EQ(r.cores[2].geometry.OD, kT130.geometry.OD) << "written with a comma in the database";
   EXPECT_EQ(r.materials.size(), 14u);
   EXPECT_EQ(r.maxRings, 3);
   EXPECT_FALSE(r.frequency || r.ripple || r.maxDT || r.maxOD || r.minMuRatio);

@@ -22,7 +22,7 @@ TEST_F(CoreCommandsTest, ACoreWrittenWithCommasShowsPointsAndIsCalculated) {
   EXPECT_EQ(window->RememberedCoreIndex(), 2);
   for (const auto& [id, text] : CoreFieldTexts(kT130)) EXPECT_EQ(Text(id), text) << id;
   EXPECT_EQ(window->Geometry().ID, kT130.geometry.ID);
-  EXPECT_EQ(Text(ctl::kAn), "307.9");  // π × 19.8² / 4, from this calculation
+  EXPECT_EQ(Text(ctl::kAn), "308.2");  // π × 19.81² / 4, from this calculation
   EXPECT_TRUE(boxes.boxes.empty());
   EXPECT_FALSE(Text(ctl::kLreq).empty());
 }
@@ -66,7 +66,7 @@ TEST_F(CoreCommandsTest, AddModeOpensTheRingFieldsAndLeavingItReloadsTheCore) {
   EXPECT_EQ(window->AddMode(), 0);
   EXPECT_EQ(Text(wnd::kCoreList), "T106");
   EXPECT_EQ(Text(ctl::kOD), kT106.texts.OD);
-  EXPECT_EQ(Text(ctl::kAn), "165.1");
+  EXPECT_EQ(Text(ctl::kAn), "164.7");  // π × 14.48² / 4
   for (int id : kAddable) EXPECT_FALSE(window->IsEnabled(id)) << id;
   EXPECT_EQ(Text(ctl::kLreq), lreq);
 }

@@ -336,7 +336,7 @@ TEST_F(FileCommandsTest, TheOpenDialogListsTheDesignFilesSortedAndLoadingRecalcu
   EXPECT_EQ(Text(wnd::kMaterialList), std::string("МП100 Россия"_w));
   EXPECT_EQ(window->Selection(wnd::kMaterialList), 12);
   EXPECT_EQ(Text(wnd::kCoreList), "T157");
-  EXPECT_EQ(Text(ctl::kOD), "39.9");
+  EXPECT_EQ(Text(ctl::kOD), kT157.texts.OD);
   EXPECT_TRUE(Widget<QRadioButton>(wnd::kStepDown)->isChecked());
   EXPECT_TRUE(window->IsEnabled(wnd::kUnas));
   EXPECT_FALSE(window->IsEnabled(wnd::kRds));
