@@ -85,6 +85,10 @@ std::variant<Options, int> ParseOptions(const std::vector<std::string>& args, st
       "every core, material and stack of the database for the design, over ranges of frequency and ripple if "
       "asked.",
       "velmora-calc"};
+  // Wide enough that every option shorter than the column stands two spaces
+  // from its description: the manual page is made from this text and reads a
+  // single space as part of the option.
+  app.get_formatter()->column_width(34);
   app.add_option("--db", options.db, "ring-core database")->type_name("FILE")->capture_default_str();
   auto* coreOption =
       app.add_option("--core", core,
