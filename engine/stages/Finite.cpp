@@ -9,9 +9,7 @@ namespace {
 
 using enum InputField;
 
-// The inputs a value comes from.
-enum class From { Converter, Anything, Ae, ID, AeLe, Ring, OuterRing };
-
+// The inputs a value may come from.
 constexpr InputField kConverter[] = {Umin, Umax, U2, I2, Irip, F, Rds, Unas, Ud};
 constexpr InputField kAnything[] = {Umin, Umax, U2, I2, Irip, F, Rds, Unas, Ud, j, dprov, OD, ID, H, Ae, le};
 constexpr InputField kAe[] = {Ae};
@@ -19,26 +17,6 @@ constexpr InputField kID[] = {ID};
 constexpr InputField kAeLe[] = {Ae, le};
 constexpr InputField kRing[] = {H, OD, ID};
 constexpr InputField kOuterRing[] = {OD, ID};
-
-std::span<const InputField> Inputs(From from) {
-  switch (from) {
-    case From::Converter:
-      return kConverter;
-    case From::Anything:
-      return kAnything;
-    case From::Ae:
-      return kAe;
-    case From::ID:
-      return kID;
-    case From::AeLe:
-      return kAeLe;
-    case From::Ring:
-      return kRing;
-    case From::OuterRing:
-      return kOuterRing;
-  }
-  return {};
-}
 
 double Input(const Design& d, const CoreGeometry& ring, InputField field) {
   switch (field) {
@@ -84,10 +62,10 @@ double Input(const Design& d, const CoreGeometry& ring, InputField field) {
 
 // Of the inputs a value comes from, the one farthest from 1 in orders of
 // magnitude.
-InputField Source(const Design& d, const CoreGeometry& ring, From from) {
+InputField Source(const Design& d, const CoreGeometry& ring, std::span<const InputField> from) {
   InputField source = None;
   double most = -1;
-  for (const InputField field : Inputs(from)) {
+  for (const InputField field : from) {
     const double v = Input(d, ring, field);
     const double orders = v == 0 ? 0 : std::abs(std::log2(std::abs(v)));
     if (orders > most) {
@@ -104,31 +82,26 @@ bool Finite(double v) {
 
 struct Watched {
   double DesignResults::*value;
-  From from;
+  std::span<const InputField> from;
 };
 
 using R = DesignResults;
 constexpr Watched kOperatingPoint[] = {
-    {&R::Usw_Umin, From::Converter}, {&R::Usw_Umax, From::Converter}, {&R::D_Umin, From::Converter},
-    {&R::D_Umax, From::Converter},   {&R::Iin_Umin, From::Converter}, {&R::Iin_Umax, From::Converter},
-    {&R::VT_Umin, From::Converter},  {&R::VT_Umax, From::Converter},  {&R::VTmax, From::Converter},
-    {&R::Lreq, From::Converter},     {&R::Idc, From::Converter}};
-constexpr Watched kMagnetics[] = {
-    {&R::AL0, From::AeLe}, {&R::AL, From::AeLe}, {&R::L, From::AeLe}, {&R::L0, From::AeLe}};
-constexpr Watched kCurrents[] = {
-    {&R::dI_Umin, From::Anything},   {&R::dI_Umax, From::Anything},   {&R::dImax, From::Anything},
-    {&R::Ipk_Umin, From::Anything},  {&R::Ipk_Umax, From::Anything},  {&R::Ipk, From::Anything},
-    {&R::Irms_Umin, From::Anything}, {&R::Irms_Umax, From::Anything}, {&R::Irms, From::Anything},
-    {&R::Icap_Umin, From::Anything}, {&R::Icap_Umax, From::Anything}, {&R::Icap, From::Anything},
-    {&R::eff_Umin, From::Anything},  {&R::eff_Umax, From::Anything}};
-constexpr Watched kFlux[] = {
-    {&R::Hpk, From::Anything}, {&R::Bpk, From::Anything}, {&R::Bac, From::Anything}, {&R::Pv, From::Anything}};
-constexpr Watched kWinding[] = {{&R::Iac, From::Anything}, {&R::Aneed, From::Anything}, {&R::Aeff, From::Anything},
-                                {&R::Acu, From::Anything}, {&R::Jmax, From::Anything},  {&R::fill, From::Anything}};
-constexpr Watched kLosses[] = {{&R::wireLength, From::Ring}, {&R::Aocc, From::ID},     {&R::ODw, From::OuterRing},
-                               {&R::Hw, From::Ring},         {&R::Sw, From::Ring},     {&R::Pcore, From::Anything},
-                               {&R::Rw, From::Anything},     {&R::Pw, From::Anything}, {&R::Ptot, From::Anything},
-                               {&R::dT, From::Anything}};
+    {&R::Usw_Umin, kConverter}, {&R::Usw_Umax, kConverter}, {&R::D_Umin, kConverter},  {&R::D_Umax, kConverter},
+    {&R::Iin_Umin, kConverter}, {&R::Iin_Umax, kConverter}, {&R::VT_Umin, kConverter}, {&R::VT_Umax, kConverter},
+    {&R::VTmax, kConverter},    {&R::Lreq, kConverter},     {&R::Idc, kConverter}};
+constexpr Watched kMagnetics[] = {{&R::AL0, kAeLe}, {&R::AL, kAeLe}, {&R::L, kAeLe}, {&R::L0, kAeLe}};
+constexpr Watched kCurrents[] = {{&R::dI_Umin, kAnything},   {&R::dI_Umax, kAnything},   {&R::dImax, kAnything},
+                                 {&R::Ipk_Umin, kAnything},  {&R::Ipk_Umax, kAnything},  {&R::Ipk, kAnything},
+                                 {&R::Irms_Umin, kAnything}, {&R::Irms_Umax, kAnything}, {&R::Irms, kAnything},
+                                 {&R::Icap_Umin, kAnything}, {&R::Icap_Umax, kAnything}, {&R::Icap, kAnything},
+                                 {&R::eff_Umin, kAnything},  {&R::eff_Umax, kAnything}};
+constexpr Watched kFlux[] = {{&R::Hpk, kAnything}, {&R::Bpk, kAnything}, {&R::Bac, kAnything}, {&R::Pv, kAnything}};
+constexpr Watched kWinding[] = {{&R::Iac, kAnything}, {&R::Aneed, kAnything}, {&R::Aeff, kAnything},
+                                {&R::Acu, kAnything}, {&R::Jmax, kAnything},  {&R::fill, kAnything}};
+constexpr Watched kLosses[] = {
+    {&R::wireLength, kRing}, {&R::Aocc, kID},     {&R::ODw, kOuterRing}, {&R::Hw, kRing},       {&R::Sw, kRing},
+    {&R::Pcore, kAnything},  {&R::Rw, kAnything}, {&R::Pw, kAnything},   {&R::Ptot, kAnything}, {&R::dT, kAnything}};
 
 // The values of one stage, and where they come from.
 struct StageValues {
@@ -152,19 +125,19 @@ InputField FirstOfStage(const Design& d, const Calculation& c, const StageValues
     if (!Finite(r.*w.value)) return Source(d, g, w.from);
   switch (stage.stage) {
     case Stage::Stack:
-      if (!Finite(g.AeTotal)) return Source(d, g, From::Ae);
-      if (!Finite(g.An)) return Source(d, g, From::ID);
-      if (!Finite(g.Ve)) return Source(d, g, From::AeLe);
+      if (!Finite(g.AeTotal)) return Source(d, g, kAe);
+      if (!Finite(g.An)) return Source(d, g, kID);
+      if (!Finite(g.Ve)) return Source(d, g, kAeLe);
       break;
     case Stage::Flux:
       // Below the curve's first point the peak flux reads 0 and the limit is
       // infinite: no limit, not an overflow.
-      if (r.Bpk != 0 && !Finite(r.Ilimit)) return Source(d, g, From::Anything);
+      if (r.Bpk != 0 && !Finite(r.Ilimit)) return Source(d, g, kAnything);
       break;
     case Stage::Layout:
       // The turns grow longer layer by layer: the first and the last tell.
       if (!Finite(r.layers.front().turn_len) || !Finite(r.layers[r.layers.size() - 2].turn_len))
-        return Source(d, g, From::Ring);
+        return Source(d, g, kRing);
       break;
     default:
       break;
