@@ -5,6 +5,7 @@
 
 #include "Encoding.h"
 #include "NumberText.h"
+#include "SearchValues.h"
 
 namespace velmora::cli {
 
@@ -23,21 +24,29 @@ std::string Pad(std::string_view text, std::size_t width, bool left) {
   return left ? std::string(text) + fill : fill + std::string(text);
 }
 
+// What a column shows: a value of the row, or one of its three texts.
+enum class Shows { value, core, material, wire };
+
 struct Column {
   const char* heading;  // UTF-8
   const char* unit;
-  bool left;  // texts line up on the left, numbers on the right
+  Shows shows = Shows::value;
+  SearchValue value = SearchValue::rings;
+
+  bool Left() const { return shows == Shows::core || shows == Shows::material; }  // texts; numbers on the right
 };
 
+using enum SearchValue;
 constexpr Column kColumns[] = {
-    {"Сердечник", "", true},     {"Материал", "", true}, {"Колец", "", false},     {"Витков", "", false},
-    {"L", "мкГн", false},        {"L0", "мкГн", false},  {"Bpk", "Т", false},      {"Bac", "Т", false},
-    {"Провод", "жил×мм", false}, {"Заполн.", "", false}, {"Jmax", "А/мм2", false}, {"Pcore", "Вт", false},
-    {"Pw", "Вт", false},         {"Ptot", "Вт", false},  {"dT", "град.", false},   {"Dобм", "мм", false},
-    {"Hобм", "мм", false},       {"Vобм", "см3", false},
+    {"Сердечник", "", Shows::core},      {"Материал", "", Shows::material},     {"Колец", "", Shows::value, rings},
+    {"Витков", "", Shows::value, N},     {"L", "мкГн", Shows::value, L},        {"L0", "мкГн", Shows::value, L0},
+    {"Bpk", "Т", Shows::value, Bpk},     {"Bac", "Т", Shows::value, Bac},       {"Провод", "жил×мм", Shows::wire},
+    {"Заполн.", "", Shows::value, fill}, {"Jmax", "А/мм2", Shows::value, Jmax}, {"Pcore", "Вт", Shows::value, Pcore},
+    {"Pw", "Вт", Shows::value, Pw},      {"Ptot", "Вт", Shows::value, Ptot},    {"dT", "град.", Shows::value, dT},
+    {"Dобм", "мм", Shows::value, ODw},   {"Hобм", "мм", Shows::value, Hw},      {"Vобм", "см3", Shows::value, volume},
 };
 // After the rings, when ranged.
-constexpr Column kFColumn = {"F", "кГц", false}, kRippleColumn = {"Пульс.", "%", false};
+constexpr Column kFColumn = {"F", "кГц", Shows::value, F}, kRippleColumn = {"Пульс.", "%", Shows::value, ripple};
 constexpr std::size_t kRangedAt = 3;
 
 // The columns of a plan's table.
@@ -48,28 +57,18 @@ std::vector<Column> Columns(const SearchPlan& plan) {
   return columns;
 }
 
-std::vector<std::string> Cells(const SearchPlan& plan, const SearchRow& r) {
-  std::vector<std::string> cells = {Utf8FromCp1251(plan.cores[r.core].name),
-                                    Utf8FromCp1251(plan.materials[r.material]->matchKey),
-                                    FormatInt(r.rings),
-                                    FormatInt(r.N),
-                                    FormatFixed(r.L, 2),
-                                    FormatFixed(r.L0, 2),
-                                    FormatFixed(r.Bpk, 3),
-                                    FormatFixed(r.Bac, 3),
-                                    FormatInt(r.Ns) + "×" + FormatFixed(r.dw, 2),
-                                    FormatFixed(r.fill, 3),
-                                    FormatFixed(r.Jmax, 2),
-                                    FormatFixed(r.Pcore, 3),
-                                    FormatFixed(r.Pw, 3),
-                                    FormatFixed(r.Ptot, 3),
-                                    FormatFixed(r.dT, 0),
-                                    FormatFixed(r.ODw, 1),
-                                    FormatFixed(r.Hw, 1),
-                                    FormatFixed(r.volume, 2)};
-  if (plan.ripple) cells.insert(cells.begin() + kRangedAt, FormatRoundTrip(r.ripple));
-  if (plan.frequency) cells.insert(cells.begin() + kRangedAt, FormatRoundTrip(r.F));
-  return cells;
+std::string Cell(const SearchPlan& plan, const SearchRow& r, const Column& column) {
+  switch (column.shows) {
+    case Shows::core:
+      return Utf8FromCp1251(plan.cores[r.core].name);
+    case Shows::material:
+      return Utf8FromCp1251(plan.materials[r.material]->matchKey);
+    case Shows::wire:
+      return WireText(r, "×");
+    case Shows::value:
+      break;
+  }
+  return ValueText(r, column.value);
 }
 
 const char* SortText(RankBy sort) {
@@ -207,7 +206,10 @@ std::string SweepTable(const SweepShown& sweep) {
   const std::size_t count = columns.size();
   std::vector<std::vector<std::string>> rows;
   rows.reserve(sweep.rows.size());
-  for (const auto& row : sweep.rows) rows.push_back(Cells(sweep.plan, row));
+  for (const auto& row : sweep.rows) {
+    std::vector<std::string>& cells = rows.emplace_back();
+    for (const Column& column : columns) cells.push_back(Cell(sweep.plan, row, column));
+  }
 
   std::vector<std::size_t> width(count);
   for (std::size_t c = 0; c < count; ++c) {
@@ -219,7 +221,7 @@ std::string SweepTable(const SweepShown& sweep) {
     std::string text;
     for (std::size_t c = 0; c < count; ++c) {
       if (c > 0) text += "  ";
-      text += Pad(cell(c), width[c], columns[c].left);
+      text += Pad(cell(c), width[c], columns[c].Left());
     }
     while (!text.empty() && text.back() == ' ') text.pop_back();
     out += text + '\n';

@@ -3,9 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <numeric>
+#include <optional>
 
-#include "NumberText.h"
 #include "QtText.h"
+#include "SearchValues.h"
 
 namespace velmora {
 
@@ -36,41 +37,12 @@ constexpr Heading kHeadings[AdviserTableModel::kColumns] = {
     {"Vобм\nсм3", "Объем кольца с обмоткой"},
 };
 
-// A column's numbers in the order the table sorts them; NaN sorts last.
-double Key(const SearchRow& r, int column) {
-  switch (column) {
-    case AdviserTableModel::kRings:
-      return r.rings;
-    case AdviserTableModel::kF:
-      return r.F;
-    case AdviserTableModel::kRipple:
-      return r.ripple;
-    case AdviserTableModel::kN:
-      return r.N;
-    case AdviserTableModel::kL:
-      return r.L;
-    case AdviserTableModel::kBpk:
-      return r.Bpk;
-    case AdviserTableModel::kFill:
-      return r.fill;
-    case AdviserTableModel::kPcore:
-      return r.Pcore;
-    case AdviserTableModel::kPw:
-      return r.Pw;
-    case AdviserTableModel::kPtot:
-      return r.Ptot;
-    case AdviserTableModel::kDT:
-      return r.dT;
-    case AdviserTableModel::kODw:
-      return r.ODw;
-    case AdviserTableModel::kHw:
-      return r.Hw;
-    case AdviserTableModel::kVolume:
-      return r.volume;
-    default:
-      return 0;
-  }
-}
+// The value each numeric column shows and sorts by; the core, the material
+// and the wire have their own order.
+constexpr std::optional<SearchValue> kValues[AdviserTableModel::kColumns] = {
+    std::nullopt,      std::nullopt,     SearchValue::rings, SearchValue::F,    SearchValue::ripple, SearchValue::N,
+    SearchValue::L,    SearchValue::Bpk, std::nullopt,       SearchValue::fill, SearchValue::Pcore,  SearchValue::Pw,
+    SearchValue::Ptot, SearchValue::dT,  SearchValue::ODw,   SearchValue::Hw,   SearchValue::volume};
 
 // -1, 0 or 1 for two numbers, NaN after every number.
 int CompareNumbers(double a, double b) {
@@ -102,45 +74,15 @@ int AdviserTableModel::columnCount(const QModelIndex& parent) const {
 }
 
 QString AdviserTableModel::Cell(const SearchRow& r, int column) const {
-  auto fixed = [](double v, int decimals) { return QString::fromStdString(FormatFixed(v, decimals)); };
-  auto whole = [](int v) { return QString::fromStdString(FormatInt(v)); };
   switch (column) {
     case kCore:
       return ToQString(cores_[r.core]);
     case kMaterial:
       return ToQString(materials_[r.material]);
-    case kRings:
-      return whole(r.rings);
-    case kF:
-      return QString::fromStdString(FormatRoundTrip(r.F));
-    case kRipple:
-      return QString::fromStdString(FormatRoundTrip(r.ripple));
-    case kN:
-      return whole(r.N);
-    case kL:
-      return fixed(r.L, 2);
-    case kBpk:
-      return fixed(r.Bpk, 3);
     case kWire:
-      return whole(r.Ns) + QChar(0x00D7) + fixed(r.dw, 2);
-    case kFill:
-      return fixed(r.fill, 3);
-    case kPcore:
-      return fixed(r.Pcore, 3);
-    case kPw:
-      return fixed(r.Pw, 3);
-    case kPtot:
-      return fixed(r.Ptot, 3);
-    case kDT:
-      return fixed(r.dT, 0);
-    case kODw:
-      return fixed(r.ODw, 1);
-    case kHw:
-      return fixed(r.Hw, 1);
-    case kVolume:
-      return fixed(r.volume, 2);
+      return QString::fromUtf8(WireText(r, "×"));
     default:
-      return {};
+      return QString::fromStdString(ValueText(r, *kValues[column]));
   }
 }
 
@@ -177,7 +119,7 @@ void AdviserTableModel::sort(int column, Qt::SortOrder order) {
         if (const int c = CompareNumbers(a.dw, b.dw); c != 0) return c;
         return a.Ns < b.Ns ? -1 : b.Ns < a.Ns ? 1 : 0;
       default:
-        return CompareNumbers(Key(a, column), Key(b, column));
+        return CompareNumbers(ValueOf(a, *kValues[column]), ValueOf(b, *kValues[column]));
     }
   };
   emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);

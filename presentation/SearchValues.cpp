@@ -1,0 +1,81 @@
+#include "SearchValues.h"
+
+#include "NumberText.h"
+
+namespace velmora {
+
+double ValueOf(const SearchRow& r, SearchValue value) {
+  switch (value) {
+    case SearchValue::rings:
+      return r.rings;
+    case SearchValue::F:
+      return r.F;
+    case SearchValue::ripple:
+      return r.ripple;
+    case SearchValue::N:
+      return r.N;
+    case SearchValue::L:
+      return r.L;
+    case SearchValue::L0:
+      return r.L0;
+    case SearchValue::Bpk:
+      return r.Bpk;
+    case SearchValue::Bac:
+      return r.Bac;
+    case SearchValue::fill:
+      return r.fill;
+    case SearchValue::Jmax:
+      return r.Jmax;
+    case SearchValue::Pcore:
+      return r.Pcore;
+    case SearchValue::Pw:
+      return r.Pw;
+    case SearchValue::Ptot:
+      return r.Ptot;
+    case SearchValue::dT:
+      return r.dT;
+    case SearchValue::ODw:
+      return r.ODw;
+    case SearchValue::Hw:
+      return r.Hw;
+    case SearchValue::volume:
+      return r.volume;
+  }
+  return 0;
+}
+
+std::string ValueText(const SearchRow& r, SearchValue value) {
+  switch (value) {
+    case SearchValue::rings:
+      return FormatInt(r.rings);
+    case SearchValue::N:
+      return FormatInt(r.N);
+    case SearchValue::F:
+    case SearchValue::ripple:
+      return FormatRoundTrip(ValueOf(r, value));
+    case SearchValue::L:
+    case SearchValue::L0:
+    case SearchValue::Jmax:
+    case SearchValue::volume:
+      return FormatFixed(ValueOf(r, value), 2);
+    case SearchValue::Bpk:
+    case SearchValue::Bac:
+    case SearchValue::fill:
+    case SearchValue::Pcore:
+    case SearchValue::Pw:
+    case SearchValue::Ptot:
+      return FormatFixed(ValueOf(r, value), 3);
+    case SearchValue::dT:
+      return FormatFixed(r.dT, 0);
+    case SearchValue::ODw:
+    case SearchValue::Hw:
+      return FormatFixed(ValueOf(r, value), 1);
+  }
+  return {};
+}
+
+std::string WireText(const SearchRow& r, std::string_view times) {
+  return FormatInt(r.Ns) + std::string(times) + FormatFixed(r.dw, 2);
+}
+
+}  // namespace velmora

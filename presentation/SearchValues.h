@@ -1,0 +1,24 @@
+#pragma once
+// The numbers of a search row as the tables of results show them: the
+// adviser's and velmora-calc's sweep. Texts are ASCII.
+
+#include <string>
+#include <string_view>
+
+#include "Search.h"
+
+namespace velmora {
+
+enum class SearchValue { rings, F, ripple, N, L, L0, Bpk, Bac, fill, Jmax, Pcore, Pw, Ptot, dT, ODw, Hw, volume };
+
+// The value itself, for sorting.
+double ValueOf(const SearchRow& row, SearchValue value);
+
+// Whole numbers as such, F and the ripple as given, the rest with the
+// decimals the window shows them with.
+std::string ValueText(const SearchRow& row, SearchValue value);
+
+// "2×1.32": strands and wire diameter, joined by `times`.
+std::string WireText(const SearchRow& row, std::string_view times);
+
+}  // namespace velmora
