@@ -12,37 +12,33 @@ namespace velmora {
 
 namespace {
 
-struct Heading {
-  const char* text;  // UTF-8; the unit on a second line
+struct Column {
+  const char* heading;  // UTF-8; the unit on a second line
   const char* tip;
+  // The value the column shows and sorts by; none for the core, the material
+  // and the wire, which have their own.
+  std::optional<SearchValue> value;
 };
 
-constexpr Heading kHeadings[AdviserTableModel::kColumns] = {
-    {"Сердечник", "Кольцо из базы сердечников"},
-    {"Материал", "Материал кольца"},
-    {"Колец", "Число колец в пакете"},
-    {"F\nкГц", "Частота преобразования"},
-    {"Пульс.\n%", "Размах пульсации тока в дросселе"},
-    {"Витков", "Число витков дросселя"},
-    {"L\nмкГн", "Индуктивность дросселя"},
-    {"Bpk\nТ", "Амплитуда индукции"},
-    {"Провод\nжил×мм", "Число жил и диаметр провода"},
-    {"Заполн.", "Коэффициент заполнения окна"},
-    {"Pcore\nВт", "Мощность потерь в магнитопроводе"},
-    {"Pw\nВт", "Мощность потерь в обмотке"},
-    {"Ptot\nВт", "Полная мощность потерь"},
-    {"dT\nград.", "Ожидаемая температура перегрева"},
-    {"Dобм\nмм", "Наружный диаметр кольца с обмоткой"},
-    {"Hобм\nмм", "Высота кольца с обмоткой"},
-    {"Vобм\nсм3", "Объем кольца с обмоткой"},
+constexpr Column kColumnsShown[AdviserTableModel::kColumns] = {
+    {"Сердечник", "Кольцо из базы сердечников", std::nullopt},
+    {"Материал", "Материал кольца", std::nullopt},
+    {"Колец", "Число колец в пакете", SearchValue::rings},
+    {"F\nкГц", "Частота преобразования", SearchValue::F},
+    {"Пульс.\n%", "Размах пульсации тока в дросселе", SearchValue::ripple},
+    {"Витков", "Число витков дросселя", SearchValue::N},
+    {"L\nмкГн", "Индуктивность дросселя", SearchValue::L},
+    {"Bpk\nТ", "Амплитуда индукции", SearchValue::Bpk},
+    {"Провод\nжил×мм", "Число жил и диаметр провода", std::nullopt},
+    {"Заполн.", "Коэффициент заполнения окна", SearchValue::fill},
+    {"Pcore\nВт", "Мощность потерь в магнитопроводе", SearchValue::Pcore},
+    {"Pw\nВт", "Мощность потерь в обмотке", SearchValue::Pw},
+    {"Ptot\nВт", "Полная мощность потерь", SearchValue::Ptot},
+    {"dT\nград.", "Ожидаемая температура перегрева", SearchValue::dT},
+    {"Dобм\nмм", "Наружный диаметр кольца с обмоткой", SearchValue::ODw},
+    {"Hобм\nмм", "Высота кольца с обмоткой", SearchValue::Hw},
+    {"Vобм\nсм3", "Объем кольца с обмоткой", SearchValue::volume},
 };
-
-// The value each numeric column shows and sorts by; the core, the material
-// and the wire have their own order.
-constexpr std::optional<SearchValue> kValues[AdviserTableModel::kColumns] = {
-    std::nullopt,      std::nullopt,     SearchValue::rings, SearchValue::F,    SearchValue::ripple, SearchValue::N,
-    SearchValue::L,    SearchValue::Bpk, std::nullopt,       SearchValue::fill, SearchValue::Pcore,  SearchValue::Pw,
-    SearchValue::Ptot, SearchValue::dT,  SearchValue::ODw,   SearchValue::Hw,   SearchValue::volume};
 
 // -1, 0 or 1 for two numbers, NaN after every number.
 int CompareNumbers(double a, double b) {
@@ -82,7 +78,7 @@ QString AdviserTableModel::Cell(const SearchRow& r, int column) const {
     case kWire:
       return QString::fromUtf8(WireText(r, "×"));
     default:
-      return QString::fromStdString(ValueText(r, *kValues[column]));
+      return QString::fromStdString(ValueText(r, *kColumnsShown[column].value));
   }
 }
 
@@ -99,8 +95,8 @@ QVariant AdviserTableModel::data(const QModelIndex& index, int role) const {
 
 QVariant AdviserTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
   if (orientation != Qt::Horizontal || section < 0 || section >= kColumns) return {};
-  if (role == Qt::DisplayRole) return QString::fromUtf8(kHeadings[section].text);
-  if (role == Qt::ToolTipRole) return QString::fromUtf8(kHeadings[section].tip);
+  if (role == Qt::DisplayRole) return QString::fromUtf8(kColumnsShown[section].heading);
+  if (role == Qt::ToolTipRole) return QString::fromUtf8(kColumnsShown[section].tip);
   if (role == Qt::InitialSortOrderRole) return QVariant::fromValue(Qt::AscendingOrder);  // least first
   return {};
 }
@@ -119,7 +115,7 @@ void AdviserTableModel::sort(int column, Qt::SortOrder order) {
         if (const int c = CompareNumbers(a.dw, b.dw); c != 0) return c;
         return a.Ns < b.Ns ? -1 : b.Ns < a.Ns ? 1 : 0;
       default:
-        return CompareNumbers(ValueOf(a, *kValues[column]), ValueOf(b, *kValues[column]));
+        return CompareNumbers(ValueOf(a, *kColumnsShown[column].value), ValueOf(b, *kColumnsShown[column].value));
     }
   };
   emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
