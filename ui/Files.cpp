@@ -4,6 +4,7 @@
 
 #include "Cp1251.h"
 #include "Encoding.h"
+#include "MessageBoxes.h"
 #include "QtText.h"
 #include "TextCompare.h"
 
@@ -39,6 +40,12 @@ std::string WriteFailureText(std::string_view cp1251Name, const WriteError& erro
   std::string text(std::string("Не удалось записать файл \""_w) + std::string(cp1251Name) + "\"");
   if (!error.reason.empty()) text += ": " + Cp1251FromUtf8Lossy(error.reason);
   return text;
+}
+
+bool WriteChosenFile(QWidget* parent, const std::filesystem::path& file, std::string_view bytes) {
+  const auto error = WriteWholeFile(file, bytes);
+  if (error) MessageBoxes::Show(parent, "Внимание!"_w, WriteFailureText(Cp1251FromUtf8Lossy(file.string()), *error));
+  return !error;
 }
 
 }  // namespace velmora

@@ -1,6 +1,6 @@
 #pragma once
-// Files by bare name in the current folder. Names are Windows-1251, as the
-// window holds them; on disk they are UTF-8.
+// Files by bare name in the current folder, and files the user chose. Names
+// are Windows-1251, as the window holds them; on disk they are UTF-8.
 
 #include <filesystem>
 #include <optional>
@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "FileStore.h"
+
+class QWidget;
 
 namespace velmora {
 
@@ -26,5 +28,9 @@ std::vector<std::string> ListDesignFileNames();
 
 // "Не удалось записать файл "<name>": <reason>", Windows-1251.
 std::string WriteFailureText(std::string_view cp1251Name, const WriteError& error);
+
+// Writes a file chosen in a save dialog, anywhere, as WriteWholeFile does. A
+// failure is told in a message box over `parent`, and gives false.
+bool WriteChosenFile(QWidget* parent, const std::filesystem::path& file, std::string_view bytes);
 
 }  // namespace velmora

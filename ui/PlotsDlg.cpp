@@ -12,10 +12,7 @@
 #include "FigurePainter.h"
 #include "FigureSvg.h"
 #include "FileDialogs.h"
-#include "FileStore.h"
 #include "Files.h"
-#include "MessageBoxes.h"
-#include "QtText.h"
 
 namespace velmora {
 
@@ -89,8 +86,7 @@ void CPlotsDlg::OnSaveCommand() {
                                 {{std::string("Рисунок SVG"_w), "svg"}, {std::string("Рисунок PNG"_w), "png"}}};
   const std::optional<SaveFileChoice> choice = FileDialogs::ChooseFileToSave(this, request);
   if (!choice) return;
-  if (const auto error = WriteWholeFile(choice->file, FileBytes(choice->type)))
-    MessageBoxes::Show(this, "Внимание!"_w, WriteFailureText(Cp1251FromUtf8Lossy(choice->file.string()), *error));
+  WriteChosenFile(this, choice->file, FileBytes(choice->type));
 }
 
 std::string CPlotsDlg::FileBytes(std::size_t type) const {

@@ -9,10 +9,7 @@
 #include "Cp1251.h"
 #include "DesignReport.h"
 #include "FileDialogs.h"
-#include "FileStore.h"
 #include "Files.h"
-#include "MessageBoxes.h"
-#include "QtText.h"
 #include "ReportPdf.h"
 #include "VelmoraDlg.h"
 #include "WindowIds.h"
@@ -37,11 +34,7 @@ void CVelmoraDlg::OnReportCommand() {
   const DesignReport report =
       ComposeReport({inputs_, geometry_, *material_.row, results_, texts_, lastRun_}, TodayText());
   const std::string bytes = ReportBytes(report, static_cast<ReportFormat>(choice->type));
-  if (const auto error = WriteWholeFile(choice->file, bytes)) {
-    MessageBoxes::Show(this, "Внимание!"_w, WriteFailureText(Cp1251FromUtf8Lossy(choice->file.string()), *error));
-    return;
-  }
-  Focus(wnd::kCalculate);
+  if (WriteChosenFile(this, choice->file, bytes)) Focus(wnd::kCalculate);
 }
 
 }  // namespace velmora
