@@ -41,10 +41,6 @@ def check_row(row):
     name, *texts, source = row
     if not name or any(c in name for c in "[]"):
         fail(f"unusable name {name!r}")
-    # A lookup finds a key's first occurrence after the name, so a name must
-    # not hold a key text.
-    if any(key in name for key in KEYS):
-        fail(f"{name}: the name holds a key text ({', '.join(KEYS)})")
     for key, text in zip(KEYS, texts):
         try:
             value = float(text)
@@ -79,13 +75,16 @@ def database(csv_path):
     if not rows or rows[0] != HEADER:
         fail(f"{csv_path}: the header is not {','.join(HEADER)}")
     text = ""
+    names = set()
     for row in rows[1:]:
         if len(row) != len(HEADER):
             fail(f"{csv_path}: row {row!r} does not have {len(HEADER)} fields")
         check_row(row)
-        # A lookup and a removal find a name's first occurrence in the text.
-        if row[0] in text:
-            fail(f"{row[0]}: the name occurs in an earlier entry")
+        # Names are compared ignoring case, as the window compares a core it
+        # is asked to add: an entry of the same name would be shadowed.
+        if row[0].casefold() in names:
+            fail(f"{row[0]}: the name is taken by an earlier entry")
+        names.add(row[0].casefold())
         text += entry(row)
     try:
         return text.encode("cp1251")
