@@ -6,6 +6,7 @@
 #include "DesignFile.h"
 #include "Encoding.h"
 #include "Materials.h"
+#include "NumberText.h"
 #include "TextCompare.h"
 
 namespace velmora::cli {
@@ -30,6 +31,10 @@ std::string Quoted(const std::string& utf8) {
 // begin.
 std::string ReadProblem(const std::string& what, const std::string& file, const ReadError& error) {
   if (error.kind == ReadError::Kind::NotRegular) return "the " + what + " " + Quoted(file) + " is not a regular file";
+  if (error.kind == ReadError::Kind::TooLarge)
+    return "the " + what + " " + Quoted(file) + " is larger than " +
+           FormatInt(static_cast<long long>(error.limit >> 20)) + " MiB (" +
+           FormatInt(static_cast<long long>(error.limit)) + " bytes) and is not read";
   return "cannot read the " + what + " " + Quoted(file) + ": " + error.reason;
 }
 

@@ -78,6 +78,9 @@ CoreDatabase::LoadResult CoreDatabase::Load() {
       case ReadError::Kind::NotRegular:
         fileState_ = FileState::NotLoaded;
         return {LoadStatus::NotRegular, error.reason};
+      case ReadError::Kind::TooLarge:
+        fileState_ = FileState::NotLoaded;
+        return {LoadStatus::TooLarge, error.reason};
       case ReadError::Kind::Unreadable:
         break;
     }
@@ -90,7 +93,7 @@ CoreDatabase::LoadResult CoreDatabase::Load() {
 }
 
 bool CoreDatabase::Read(ReadError* error) {
-  auto bytes = ReadWholeFile(file_, error);
+  auto bytes = ReadWholeFile(file_, error, kSizeLimit);
   if (!bytes) return false;
   // Whole, NUL bytes included: entries after a NUL are listed and kept.
   text_ = std::move(*bytes);

@@ -18,6 +18,8 @@ namespace velmora {
 class CoreDatabase {
  public:
   static constexpr std::string_view kFileName = "BaseRingCores.txt";
+  // The largest file that is read, in bytes (256 MiB, some two million rings).
+  static constexpr std::uintmax_t kSizeLimit = std::uintmax_t{256} << 20;
 
   explicit CoreDatabase(std::filesystem::path file = std::filesystem::path(kFileName));
 
@@ -28,13 +30,14 @@ class CoreDatabase {
     Missing,     // no file: the text is unchanged, and the first save creates the file
     NotRegular,  // a folder, a device or a FIFO: not read, and never written
     Unreadable,  // there, but it could not be read: never written
+    TooLarge,    // larger than kSizeLimit: not read, and never written
   };
   struct LoadResult {
     LoadStatus status;
     std::string reason;  // the system's description when Missing or Unreadable, UTF-8
   };
 
-  // Reads the whole file, NUL bytes included, whatever its size. The text is
+  // Reads the whole file, NUL bytes included, up to kSizeLimit. The text is
   // unchanged unless the file was read. A file that cannot be opened for
   // writing, or has no write permission bit (read-only even for root, who
   // could write it), is ReadOnly.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <stdexcept>
 #include <utility>
 
@@ -120,7 +121,13 @@ bool SetDesignValue(std::string_view key, std::string_view value, DesignInputs& 
 std::string StoredRings(std::string_view text) {
   // The field holds digits only; what it cannot show, and the 0 or nothing
   // that the calculation takes for one ring, is one ring.
-  return FormatInt(std::max(ParseLeadingInt(text), 1));
+  const int rings = ParseLeadingInt(text);
+  if (rings < INT_MAX) return FormatInt(std::max(rings, 1));
+  // Too many to count: kept as written, for the calculation to refuse, not
+  // made another stack.
+  constexpr std::string_view kDigits = "0123456789";
+  const std::size_t first = text.find_first_not_of('0', text.find_first_of(kDigits));
+  return std::string(text.substr(first, text.find_first_not_of(kDigits, first) - first));
 }
 
 std::string_view UnwritableKey(const DesignInputs& inputs) {
@@ -136,7 +143,7 @@ std::optional<WriteError> WriteDesignFile(const std::filesystem::path& file, con
 }
 
 bool ReadDesignFile(const std::filesystem::path& file, DesignInputs& inputs, ReadError* error) {
-  const auto bytes = ReadWholeFile(file, error);
+  const auto bytes = ReadWholeFile(file, error, kDesignFileSizeLimit);
   if (!bytes) return false;
   ParseDesignFile(TextUpToNul(*bytes), inputs);
   return true;

@@ -3,6 +3,7 @@
 // key lines "key\t= value\r\n", Windows-1251; the last, "rings", came later
 // and a file without it holds one ring.
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <span>
@@ -15,6 +16,10 @@
 namespace velmora {
 
 inline constexpr std::string_view kSettingsFileName = "Velmora.ini";
+
+// The largest design or settings file that is read, in bytes (1 MiB): one the
+// program writes holds a few hundred bytes.
+inline constexpr std::uintmax_t kDesignFileSizeLimit = 1 << 20;
 
 // The bytes of a design file for these inputs. The stack is written as
 // StoredRings makes it.
@@ -39,9 +44,10 @@ std::span<const std::string_view> DesignFileKeys();
 bool SetDesignValue(std::string_view key, std::string_view value, DesignInputs& inputs);
 
 // The stack field's text as a design file stores it: its leading whole
-// number, or "1" when there is none or it is below one. What is read back is
-// digits the field can show, and whatever the field can hold ("", "0",
-// "007") calculates as before.
+// number, or "1" when there is none or it is below one; a number too large
+// for an int keeps its digits. What is read back is digits the field can
+// show, and whatever the field can hold ("", "0", "007") calculates as
+// before.
 std::string StoredRings(std::string_view text);
 
 // The key of the first text, in file order, that a design file cannot hold:
@@ -53,9 +59,9 @@ std::string_view UnwritableKey(const DesignInputs& inputs);
 // then throws std::invalid_argument and writes nothing.
 std::optional<WriteError> WriteDesignFile(const std::filesystem::path& file, const DesignInputs& inputs);
 
-// The whole file, whatever its size, up to its first NUL. False, with
-// `inputs` unchanged and `error` (if given) saying why, when the file cannot
-// be read or is no regular file.
+// The whole file up to its first NUL. False, with `inputs` unchanged and
+// `error` (if given) saying why, when the file cannot be read, is no regular
+// file, or is larger than kDesignFileSizeLimit.
 bool ReadDesignFile(const std::filesystem::path& file, DesignInputs& inputs, ReadError* error = nullptr);
 
 // The proposed name of a design file (Windows-1251), e.g.

@@ -2,13 +2,18 @@
 
 #include <fcntl.h>
 #include <limits.h>
+#include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <cstdio>
 #include <ctime>
+#include <limits>
 #include <system_error>
 #include <vector>
 
@@ -103,40 +108,96 @@ void SyncFolder(const fs::path& folder) {
   ::close(fd);
 }
 
-// ".<name>." followed by six characters is the temporary of <name>. A name too
-// long for that is shortened at a character boundary, so the temporary's name
-// still fits the folder's limit (255 bytes on the usual file systems).
-std::string TemporaryStem(const fs::path& folder, std::string name) {
+// ".<name>.<pid>.XXXXXX" is the temporary of <name> that process <pid> writes,
+// XXXXXX being mkstemp's six letters and digits; it holds an exclusive flock
+// from its creation until it has been renamed. Earlier versions wrote
+// ".<name>.XXXXXX" and no lock. A name too long for that is shortened at a
+// character boundary, so the temporary's name still fits the folder's limit
+// (255 bytes on the usual file systems).
+constexpr std::size_t kRandomLength = 6;
+constexpr std::size_t kPidDigits = 10;                                  // pid_t's largest, 2147483647
+constexpr std::size_t kAdded = 1 + 1 + kPidDigits + 1 + kRandomLength;  // ".", ".<pid>.XXXXXX"
+constexpr std::size_t kEarlierAdded = 1 + 1 + kRandomLength;            // ".", ".XXXXXX"
+constexpr std::time_t kStale = 60;  // s: older than this and not locked, whoever made it
+
+std::string ShortenedName(const fs::path& folder, std::string name, std::size_t added) {
   long limit = ::pathconf(folder.empty() ? "." : folder.c_str(), _PC_NAME_MAX);
   if (limit <= 0) limit = NAME_MAX;
-  constexpr std::size_t kAdded = 8;  // "." before, ".XXXXXX" after
-  const std::size_t room = static_cast<std::size_t>(limit) > kAdded ? static_cast<std::size_t>(limit) - kAdded : 1;
+  const std::size_t room = static_cast<std::size_t>(limit) > added ? static_cast<std::size_t>(limit) - added : 1;
   if (name.size() > room) {
     std::size_t cut = room;
     while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) --cut;  // inside a UTF-8 character
     name.resize(cut);
   }
-  return "." + name + ".";
+  return name;
 }
 
-// A crash between creating a temporary and renaming it leaves the temporary
-// behind. Whatever of the stem's pattern is older than a minute is such a
-// remnant: a write in progress keeps touching its file.
-void RemoveStaleTemporaries(const fs::path& folder, const std::string& stem) {
-  constexpr std::time_t kStale = 60;  // s
+bool IsAlphanumeric(char c) {
+  return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+// What the name of a temporary tells: the (perhaps shortened) name of its
+// target and, from this version on, the process that writes it.
+struct TemporaryName {
+  std::string_view target;
+  pid_t writer = 0;  // 0: an earlier version's, which names none
+};
+
+// The readings of a file name as a temporary, this version's first: none;
+// the earlier form; or, when what precedes the six characters ends in
+// ".<digits>", this version's too.
+std::vector<TemporaryName> ReadTemporaryName(std::string_view name) {
+  std::vector<TemporaryName> readings;
+  if (name.size() < 2 + 1 + kRandomLength || name.front() != '.') return readings;
+  const std::string_view random = name.substr(name.size() - kRandomLength);
+  if (name[name.size() - kRandomLength - 1] != '.' || !std::all_of(random.begin(), random.end(), IsAlphanumeric))
+    return readings;
+  const std::string_view base = name.substr(1, name.size() - 2 - kRandomLength);
+  if (const std::size_t dot = base.rfind('.'); dot != std::string_view::npos && dot > 0) {
+    const std::string_view digits = base.substr(dot + 1);
+    long long pid = 0;
+    const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), pid);
+    if (ec == std::errc() && end == digits.data() + digits.size() && digits.size() <= kPidDigits && pid > 0 &&
+        pid <= std::numeric_limits<pid_t>::max())
+      readings.push_back({base.substr(0, dot), static_cast<pid_t>(pid)});
+  }
+  readings.push_back({base, 0});
+  return readings;
+}
+
+// Whether a temporary is a remnant that may go: nobody holds its lock, and
+// its writer has ended or it is older than kStale. The lock decides while a
+// writer lives, however long it takes; the writer's process id covers the
+// moment between the temporary's creation and its lock, and the age a
+// process id that another process has taken since. A file system without
+// flock leaves the process id and the age to decide.
+void RemoveIfStale(const fs::path& temporary, pid_t writer, std::time_t now) {
+  struct stat named {};
+  if (::lstat(temporary.c_str(), &named) != 0 || !S_ISREG(named.st_mode)) return;
+  Descriptor fd(::open(temporary.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW));
+  struct stat opened {};
+  if (fd.get() >= 0) {
+    if (::fstat(fd.get(), &opened) != 0 || !SameFile(opened, named)) return;
+    if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) return;  // being written
+  }
+  const bool ended = writer > 0 && ::kill(writer, 0) != 0 && errno == ESRCH;
+  if (!ended && named.st_mtime >= now - kStale) return;
+  ::unlink(temporary.c_str());
+}
+
+// Removes the stale temporaries in `folder` of the targets `owned` takes, as
+// (the target's name as the temporary holds it, whether it names a writer).
+template <class Owned>
+void RemoveStaleTemporariesOf(const fs::path& folder, Owned owned) {
   const std::time_t now = std::time(nullptr);
   std::error_code ec;
   for (fs::directory_iterator it(folder.empty() ? "." : folder, ec), end; !ec && it != end; it.increment(ec)) {
     const std::string name = it->path().filename().string();
-    if (name.size() != stem.size() + 6 || name.compare(0, stem.size(), stem) != 0) continue;
-    bool random = true;
-    for (std::size_t i = stem.size(); i < name.size(); ++i) {
-      const char c = name[i];
-      random = random && ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'));
-    }
-    struct stat st {};
-    if (random && ::lstat(it->path().c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_mtime < now - kStale)
-      ::unlink(it->path().c_str());
+    for (const TemporaryName& reading : ReadTemporaryName(name))
+      if (owned(reading.target, reading.writer != 0)) {
+        RemoveIfStale(it->path(), reading.writer, now);
+        break;
+      }
   }
 }
 
@@ -158,9 +219,13 @@ std::optional<WriteError> WriteStraight(const fs::path& file, const struct stat&
 
 }  // namespace
 
-std::optional<std::string> ReadWholeFile(const fs::path& file, ReadError* error) {
+std::optional<std::string> ReadWholeFile(const fs::path& file, ReadError* error, std::uintmax_t limit) {
   const auto fail = [error](ReadError::Kind kind, int code) -> std::optional<std::string> {
     if (error) *error = {kind, code == 0 ? std::string() : Reason(code)};
+    return std::nullopt;
+  };
+  const auto tooLarge = [error, limit]() -> std::optional<std::string> {
+    if (error) *error = {ReadError::Kind::TooLarge, {}, limit};
     return std::nullopt;
   };
   // Looked at before opening: opening a device can have effects of its own.
@@ -174,19 +239,29 @@ std::optional<std::string> ReadWholeFile(const fs::path& file, ReadError* error)
   if (fd.get() < 0) return fail(errno == ENOENT ? ReadError::Kind::Missing : ReadError::Kind::Unreadable, errno);
   if (::fstat(fd.get(), &st) != 0) return fail(ReadError::Kind::Unreadable, errno);
   if (!S_ISREG(st.st_mode)) return fail(ReadError::Kind::NotRegular, 0);
+  if (static_cast<std::uintmax_t>(st.st_size) > limit) return tooLarge();
   std::string bytes;
   if (st.st_size > 0) bytes.reserve(static_cast<std::size_t>(st.st_size));
   std::vector<char> chunk(1 << 16);
   for (;;) {
-    const ssize_t got = ::read(fd.get(), chunk.data(), chunk.size());
+    // A file grown since it was looked at is read up to one byte past the
+    // limit, which is enough to know.
+    const std::uintmax_t room = limit - bytes.size();
+    const std::size_t want = room < chunk.size() ? static_cast<std::size_t>(room) + 1 : chunk.size();
+    const ssize_t got = ::read(fd.get(), chunk.data(), want);
     if (got < 0) {
       if (errno == EINTR) continue;
       return fail(ReadError::Kind::Unreadable, errno);
     }
     if (got == 0) break;
+    if (static_cast<std::uintmax_t>(got) > room) return tooLarge();
     bytes.append(chunk.data(), static_cast<std::size_t>(got));
   }
   return bytes;
+}
+
+void RemoveStaleTemporaries(const fs::path& folder, const std::function<bool(std::string_view name)>& owned) {
+  RemoveStaleTemporariesOf(folder, [&](std::string_view of, bool) { return owned(of); });
 }
 
 std::string_view TextUpToNul(std::string_view bytes) {
@@ -216,8 +291,9 @@ std::optional<WriteError> WriteWholeFile(const fs::path& file, std::string_view 
   if (!resolved) return fail(linkError);
   const fs::path& target = *resolved;
   const fs::path folder = target.parent_path();
-  const std::string stem = TemporaryStem(folder, target.filename().string());
-  std::string temporary = (folder / (stem + "XXXXXX")).string();
+  const std::string name = target.filename().string();
+  const std::string shortened = ShortenedName(folder, name, kAdded);
+  std::string temporary = (folder / ("." + shortened + "." + std::to_string(::getpid()) + ".XXXXXX")).string();
 
   Descriptor fd(::mkostemp(temporary.data(), O_CLOEXEC));
   if (fd.get() < 0) return fail(errno);
@@ -225,6 +301,12 @@ std::optional<WriteError> WriteWholeFile(const fs::path& file, std::string_view 
     ::unlink(temporary.c_str());
     return fail(error);
   };
+  // Held until the temporary has its target's name, through a second
+  // descriptor of the same open file, so that checking the close below does
+  // not let it go. Best effort: without it the process id still marks the
+  // temporary as this process's.
+  ::flock(fd.get(), LOCK_EX | LOCK_NB);
+  const Descriptor lock(::dup(fd.get()));
 
   if (!WriteAll(fd.get(), bytes)) return discard(errno);
   if (::fchmod(fd.get(), exists ? st.st_mode & 07777 : NewFileMode()) != 0) return discard(errno);
@@ -242,7 +324,9 @@ std::optional<WriteError> WriteWholeFile(const fs::path& file, std::string_view 
     return discard(errno);
   }
   SyncFolder(folder);
-  RemoveStaleTemporaries(folder, stem);
+  const std::string earlier = ShortenedName(folder, name, kEarlierAdded);
+  RemoveStaleTemporariesOf(
+      folder, [&](std::string_view of, bool withWriter) { return of == (withWriter ? shortened : earlier); });
   return std::nullopt;
 }
 

@@ -247,6 +247,8 @@ TEST_F(CoreDatabaseFile, AReadOnlyOrUnreadableDatabaseIsNeverRewritten) {
       {"a folder", [&] { std::filesystem::create_directory(file_); }, Status::NotRegular, Guard::NotLoaded},
       {"a FIFO, which must not block the load", [&] { ::mkfifo(file_.c_str(), 0644); }, Status::NotRegular,
        Guard::NotLoaded},
+      {"larger than the limit", [&] { testing::WriteSparseFile(file_, CoreDatabase::kSizeLimit + 1, text); },
+       Status::TooLarge, Guard::NotLoaded},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -267,7 +269,9 @@ TEST_F(CoreDatabaseFile, AReadOnlyOrUnreadableDatabaseIsNeverRewritten) {
     EXPECT_EQ(added->file, std::filesystem::path(file_));
     EXPECT_EQ(db.Text(), before);
     EXPECT_EQ(FolderEntries(Folder()), std::set<std::string>{file_});
-    if (std::filesystem::is_regular_file(file_)) {
+    if (c.status == Status::TooLarge) {
+      EXPECT_EQ(std::filesystem::file_size(file_), CoreDatabase::kSizeLimit + 1);
+    } else if (std::filesystem::is_regular_file(file_)) {
       ::chmod(file_.c_str(), 0644);
       EXPECT_EQ(ReadFile(file_), text);
     }

@@ -110,7 +110,14 @@ TEST_F(DesignFileTest, TheStackIsStoredAsAWholeNumberOfRings) {
     const char* field;  // the field's text when written
     const char* stored;
   } written[] = {
-      {"2", "2"}, {"007", "7"}, {"", "1"}, {"0", "1"}, {"99999999999", "2147483647"},
+      {"2", "2"},
+      {"007", "7"},
+      {"", "1"},
+      {"0", "1"},
+      {"2147483646", "2147483646"},
+      // refused by the calculation as it stands, never made another stack
+      {"0099999999999", "99999999999"},
+      {"9223372036854775808", "9223372036854775808"},
   };
   for (const auto& c : written) {
     SCOPED_TRACE(c.field);
@@ -127,8 +134,16 @@ TEST_F(DesignFileTest, TheStackIsStoredAsAWholeNumberOfRings) {
     const char* line;  // hand-edited
     const char* read;
   } edited[] = {
-      {"rings\t=  3 \r\n", "3"}, {"rings\t= +4\r\n", "4"}, {"rings\t= 2,5\r\n", "2"}, {"rings\t= -2\r\n", "1"},
-      {"rings\t= two\r\n", "1"}, {"rings\t=\r\n", "1"},    {"rings 2\r\n", "1"},      {"Rings\t= 2\r\n", "1"},
+      {"rings\t=  3 \r\n", "3"},
+      {"rings\t= +4\r\n", "4"},
+      {"rings\t= 2,5\r\n", "2"},
+      {"rings\t= -2\r\n", "1"},
+      {"rings\t= two\r\n", "1"},
+      {"rings\t=\r\n", "1"},
+      {"rings 2\r\n", "1"},
+      {"Rings\t= 2\r\n", "1"},
+      {"rings\t= +99999999999x\r\n", "99999999999"},
+      {"rings\t= -99999999999\r\n", "1"},
   };
   for (const auto& c : edited) {
     SCOPED_TRACE(c.line);
@@ -312,6 +327,27 @@ TEST_F(DesignFileTest, AFileLongerThanTenThousandBytesIsReadWhole) {
   DesignInputs read;
   ASSERT_TRUE(ReadDesignFile("long.sav", read));
   EXPECT_EQ(read.F, "250");
+}
+
+// One byte over the limit and the file is not read at all, whatever it holds
+// first; up to the limit it reads, its tail of NULs ending the text.
+TEST_F(DesignFileTest, AFileOverOneMebibyteIsRefusedUnread) {
+  const std::string design = ComposeDesignFile(StartingValues());
+  testing::WriteSparseFile("limit.sav", kDesignFileSizeLimit, design);
+  testing::WriteSparseFile("over.sav", kDesignFileSizeLimit + 1, design);
+  testing::WriteSparseFile("Velmora.ini", std::uintmax_t{3} << 30, design);
+  DesignInputs read = Blank();
+  ASSERT_TRUE(ReadDesignFile("limit.sav", read));
+  ExpectSameFields(read, StartingValues());
+  for (const char* file : {"over.sav", "Velmora.ini"}) {
+    SCOPED_TRACE(file);
+    read = Blank();
+    ReadError error{};
+    EXPECT_FALSE(ReadDesignFile(file, read, &error));
+    EXPECT_EQ(error.kind, ReadError::Kind::TooLarge);
+    EXPECT_EQ(error.limit, std::uintmax_t{1048576});
+    ExpectSameFields(read, Blank());
+  }
 }
 
 TEST(DesignFileName, ComposesCoreMaterialAndInputs) {

@@ -1,9 +1,12 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <ctime>
 #include <functional>
@@ -75,6 +78,43 @@ TEST_F(FileStoreTest, AnUnreadableFileIsNamedAsSuch) {
   EXPECT_EQ(ReadWholeFile("f.txt", &error), std::nullopt);
   EXPECT_EQ(error.kind, ReadError::Kind::Unreadable);
   EXPECT_EQ(error.reason, std::system_category().message(EACCES));
+}
+
+// A file larger than its reader takes is refused by its size, unread: a
+// sparse file of gigabytes costs neither time nor memory. A /proc file has
+// size 0 and stands for a file that grew after its size was looked at.
+TEST_F(FileStoreTest, AFileOverItsReadersLimitIsRefusedUnread) {
+  constexpr std::uintmax_t kLimit = 1000;
+  const fs::path growing = "/proc/self/status";
+  ASSERT_EQ(fs::file_size(growing), 0u);
+  ASSERT_GT(ReadWholeFile(growing).value_or("").size(), kLimit / 10);
+  testing::WriteSparseFile("at.txt", kLimit, "head");
+  testing::WriteSparseFile("over.txt", kLimit + 1);
+  testing::WriteSparseFile("huge.txt", std::uintmax_t{3} << 30);
+  const struct {
+    fs::path path;
+    std::uintmax_t limit;
+    bool read;
+  } cases[] = {
+      {"at.txt", kLimit, true},
+      {"over.txt", kLimit, false},
+      {"huge.txt", kLimit, false},
+      {growing, kLimit / 10, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    ReadError error{ReadError::Kind::Missing, "unset"};
+    const auto bytes = ReadWholeFile(c.path, &error, c.limit);
+    if (c.read) {
+      ASSERT_TRUE(bytes.has_value());
+      EXPECT_EQ(*bytes, "head" + std::string(kLimit - 4, '\0'));
+    } else {
+      EXPECT_EQ(bytes, std::nullopt);
+      EXPECT_EQ(error.kind, ReadError::Kind::TooLarge);
+      EXPECT_EQ(error.limit, c.limit);
+      EXPECT_EQ(error.reason, "");
+    }
+  }
 }
 
 TEST_F(FileStoreTest, WritingReplacesTheFileAndLeavesNothingElse) {
@@ -225,6 +265,84 @@ TEST_F(FileStoreTest, ASuccessfulWriteRemovesStaleTemporariesOfItsOwnTarget) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(fs::exists(c.name), !c.removed);
   }
+}
+
+// A process that has ended, reaped so that its id is free.
+pid_t EndedProcess() {
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(0);
+  ::waitpid(child, nullptr, 0);
+  return child;
+}
+
+// A temporary names its writer's process and is locked while written: one
+// whose writer has ended goes with the next write of its target at once, one
+// still locked stays however old, and one neither locked nor ended stays
+// for the moment between its creation and its lock, not for good (another
+// process may have taken its writer's id).
+TEST_F(FileStoreTest, ASuccessfulWriteRemovesTheTemporariesOfEndedWriters) {
+  const std::string ended = std::to_string(EndedProcess());
+  const std::string alive = std::to_string(::getpid());
+  const std::string longName(255, 'L');
+  const struct {
+    std::string name;
+    std::time_t age;  // s
+    bool locked;
+    bool removed;
+  } cases[] = {
+      {".f.txt." + ended + ".Ab12Z9", 0, false, true},
+      {"." + longName.substr(0, 236) + "." + ended + ".Q7w0pX", 0, false, true},
+      {".f.txt." + ended + ".Ab12Z8", 120, true, false},  // still written, whatever the id says
+      {".f.txt." + alive + ".Ab12Z7", 0, false, false},   // just made, not locked yet
+      {".f.txt." + alive + ".Ab12Z6", 120, false, true},  // the id is another process's by now
+      {".f.txt." + alive + ".Ab12Z5", 120, true, false},
+      {".g.txt." + ended + ".Ab12Z9", 120, false, false},  // another target's
+  };
+  std::vector<int> locks;
+  for (const auto& c : cases) {
+    WriteFile(c.name, "remnant");
+    const timespec times[2] = {{std::time(nullptr) - c.age, 0}, {std::time(nullptr) - c.age, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, c.name.c_str(), times, 0), 0);
+    if (!c.locked) continue;
+    locks.push_back(::open(c.name.c_str(), O_RDONLY | O_CLOEXEC));
+    ASSERT_EQ(::flock(locks.back(), LOCK_EX | LOCK_NB), 0);
+  }
+  ASSERT_EQ(WriteWholeFile("f.txt", "new"), std::nullopt);
+  ASSERT_EQ(WriteWholeFile(longName, "new"), std::nullopt);
+  for (const int fd : locks) ::close(fd);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(fs::exists(c.name), !c.removed);
+  }
+  EXPECT_EQ(ReadFile("f.txt"), "new");
+}
+
+// The window's start clears its own files' remnants in its folder by the same
+// rule, whatever target they were for.
+TEST_F(FileStoreTest, StaleTemporariesOfChosenTargetsAreRemovedWithoutAWrite) {
+  const std::string ended = std::to_string(EndedProcess());
+  const std::string alive = std::to_string(::getpid());
+  const struct {
+    std::string name;
+    bool removed;
+  } cases[] = {
+      {".a.sav." + ended + ".Ab12Z9", true},
+      {".Velmora.ini." + ended + ".Ab12Z9", true},
+      {".a.sav." + alive + ".Ab12Z9", false},  // a write in progress
+      {".a.txt." + ended + ".Ab12Z9", false},  // not a file of the window's
+      {"a.sav", false},
+  };
+  for (const auto& c : cases) WriteFile(c.name, "x");
+  std::vector<std::string> asked;
+  RemoveStaleTemporaries(".", [&](std::string_view name) {
+    asked.emplace_back(name);
+    return name == "Velmora.ini" || (name.size() > 4 && name.substr(name.size() - 4) == ".sav");
+  });
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(fs::exists(c.name), !c.removed);
+  }
+  EXPECT_EQ(std::count(asked.begin(), asked.end(), "a.sav"), 2) << "asked by the target's name";
 }
 
 TEST_F(FileStoreTest, CreateOnlyNeverReplacesAFile) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -24,6 +25,15 @@ inline void WriteFile(const std::filesystem::path& file, std::string_view bytes)
 inline std::string ReadFile(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// `prefix` followed by zero bytes up to `size` bytes in all, without writing
+// them: a sparse file, so that gigabytes cost no disk and no time.
+inline void WriteSparseFile(const std::filesystem::path& file, std::uintmax_t size, std::string_view prefix = {}) {
+  WriteFile(file, prefix);
+  std::error_code error;
+  std::filesystem::resize_file(file, size, error);
+  if (error) ADD_FAILURE() << "cannot make " << file << " " << size << " bytes long: " << error.message();
 }
 
 // The names in a folder, to show that nothing was left behind.
