@@ -2,6 +2,7 @@
 // The design calculation: a design's numbers, a ring and a material in; the
 // results, how far the run got and why it stopped out. No texts.
 
+#include <limits>
 #include <optional>
 
 #include "CoreGeometry.h"
@@ -35,6 +36,8 @@ enum class Stop {
   TooLarge,            // not a finite number, or a value made from it is not
   UmaxBelowUmin,       // the supply range is upside down
   OuterNotAboveInner,  // the ring's OD is not above its ID
+  AboveLimit,          // above the largest value the input may have (UpperLimit)
+  SectionAboveRing,    // the ring's Ae is above the section its OD, ID and H leave
   // The operating point: checked in every one of its rounds.
   OutputTooLow,   // the on-time at Umax is under 0.1 µs
   OutputTooHigh,  // the duty ratio at Umin is over 0.9
@@ -83,6 +86,43 @@ struct Calculation {
 
   bool Completed() const { return stop == Stop::None; }
 };
+
+// The largest value an input may have, for those that have one, else an
+// infinity: no ring is larger, and no stack higher, than a choke can be
+// wound on. The search's stacks end at the same 100 rings.
+inline constexpr int kMaxRings = 100;
+constexpr double UpperLimit(InputField field) {
+  switch (field) {
+    case InputField::OD:
+    case InputField::ID:
+    case InputField::H:
+      return 1000;  // mm
+    case InputField::Ae:
+      return 100000;  // mm²
+    case InputField::le:
+      return 10000;  // mm
+    case InputField::rings:
+      return kMaxRings;
+    default:
+      return std::numeric_limits<double>::infinity();
+  }
+}
+
+// A ring's Ae may exceed its section (OD - ID) / 2 · H by this factor at most:
+// the rounding of published values.
+inline constexpr double kSectionAllowance = 1.01;
+
+// A refusal of the inputs: why, and the input it names.
+struct Refusal {
+  Stop stop = Stop::None;
+  InputField field = InputField::None;
+};
+
+// The first value of `ring` (OD..le) beyond what a ring can be: over its
+// UpperLimit (Stop::AboveLimit), or an Ae over the section the ring's OD, ID
+// and H leave, by more than kSectionAllowance (Stop::SectionAboveRing, when
+// OD > ID and H > 0). The calculation refuses such a ring.
+Refusal CheckRing(const CoreGeometry& ring);
 
 // %: the ripple of a design is kept within 1..200 % (NaN stays NaN).
 double LimitedRipple(double Irip);

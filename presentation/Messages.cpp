@@ -40,6 +40,33 @@ Message TooLargeMessage(InputField field) {
   return FieldRule(field, " слишком велико."_w);
 }
 
+// "... не должно быть больше 1000 мм."
+Message AboveLimitMessage(InputField field) {
+  std::string_view unit;
+  switch (field) {
+    case InputField::OD:
+    case InputField::ID:
+    case InputField::H:
+    case InputField::le:
+      unit = " мм"_w;
+      break;
+    case InputField::Ae:
+      unit = " мм2"_w;
+      break;
+    default:
+      break;
+  }
+  std::string rule(" не должно быть больше "_w);
+  rule += FormatInt(static_cast<long long>(UpperLimit(field)));
+  rule += unit;
+  rule += '.';
+  return FieldRule(field, rule);
+}
+
+Message SectionAboveRingMessage() {
+  return FieldRule(InputField::Ae, " больше сечения кольца по его размерам, (OD - ID) / 2 · H."_w);
+}
+
 Message UmaxBelowUminMessage() {
   return InputError(std::string("Максимальное напряжение питания должно быть не меньше минимального."_w));
 }
@@ -96,6 +123,10 @@ Message StopMessage(Stop stop, InputField field) {
       return UmaxBelowUminMessage();
     case Stop::OuterNotAboveInner:
       return OuterNotAboveInnerMessage();
+    case Stop::AboveLimit:
+      return AboveLimitMessage(field);
+    case Stop::SectionAboveRing:
+      return SectionAboveRingMessage();
     case Stop::OutputTooLow:
       return OutputTooLowMessage();
     case Stop::OutputTooHigh:

@@ -39,6 +39,16 @@ struct WorkingMaterial {
 // limited, and the ring count is read as an integer, commas and all.
 Design ConvertInputs(DesignInputs& inputs);
 
+// A ring typed for the database that no ring can be (see CheckRing), read
+// from its five field texts (ctl::kOD..kLe) as the database's values are
+// read: its message, naming the first field at fault, and that field's
+// control; nullopt when it may be added.
+struct RingRefusal {
+  Message message;
+  int control;
+};
+std::optional<RingRefusal> RefuseRing(const ControlTexts& texts);
+
 // What the presentation keeps besides the control texts: the pieces the two
 // value tooltips are built from and the window's three changing tooltips.
 // Those of L and Bpk keep the last completed calculation's texts; that of the

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "Formulas.h"
 #include "Labels.h"
 #include "NumberText.h"
@@ -60,6 +62,29 @@ Design ConvertInputs(DesignInputs& inputs) {
   // A text never reads as NaN, so the limit changes the ripple or leaves it.
   if (const double limited = LimitedRipple(d.Irip); limited != d.Irip) inputs.Irip = FormatFixed(limited, 0);
   return d;
+}
+
+std::optional<RingRefusal> RefuseRing(const ControlTexts& texts) {
+  struct Field {
+    InputField field;
+    int control;
+    double CoreGeometry::*value;
+  };
+  static constexpr Field kFields[] = {
+      {InputField::OD, ctl::kOD, &CoreGeometry::OD}, {InputField::ID, ctl::kID, &CoreGeometry::ID},
+      {InputField::H, ctl::kH, &CoreGeometry::H},    {InputField::Ae, ctl::kAe, &CoreGeometry::Ae},
+      {InputField::le, ctl::kLe, &CoreGeometry::le},
+  };
+  CoreGeometry ring;
+  for (const Field& f : kFields) {
+    const auto text = texts.find(f.control);
+    std::string number = text == texts.end() ? std::string() : text->second;
+    ring.*f.value = ConvertText(number);
+  }
+  const Refusal refusal = CheckRing(ring);
+  if (refusal.stop == Stop::None) return std::nullopt;
+  const auto at = std::ranges::find(kFields, refusal.field, &Field::field);
+  return RingRefusal{StopMessage(refusal.stop, refusal.field), at->control};
 }
 
 RunEnd RunCalculation(DesignInputs& inputs, CoreGeometry& core, WorkingMaterial& material, DesignResults& results,

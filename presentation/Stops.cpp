@@ -24,6 +24,8 @@ StopKind KindOf(Stop stop) {
     case Stop::TooLarge:
     case Stop::UmaxBelowUmin:
     case Stop::OuterNotAboveInner:
+    case Stop::AboveLimit:
+    case Stop::SectionAboveRing:
       break;
   }
   return StopKind::Validation;

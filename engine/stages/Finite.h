@@ -1,8 +1,8 @@
 #pragma once
 // Values that are no longer finite numbers: inputs at the edge of what a
-// double holds overflow on the way (a ring of 1e308 mm², a diameter of
-// 1e200 mm squared). The run is then refused, naming the input the value
-// came from.
+// double holds overflow on the way (the period of 1e-306 kHz; rings that
+// large are refused before the run). The run is then refused, naming the
+// input the value came from.
 
 #include "Calculation.h"
 

@@ -5,11 +5,6 @@
 
 namespace velmora {
 
-struct Refusal {
-  Stop stop = Stop::None;
-  InputField field = InputField::None;
-};
-
 // The first rule the inputs break, or Stop::None when they can be calculated.
 // `ripple` is the design's Irip after the limit.
 Refusal CheckInputs(const Design& design, double ripple, const CoreGeometry& ring);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "CalcFixture.h"
+#include "Finite.h"
 
 namespace velmora {
 namespace {
@@ -182,7 +183,7 @@ TEST(Calculation, StopsAtTheirStage) {
        Stop::FieldTooHigh, Stage::Magnetics, InputField::None},
       {"a thick ring with a small hole",
        [](Calc& c) {
-         c.ring = {12, 5, 10, 40, 25};
+         c.ring = {12, 5, 10, 34, 25};
        },
        Stop::NoFit, Stage::Layout, InputField::None},
   };
@@ -299,35 +300,46 @@ TEST(Calculation, DegenerateDesignsEndWithoutHarm) {
 // A value that overflows on the way refuses the run as too large, naming the
 // input it came from, after the stage that made it.
 TEST(Calculation, ValuesThatAreNotFiniteRefuseTheRun) {
+  Calc calc;
+  calc.design.F = 1e-306;  // kHz: the period overflows
+  const Calculation& out = calc.Run();
+  EXPECT_EQ(out.stop, Stop::TooLarge);
+  EXPECT_EQ(out.field, InputField::F);
+  EXPECT_EQ(out.reached, Stage::OperatingPoint);
+  EXPECT_TRUE(out.stageDone);
+}
+
+// Rings beyond the limits, which alone made the later stages overflow, are
+// refused before the run; should a later value overflow all the same, the
+// input named is the one it came from.
+TEST(Calculation, ALaterValueThatIsNotFiniteNamesTheInputItCameFrom) {
   struct Case {
     const char* name;
-    std::function<void(Calc&)> change;
+    std::function<void(Calculation&)> change;
     InputField field;
     Stage stage;
   };
   const Case cases[] = {
-      {"a section of 1e308 mm²: the volume", [](Calc& c) { c.ring.Ae = 1e308; }, InputField::Ae, Stage::Stack},
-      {"an outer diameter of 1e200 mm: the wound ring", [](Calc& c) { c.ring.OD = 1e200; }, InputField::OD,
-       Stage::Losses},
+      {"a section of 1e308 mm²: the volume", [](Calculation& c) { c.core.Ae = 1e308, c.core.Ve = INFINITY; },
+       InputField::Ae, Stage::Stack},
+      {"an outer diameter of 1e200 mm: the wound ring",
+       [](Calculation& c) { c.core.OD = 1e200, c.results.ODw = INFINITY; }, InputField::OD, Stage::Losses},
       {"a hole of 1e200 mm: its area",
-       [](Calc& c) {
-         c.ring.ID = 1e200;
-         c.ring.OD = 1e201;
-       },
-       InputField::ID, Stage::Stack},
-      {"a height of 1e308 mm: the turns", [](Calc& c) { c.ring.H = 1e308; }, InputField::H, Stage::Layout},
-      {"a frequency of 1e-306 kHz: the period", [](Calc& c) { c.design.F = 1e-306; }, InputField::F,
-       Stage::OperatingPoint},
+       [](Calculation& c) { c.core.ID = 1e200, c.core.OD = 1e201, c.core.An = INFINITY; }, InputField::ID,
+       Stage::Stack},
+      {"a height of 1e308 mm: the turns",
+       [](Calculation& c) { c.core.H = 1e308, c.results.layers.front().turn_len = INFINITY; }, InputField::H,
+       Stage::Layout},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Calc calc;
-    c.change(calc);
-    const Calculation& out = calc.Run();
-    EXPECT_EQ(out.stop, Stop::TooLarge);
-    EXPECT_EQ(out.field, c.field);
-    EXPECT_EQ(out.reached, c.stage);
-    EXPECT_TRUE(out.stageDone);
+    ASSERT_TRUE(calc.Run().Completed());
+    Calculation out = calc.out;
+    c.change(out);
+    const NonFinite first = FirstNonFinite(calc.design, out, Stage::Losses);
+    EXPECT_EQ(first.from, c.field);
+    EXPECT_EQ(first.stage, c.stage);
   }
 }
 

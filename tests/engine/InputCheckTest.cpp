@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <functional>
 
@@ -78,6 +79,50 @@ TEST(InputCheck, RefusesUnworkableInputsBeforeTheOperatingPoint) {
     EXPECT_EQ(out.field, c.field);
     EXPECT_EQ(out.reached, Stage::Inputs);
     EXPECT_EQ(out.results.Lreq, -1);  // nothing of the operating point
+  }
+}
+
+// A stack or a ring beyond what a choke can be wound on is refused, naming
+// the value; at the limit it is calculated. ID over its limit is never the
+// first refusal: OD, above it, is over too.
+TEST(InputCheck, RefusesStacksAndRingsBeyondTheirLimits) {
+  // The worked ring's section (OD - ID) / 2 · H, mm².
+  const double section = (test::kWorkedRing.OD - test::kWorkedRing.ID) / 2 * test::kWorkedRing.H;
+  struct Case {
+    const char* name;
+    std::function<void(Calc&)> change;
+    Stop stop;  // Stop::None: calculated
+    InputField field = InputField::None;
+  };
+  const auto big = [](Calc& c) { c.ring = {.OD = 1000, .ID = 500, .H = 400, .Ae = 100000, .le = 2000}; };
+  const Case cases[] = {
+      {"100 rings", [](Calc& c) { c.design.rings = 100; }, Stop::None},
+      {"101 rings", [](Calc& c) { c.design.rings = 101; }, Stop::AboveLimit, InputField::rings},
+      {"the most rings a text gives", [](Calc& c) { c.design.rings = INT_MAX; }, Stop::AboveLimit, InputField::rings},
+      {"a ring at every limit", [&](Calc& c) { big(c), c.ring.le = 10000; }, Stop::None},
+      {"OD", [&](Calc& c) { big(c), c.ring.OD = 1000.001; }, Stop::AboveLimit, InputField::OD},
+      {"ID", [&](Calc& c) { big(c), c.ring.ID = 1000.5, c.ring.OD = 1001; }, Stop::AboveLimit, InputField::OD},
+      {"H", [&](Calc& c) { big(c), c.ring.H = 1000.001; }, Stop::AboveLimit, InputField::H},
+      {"Ae", [&](Calc& c) { big(c), c.ring.Ae = 100000.1; }, Stop::AboveLimit, InputField::Ae},
+      {"Ae of 1e300", [](Calc& c) { c.ring.Ae = 1e300; }, Stop::AboveLimit, InputField::Ae},
+      {"le", [&](Calc& c) { big(c), c.ring.le = 10000.01; }, Stop::AboveLimit, InputField::le},
+      {"Ae 1 % above the section", [&](Calc& c) { c.ring.Ae = section * 1.01; }, Stop::None},
+      {"Ae more than 1 % above the section", [&](Calc& c) { c.ring.Ae = section * 1.0101; }, Stop::SectionAboveRing,
+       InputField::Ae},
+      {"a thin ring's Ae", [](Calc& c) { c.ring.ID = 26.8; }, Stop::SectionAboveRing, InputField::Ae},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Calc calc;
+    c.change(calc);
+    const Calculation& out = calc.Run();
+    if (c.stop == Stop::None) {
+      EXPECT_GT(out.reached, Stage::Inputs);
+      continue;
+    }
+    EXPECT_EQ(out.stop, c.stop);
+    EXPECT_EQ(out.field, c.field);
+    EXPECT_EQ(out.reached, Stage::Inputs);
   }
 }
 

@@ -176,7 +176,7 @@ TEST(FitCheck, AWindingThatDoesNotFitStopsAfterTheLayout) {
   Calc calc;
   calc.design.desiredWire = true;
   calc.design.dprov = 1.07;
-  calc.ring = {12, 5, 10, 40, 25};  // a thick ring with a small hole
+  calc.ring = {12, 5, 10, 34, 25};  // a thick ring with a small hole
   const Calculation& out = calc.Run();
   EXPECT_EQ(out.stop, Stop::NoFit);
   EXPECT_EQ(out.reached, Stage::Layout);

@@ -4,6 +4,7 @@
 #include <functional>
 #include <vector>
 
+#include "CoreDatabase.h"
 #include "Cp1251.h"
 #include "NumberText.h"
 #include "Presentation.h"
@@ -170,6 +171,11 @@ std::string TooLarge(std::string_view label) {
   return Fix(std::string("Значение поля \""_w) + std::string(label) + std::string("\" слишком велико."_w));
 }
 
+std::string AboveLimit(std::string_view label, std::string_view limit) {
+  return Fix(std::string("Значение поля \""_w) + std::string(label) + std::string("\" не должно быть больше "_w) +
+             std::string(limit) + ".");
+}
+
 // Every message of a stop, as the window shows it: the caption, the text,
 // and whether the window shows the run's texts before or after it.
 TEST(RunCalculation, EveryStopShowsItsMessage) {
@@ -222,8 +228,20 @@ TEST(RunCalculation, EveryStopShowsItsMessage) {
        TooLarge("Наружный диаметр, мм"_w), Refresh::BeforeMessage},
       {"le infinite", [](WindowState& w) { w.core.le = INFINITY; }, StopKind::Validation, kInputError,
        TooLarge("Длина средней линии"_w), Refresh::BeforeMessage},
-      {"a section whose volume overflows", [](WindowState& w) { w.core.Ae = 1e308; }, StopKind::Validation, kInputError,
-       TooLarge("Площадь сечения магнитопровода"_w), Refresh::BeforeMessage},
+      {"rings above the limit", [](WindowState& w) { w.inputs.rings = "101"; }, StopKind::Validation, kInputError,
+       AboveLimit("Число колец в пакете"_w, "100"), Refresh::BeforeMessage},
+      {"2^63 rings", [](WindowState& w) { w.inputs.rings = "9223372036854775808"; }, StopKind::Validation, kInputError,
+       AboveLimit("Число колец в пакете"_w, "100"), Refresh::BeforeMessage},
+      {"OD above the limit", [](WindowState& w) { w.core.OD = 1000.01; }, StopKind::Validation, kInputError,
+       AboveLimit("Наружный диаметр, мм"_w, "1000 мм"_w), Refresh::BeforeMessage},
+      {"a section of 1e308 mm2", [](WindowState& w) { w.core.Ae = 1e308; }, StopKind::Validation, kInputError,
+       AboveLimit("Площадь сечения магнитопровода"_w, "100000 мм2"_w), Refresh::BeforeMessage},
+      {"le above the limit", [](WindowState& w) { w.core.le = 1e4 + 1; }, StopKind::Validation, kInputError,
+       AboveLimit("Длина средней линии"_w, "10000 мм"_w), Refresh::BeforeMessage},
+      {"a section larger than the ring's", [](WindowState& w) { w.core.Ae = 100; }, StopKind::Validation, kInputError,
+       Fix("Значение поля \"Площадь сечения магнитопровода\" больше сечения кольца по его размерам, "
+           "(OD - ID) / 2 · H."_w),
+       Refresh::BeforeMessage},
       {"step-up, Umax above U2 + Ud", [](WindowState& w) { w.inputs.Umax = "25"; }, StopKind::OutputTooLow, kInputError,
        Fix("Выходное напряжение слишком мало по сравнению с максимальным входным напряжением."_w),
        Refresh::BeforeMessage},
@@ -246,7 +264,7 @@ TEST(RunCalculation, EveryStopShowsItsMessage) {
        Refresh::AfterMessage},
       {"a thick ring with a small hole",
        [](WindowState& w) {
-         w.core = {12, 5, 10, 40, 25};
+         w.core = {12, 5, 10, 34, 25};
        },
        StopKind::NoFit, kAlert,
        std::string("Расчеты прерваны.\nНевозможно разместить такое количество провода в окне магнитопровода.\n"
@@ -288,7 +306,7 @@ TEST(RunCalculation, AStopLeavesTheTextsOfTheStagesBeforeIt) {
        true, false},
       {"no fit",
        [](WindowState& w) {
-         w.core = {12, 5, 10, 40, 25};
+         w.core = {12, 5, 10, 34, 25};
        },
        true, true},
   };
@@ -362,7 +380,7 @@ TEST(RunCalculation, TheDesiredDiameterIsLimitedOrReplacedWithANotice) {
   WindowState noFit;
   noFit.inputs.use_D = 1;
   noFit.inputs.dprov = "1.07";
-  noFit.core = {12, 5, 10, 40, 25};
+  noFit.core = {12, 5, 10, 34, 25};
   noFit.Go();
   ASSERT_EQ(noFit.observer.events.size(), 2u);
   EXPECT_FALSE(noFit.observer.events[0].stop);
@@ -389,6 +407,76 @@ TEST(WorkingMaterial, ANameThatMatchesNothingKeepsTheMaterialOfTheRunBefore) {
   run.inputs.Umax = "30";
   ASSERT_EQ(run.Go().stop, Stop::OutputTooLow);
   EXPECT_EQ(run.material.row, FindMaterial("-45"));
+}
+
+// A ring typed for the database is read as the database's rings are read,
+// and refused, naming the first field at fault, where the calculation would
+// refuse it as beyond what a ring can be.
+TEST(RefuseRing, RefusesWhatNoRingCanBeNamingTheField) {
+  struct Case {
+    const char* name;
+    std::vector<const char*> texts;  // OD, ID, H, Ae, le
+    int control;                     // 0: accepted
+    std::string text;                // its message
+  };
+  const auto above = [](std::string_view label, std::string_view limit) {
+    return std::string("Значение поля \""_w) + std::string(label) + std::string("\" не должно быть больше "_w) +
+           std::string(limit) + std::string(".\nИсправьте исходные данные."_w);
+  };
+  const Case cases[] = {
+      {"T106", {"26.92", "14.48", "11.1", "66.8", "63"}, 0, ""},
+      {"at every limit, with commas", {"1000", "500", "1000,0", "100000", "10000"}, 0, ""},
+      {"the rest of a text is not read", {"26.9 mm", "14.5", "11.1", "66.8 mm2", "63"}, 0, ""},
+      {"missing values are no ring, but not beyond one", {"", "", "", "", ""}, 0, ""},
+      {"OD", {"1000,5", "14.48", "11.1", "66.8", "63"}, ctl::kOD, above("Наружный диаметр, мм"_w, "1000 мм"_w)},
+      {"H", {"26.92", "14.48", "1e4", "66.8", "63"}, ctl::kH, above("Высота кольца, мм"_w, "1000 мм"_w)},
+      {"Ae of 1e300",
+       {"26.92", "14.48", "11.1", "1e300", "63"},
+       ctl::kAe,
+       above("Площадь сечения магнитопровода"_w, "100000 мм2"_w)},
+      {"le", {"26.92", "14.48", "11.1", "66.8", "10001"}, ctl::kLe, above("Длина средней линии"_w, "10000 мм"_w)},
+      {"Ae above the section",
+       {"26.92", "14.48", "11.1", "70", "63"},
+       ctl::kAe,
+       std::string("Значение поля \"Площадь сечения магнитопровода\" больше сечения кольца по его размерам, "
+                   "(OD - ID) / 2 · H.\nИсправьте исходные данные."_w)},
+      {"the first field at fault",
+       {"2000", "14.48", "2000", "1e6", "1e6"},
+       ctl::kOD,
+       above("Наружный диаметр, мм"_w, "1000 мм"_w)},
+  };
+  const int controls[] = {ctl::kOD, ctl::kID, ctl::kH, ctl::kAe, ctl::kLe};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ControlTexts texts;
+    for (std::size_t i = 0; i < c.texts.size(); ++i) texts[controls[i]] = c.texts[i];
+    const ControlTexts before = texts;
+    const auto refusal = RefuseRing(texts);
+    EXPECT_EQ(texts, before) << "the typed texts stay as typed";
+    if (c.control == 0) {
+      EXPECT_EQ(refusal, std::nullopt);
+      continue;
+    }
+    ASSERT_TRUE(refusal.has_value());
+    EXPECT_EQ(refusal->control, c.control);
+    EXPECT_EQ(refusal->message.text, c.text);
+  }
+}
+
+// Every ring of the shipped database is one a choke can be wound on.
+TEST(RefuseRing, AcceptsEveryShippedRing) {
+  CoreDatabase db(std::filesystem::path(VELMORA_RESOURCES_DIR) / CoreDatabase::kFileName);
+  ASSERT_TRUE(db.Read());
+  const auto names = db.EntryNames();
+  ASSERT_EQ(names.size(), 52u);
+  for (const std::string& name : names) {
+    SCOPED_TRACE(name);
+    ControlTexts texts;
+    CoreGeometry ring;
+    db.ReadRing(name, texts, ring);
+    EXPECT_EQ(RefuseRing(texts), std::nullopt);
+    EXPECT_EQ(CheckRing(ring).stop, Stop::None);
+  }
 }
 
 }  // namespace
