@@ -10,6 +10,7 @@
 
 #include "GroupFrame.h"
 #include "QtText.h"
+#include "ValueLabel.h"
 
 namespace velmora {
 
@@ -37,6 +38,18 @@ std::string LabelAdapter::Text() const {
 
 void LabelAdapter::SetText(std::string_view cp1251) {
   label_->setText(ToQString(cp1251));
+}
+
+QWidget* ValueAdapter::Widget() const {
+  return label_;
+}
+
+std::string ValueAdapter::Text() const {
+  return FromQString(label_->Value());
+}
+
+void ValueAdapter::SetText(std::string_view cp1251) {
+  label_->SetValue(ToQString(cp1251));
 }
 
 QWidget* GroupAdapter::Widget() const {
@@ -81,6 +94,9 @@ std::string LineEditAdapter::Text() const {
 
 void LineEditAdapter::SetText(std::string_view cp1251) {
   edit_->setText(ToQString(cp1251));
+  // A text too long for a field the user cannot change shows its beginning,
+  // not its end; one the user types in keeps the cursor at its end.
+  if (!edit_->isEnabled() || edit_->isReadOnly()) edit_->setCursorPosition(0);
 }
 
 void LineEditAdapter::SelectText() {

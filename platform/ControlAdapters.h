@@ -18,6 +18,7 @@ class QWidget;
 namespace velmora {
 
 class GroupFrame;
+class ValueLabel;
 
 class ControlAdapter {
  public:
@@ -67,6 +68,19 @@ class LabelAdapter final : public ControlAdapter {
 
  private:
   QLabel* label_;
+};
+
+// A right-aligned label: a value, whose whole text is read back whatever
+// shorter form the label shows.
+class ValueAdapter final : public ControlAdapter {
+ public:
+  explicit ValueAdapter(ValueLabel* label) : label_(label) {}
+  QWidget* Widget() const override;
+  std::string Text() const override;
+  void SetText(std::string_view cp1251) override;
+
+ private:
+  ValueLabel* label_;
 };
 
 class GroupAdapter final : public ControlAdapter {

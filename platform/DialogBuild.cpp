@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
+#include <QStyle>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <utility>
@@ -26,6 +27,7 @@
 #include "GroupFrame.h"
 #include "Icons.h"
 #include "SingleLineValidator.h"
+#include "ValueLabel.h"
 
 namespace velmora {
 
@@ -78,6 +80,14 @@ class PairRadio final : public QRadioButton {
     for (const auto& [button, policy] : policies) button->setFocusPolicy(policy);
   }
 };
+
+// A field's whole text in its tooltip while the field is too narrow for it.
+void ShowCutTextInToolTip(QLineEdit* edit) {
+  const int frame = edit->hasFrame() ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, edit) : 0;
+  const int room = edit->contentsRect().width() - 2 * frame - 4;  // and the field's own margin of 2 a side
+  const QString text = edit->text();
+  edit->setToolTip(edit->fontMetrics().horizontalAdvance(text) > room ? text : QString());
+}
 
 }  // namespace
 
@@ -132,6 +142,12 @@ std::unique_ptr<ControlAdapter> Dialog::MakeControl(const ControlTemplate& c) {
   const int width = units_.X(c.x + c.width) - units_.X(c.x);
   switch (c.kind) {
     case ControlKind::Label: {
+      if (c.Has(style::kRight)) {
+        auto* value = new ValueLabel(client_);
+        value->setAlignment(Qt::AlignRight | Qt::AlignTop);
+        value->SetValue(text);
+        return std::make_unique<ValueAdapter>(value);
+      }
       auto* label = new QLabel(text, client_);
       label->setTextFormat(Qt::PlainText);
       label->setWordWrap(true);
@@ -163,6 +179,7 @@ std::unique_ptr<ControlAdapter> Dialog::MakeControl(const ControlTemplate& c) {
       edit->setReadOnly(c.Has(style::kReadOnly));
       edit->setFrame(!c.Has(style::kNoBorder));
       edit->setTextMargins(0, 0, 0, 0);
+      connect(edit, &QLineEdit::textChanged, edit, [edit] { ShowCutTextInToolTip(edit); });
       // Digits only refuses control characters along with everything else.
       if (c.Has(style::kDigits))
         edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));

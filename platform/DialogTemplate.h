@@ -19,7 +19,7 @@ enum class ControlKind { Label, Button, Edit, Radio, Check, Group, Combo, List, 
 namespace style {
 inline constexpr unsigned kDefault = 1u << 0;    // the default push button (Enter)
 inline constexpr unsigned kCenter = 1u << 1;     // centred text (labels, edits, group captions)
-inline constexpr unsigned kRight = 1u << 2;      // right-aligned text
+inline constexpr unsigned kRight = 1u << 2;      // right-aligned text; a label so is a value (ValueLabel)
 inline constexpr unsigned kVCenter = 1u << 3;    // text centred vertically (check boxes)
 inline constexpr unsigned kReadOnly = 1u << 4;   // edit field the user cannot change
 inline constexpr unsigned kMultiLine = 1u << 5;  // edit field of several lines

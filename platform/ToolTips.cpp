@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QFontMetrics>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QScreen>
@@ -51,7 +52,8 @@ void ToolTips::SetToolText(int id, std::string_view text) {
   for (std::size_t i = 0; i < tools_.size(); ++i) {
     if (tools_[i].id != id) continue;
     tools_[i].text = text;
-    if (shown_ == static_cast<int>(i) && tip_ != nullptr) tip_->setText(ToQString(text));
+    if (shown_ == static_cast<int>(i) && tip_ != nullptr)
+      tip_->setText(TipText(shown_, window_->mapFromGlobal(lastGlobal_)));
   }
 }
 
@@ -74,7 +76,14 @@ int ToolTips::ToolAt(const QPoint& windowPos) const {
 std::optional<std::string> ToolTips::TextAt(const QPoint& windowPos) const {
   const int i = ToolAt(windowPos);
   if (i < 0) return std::nullopt;
-  return tools_[static_cast<std::size_t>(i)].text;
+  return FromQString(TipText(i, windowPos));
+}
+
+QString ToolTips::TipText(int tool, const QPoint& windowPos) const {
+  QString text = ToQString(tools_[static_cast<std::size_t>(tool)].text);
+  const QWidget* under = window_->childAt(windowPos);
+  if (under != nullptr && !under->toolTip().isEmpty()) text = under->toolTip() + u'\n' + text;
+  return text;
 }
 
 QLabel* ToolTips::Shown() const {
@@ -89,6 +98,15 @@ bool ToolTips::eventFilter(QObject* watched, QEvent* event) {
       const auto* mouse = static_cast<QMouseEvent*>(event);
       lastGlobal_ = mouse->globalPosition().toPoint();
       MouseAt(window_->mapFromGlobal(lastGlobal_));
+      break;
+    }
+    case QEvent::ToolTip: {
+      // A control's own tip (the whole text of a value shown shortened) joins
+      // the tip of a tool over it instead of showing as a second tip.
+      auto* widget = qobject_cast<QWidget*>(watched);
+      if (widget == nullptr || widget == tip_ || widget->window() != window_->window()) break;
+      const QPoint at = window_->mapFromGlobal(static_cast<QHelpEvent*>(event)->globalPos());
+      if (ToolAt(at) >= 0) return true;
       break;
     }
     case QEvent::MouseButtonPress:
@@ -141,7 +159,7 @@ void ToolTips::ShowTip() {
   palette.setColor(QPalette::Window, background_);
   palette.setColor(QPalette::WindowText, Qt::black);
   tip_->setPalette(palette);
-  const QString text = ToQString(tools_[static_cast<std::size_t>(shown_)].text);
+  const QString text = TipText(shown_, window_->mapFromGlobal(lastGlobal_));
   tip_->setText(text);
   const int frame = tip_->frameWidth() + kMargin;
   const QRect textRect =

@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QRect>
+#include <QString>
 #include <QTimer>
 #include <optional>
 #include <string>
@@ -36,7 +37,8 @@ class ToolTips : public QObject {
   std::string ToolText(int id) const;
 
   // The text of the tool at a point of the window, if any: a control's tool
-  // first, else a rectangle tool.
+  // first, else a rectangle tool. The control at the point puts its own
+  // tooltip first, which then shows in no tip of its own.
   std::optional<std::string> TextAt(const QPoint& windowPos) const;
 
   // The tip window while it is shown, else nullptr.
@@ -54,6 +56,7 @@ class ToolTips : public QObject {
   };
 
   int ToolAt(const QPoint& windowPos) const;
+  QString TipText(int tool, const QPoint& windowPos) const;
   void MouseAt(const QPoint& windowPos);
   void ShowTip();
   // Hides the tip and drops the one waiting to show.

@@ -9,13 +9,16 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <cmath>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "Binding.h"
 #include "Cp1251.h"
 #include "Dialog.h"
 #include "QtTestSupport.h"
+#include "ValueLabel.h"
 
 namespace velmora {
 namespace {
@@ -30,6 +33,7 @@ check  22 110 30 40 10 "флажок"
 combo  30  10 50 80 14 "" editable sorted
 list   31 100 50 80 40 "" sorted
 label  40  10 95 80  8 "метка"
+label  41 110 95 20  8 "" right
 button  5  10 100 40 14 "Другая"
 button  1  60 100 40 14 "Да" default
 button  2 110 100 40 14 "Нет"
@@ -103,6 +107,56 @@ TEST_F(DialogTest, TextsAreWindows1251BytesAndUnwritableCharactersBecomeQuestion
   EXPECT_EQ(dialog.Text(40), std::string("Ток, А"_w));
   Widget<QLineEdit>(10)->setText(QString::fromUtf8("a€✓b"));  // € exists in the code page, ✓ does not
   EXPECT_EQ(dialog.Text(10), std::string("a\x88?b"));
+}
+
+// A value too wide for its right-aligned label loses neither its leading
+// digits nor its whole text: it shows in a shorter form, whole in the tip and
+// when read back.
+TEST_F(DialogTest, AValueTooWideForItsLabelKeepsItsLeadingDigits) {
+  auto* label = Widget<QLabel>(41);
+  const int room = label->contentsRect().width();
+  for (const char* value : {"1.5", "22456.380", "1234567890123.457", "-98765432109.87654", "0.000012345"}) {
+    SCOPED_TRACE(value);
+    dialog.SetText(41, value);
+    const QString shown = label->text();
+    EXPECT_LE(label->fontMetrics().horizontalAdvance(shown), room) << shown.toStdString();
+    // The value rounded, never its last digits: 2456.380 for 22456.380 is
+    // off by nine tenths.
+    const double number = std::stod(value);
+    EXPECT_NEAR(shown.toDouble(), number, std::abs(number) * 0.05) << shown.toStdString();
+    EXPECT_EQ(dialog.Text(41), value);
+    EXPECT_EQ(label->toolTip(), shown == QString::fromLatin1(value) ? QString() : QString::fromLatin1(value));
+  }
+  EXPECT_EQ(label->text(), QStringLiteral("1.2e-5")) << "the last value in any room it may have here";
+
+  dialog.SetText(41, "not a number at all");
+  EXPECT_TRUE(label->text().startsWith(QStringLiteral("not"))) << label->text().toStdString();
+  EXPECT_TRUE(label->text().endsWith(u'…'));
+  EXPECT_EQ(label->toolTip(), QStringLiteral("not a number at all"));
+  label->resize(label->width() * 20, label->height());
+  EXPECT_EQ(label->text(), QStringLiteral("not a number at all")) << "shown whole once there is room";
+  EXPECT_EQ(label->toolTip(), QString());
+}
+
+TEST(FittedText, ShortensANumberByItsDecimalsThenToItsExponentFormAndAnyTextAtItsEnd) {
+  const struct {
+    const char* text;
+    int room;  // characters
+    const char* fitted;
+  } cases[] = {
+      {"22456.380", 9, "22456.380"}, {"22456.380", 8, "22456.38"},
+      {"22456.380", 7, "22456.4"},   {"22456.380", 5, "22456"},
+      {"22456.380", 4, "2e4"},       {"1234567890123.457", 10, "1.23457e12"},
+      {"99999.96", 7, "100000"},  // rounded, a digit longer
+      {"-0.001234", 6, "-1e-3"},  // "-0.001" would keep one digit    {"0.000012", 6, "1.2e-5"},
+      {"2×1.32", 4, "2×1…"},      // no number: cut
+      {"1.2.3", 4, "1.2…"},          {"12345", 0, "…"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.text) + " in " + std::to_string(c.room));
+    const QString fitted = FittedText(QString::fromUtf8(c.text), [&](const QString& t) { return t.size() <= c.room; });
+    EXPECT_EQ(fitted.toStdString(), c.fitted);
+  }
 }
 
 TEST_F(DialogTest, RadioPairSelectsFirstSecondOrNeither) {

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QTest>
+#include <QToolTip>
 
 #include "Cp1251.h"
 #include "QtTestSupport.h"
@@ -43,6 +46,32 @@ TEST_F(ToolTipsTest, ControlToolsComeBeforeRectangleToolsWhoseTextsCanBeReplaced
   EXPECT_EQ(tips->TextAt({299, 39}), std::string("новый\nтекст"_w));
   EXPECT_EQ(tips->ToolText(7), std::string("новый\nтекст"_w));
   EXPECT_EQ(tips->TextAt({300, 39}), std::nullopt);
+}
+
+// A value too wide for its label has its whole text as the label's own tip:
+// under a tool, that text comes first in the tool's tip, and Qt's own tip of
+// the label is not shown beside it.
+TEST_F(ToolTipsTest, AControlsOwnTipComesFirstInTheToolsTip) {
+  const auto value = [&](QRect at) {
+    auto* label = new QLabel(&window);
+    label->setGeometry(at);
+    label->setToolTip(QStringLiteral("22456.380"));
+    label->show();
+    return label;
+  };
+  const auto qtTipShown = [](QLabel* label) {
+    QHelpEvent help(QEvent::ToolTip, {10, 5}, label->mapToGlobal(QPoint(10, 5)));
+    QApplication::sendEvent(label, &help);
+    const bool shown = QToolTip::isVisible();
+    QToolTip::hideText();
+    return shown;
+  };
+  QLabel* under = value({100, 10, 50, 20});
+  EXPECT_EQ(tips->TextAt({110, 15}), "22456.380\n" + std::string("прямоугольник"_w));
+  EXPECT_FALSE(qtTipShown(under));
+  QLabel* alone = value({100, 100, 50, 20});
+  EXPECT_EQ(tips->TextAt({110, 105}), std::nullopt);
+  EXPECT_TRUE(qtTipShown(alone)) << "where no tool is, Qt shows it";
 }
 
 TEST_F(ToolTipsTest, ShowsAfterTheDelayWrappedToTheMaximumWidthOnTheTipColour) {
