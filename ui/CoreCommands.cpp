@@ -90,6 +90,9 @@ void CVelmoraDlg::LoadCoreDatabase() {
     case CoreDatabase::LoadStatus::Unreadable:
       ShowReadFailure(CoreDatabase::kFileName, {ReadError::Kind::Unreadable, loaded.reason});
       return;
+    case CoreDatabase::LoadStatus::TooLarge:
+      ShowReadFailure(CoreDatabase::kFileName, {ReadError::Kind::TooLarge, {}, CoreDatabase::kSizeLimit});
+      return;
   }
 }
 
@@ -197,6 +200,12 @@ void CVelmoraDlg::OnAddCore() {
         std::ranges::find_if(kRingFields, [this](int f) { return texts_[f].find_first_of("[]") != std::string::npos; });
     const bool inValue = refusal == CoreDatabase::Refusal::ValueBrackets && bracket != kRingFields.end();
     refuse(RefusalText(refusal), inValue ? *bracket : wnd::kCoreList);
+    return;
+  }
+  // A ring no choke is wound on, such as an Ae of 1e300: the calculation
+  // would refuse it.
+  if (const auto beyond = RefuseRing(texts_)) {
+    refuse(beyond->message.text, beyond->control);
     return;
   }
   coreToSelect_ = name;

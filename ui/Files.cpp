@@ -2,7 +2,9 @@
 
 #include <system_error>
 
+#include "CoreDatabase.h"
 #include "Cp1251.h"
+#include "DesignFile.h"
 #include "Encoding.h"
 #include "MessageBoxes.h"
 #include "QtText.h"
@@ -34,6 +36,18 @@ std::vector<std::string> ListDesignFileNames() {
     names.push_back(*name);
   }
   return names;
+}
+
+void RemoveStaleTemporariesOfWindowFiles() {
+  RemoveStaleTemporaries(".", [](std::string_view name) {
+    if (name == CoreDatabase::kFileName || name == kSettingsFileName) return true;
+    const std::size_t dot = name.rfind('.');
+    if (dot == std::string_view::npos) return false;
+    const std::string_view extension = name.substr(dot);
+    for (const std::string_view own : {".sav", ".pdf", ".html", ".svg", ".png"})
+      if (CompareIgnoringCase(extension, own) == 0) return true;
+    return false;
+  });
 }
 
 std::string WriteFailureText(std::string_view cp1251Name, const WriteError& error) {

@@ -26,6 +26,12 @@ std::optional<WriteError> WriteNamedFile(std::string_view cp1251Name, std::strin
 // cannot write is left out. In folder order.
 std::vector<std::string> ListDesignFileNames();
 
+// Removes what writes of the window's own files in the current folder left
+// behind when they were killed (see RemoveStaleTemporaries): of the core
+// database, the settings file, and the designs, reports and plots it writes,
+// by their extensions (".sav", ".pdf", ".html", ".svg", ".png", any case).
+void RemoveStaleTemporariesOfWindowFiles();
+
 // "Не удалось записать файл "<name>": <reason>", Windows-1251.
 std::string WriteFailureText(std::string_view cp1251Name, const WriteError& error);
 

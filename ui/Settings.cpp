@@ -4,6 +4,7 @@
 #include "DesignFile.h"
 #include "Files.h"
 #include "MessageBoxes.h"
+#include "NumberText.h"
 #include "QtText.h"
 #include "VelmoraDlg.h"
 
@@ -55,6 +56,11 @@ void CVelmoraDlg::ShowReadFailure(std::string_view name, const ReadError& error)
       MessageBoxes::Show(
           this, "Внимание!"_w,
           std::string("Не удалось прочитать файл "_w) + quoted + ": " + Cp1251FromUtf8Lossy(error.reason));
+      return;
+    case ReadError::Kind::TooLarge:
+      MessageBoxes::Show(this, "Внимание!"_w,
+                         std::string("Файл "_w) + quoted + std::string(" больше "_w) +
+                             FormatInt(static_cast<long long>(error.limit >> 20)) + std::string(" МБ и не прочитан"_w));
       return;
   }
 }

@@ -1,6 +1,7 @@
 #include "VelmoraDlg.h"
 
 #include "DesignFile.h"
+#include "Files.h"
 #include "Materials.h"
 #include "ToolTips.h"
 #include "WindowIds.h"
@@ -15,6 +16,7 @@ void CVelmoraDlg::OnInitDialog() {
   Dialog::OnInitDialog();  // the controls show the starting values; the icon comes with the template
   FillMaterialList();
   SetUpToolTips();
+  RemoveStaleTemporariesOfWindowFiles();
   // Without the file the starting values stay, silently; a file that is
   // there but cannot be read, or a device or FIFO in its place, is named.
   if (ReadError error{}; !ReadDesignFile(kSettingsFileName, &error)) ShowReadFailure(kSettingsFileName, error);

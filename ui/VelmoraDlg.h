@@ -53,7 +53,8 @@ class CVelmoraDlg : public Dialog {
   bool ReadDesignFile(std::string_view name, ReadError* error = nullptr);
   bool WriteDesignFile(std::string_view name);
   // A file that exists but was not read: "Не удалось прочитать файл ...", or
-  // that it is no regular file. Nothing for a missing file.
+  // that it is no regular file, or larger than its limit. Nothing for a
+  // missing file.
   void ShowReadFailure(std::string_view name, const ReadError& error);
   // The name proposed for saving the current design, Windows-1251.
   std::string ComposeDesignFileName() const;

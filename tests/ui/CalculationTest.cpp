@@ -156,7 +156,7 @@ TEST_F(CalculationTest, TheTwoValueTooltipsDescribeTheLastCompletedCalculation) 
 
 TEST_F(CalculationTest, TheSupplyCurrentTooltipListsTheRmsCurrentsOfTheLastRun) {
   // A thick ring with a small hole, in which no winding fits.
-  WriteFile("BaseRingCores.txt", DatabaseText({kT106, {"Thick", "12", "5", "10", "40", "25"}}));
+  WriteFile("BaseRingCores.txt", DatabaseText({kT106, {"Thick", "12", "5", "10", "34", "25"}}));
   Open();
   ToolTips* tips = window->Tips();
   const std::string firstLine("Действующие токи:"_w);
@@ -211,6 +211,7 @@ TEST_F(CalculationTest, AfterARefusedInputTheFocusIsOnItsFieldWithTheTextSelecte
       {"infinite wire diameter", 0, wnd::kDprov, "9e9999"},
       {"infinite Rds(on)", 0, wnd::kRds, "1e999"},
       {"infinite Uнас. in its mode", wnd::kUnasMode, wnd::kUnas, "1e999"},
+      {"a stack above 100 rings", 0, wnd::kRings, "101"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

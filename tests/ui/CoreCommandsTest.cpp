@@ -73,7 +73,9 @@ TEST_F(CoreCommandsTest, AddModeOpensTheRingFieldsAndLeavingItReloadsTheCore) {
 
 // Each refusal changes nothing, and takes the user to the field it is about,
 // its text selected for retyping.
-TEST_F(CoreCommandsTest, AddingRefusesAMissingNameMissingDataBracketsAndANameTaken) {
+// And a ring no ring can be, such as an Ae of 1e300, which the calculation
+// would refuse: named as the calculation names it.
+TEST_F(CoreCommandsTest, AddingRefusesAMissingNameMissingDataBracketsANameTakenAndNoRing) {
   struct Case {
     const char* name;
     const char* typedName;            // UTF-8
@@ -110,6 +112,26 @@ TEST_F(CoreCommandsTest, AddingRefusesAMissingNameMissingDataBracketsAndANameTak
       {"a name in the list in other case", "t106", {"1", "1", "1", "1", "1"}, taken("T106"), wnd::kCoreList},
       {"a Cyrillic name in other case", "к20Х12х6", {"1", "1", "1", "1", "1"}, taken("К20х12х6"_w), wnd::kCoreList},
       {"a name taken, data missing", "T157", {"", "", "", "", ""}, taken("T157"), wnd::kCoreList},
+      {"an Ae of 1e300",
+       "R1",
+       {"26.92", "14.48", "11.1", "1e300", "63"},
+       StopMessage(Stop::AboveLimit, InputField::Ae).text,
+       ctl::kAe},
+      {"an OD over 1000 mm",
+       "R1",
+       {"1000,1", "14.48", "11.1", "66.8", "63"},
+       StopMessage(Stop::AboveLimit, InputField::OD).text,
+       ctl::kOD},
+      {"an le over 10000 mm",
+       "R1",
+       {"26.92", "14.48", "11.1", "66.8", "10001"},
+       StopMessage(Stop::AboveLimit, InputField::le).text,
+       ctl::kLe},
+      {"an Ae over the ring's section",
+       "R1",
+       {"26.92", "14.48", "11.1", "70", "63"},
+       StopMessage(Stop::SectionAboveRing, InputField::Ae).text,
+       ctl::kAe},
   };
   Open();
   Click(wnd::kAddMode);

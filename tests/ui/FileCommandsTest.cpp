@@ -442,7 +442,8 @@ TEST_F(FileCommandsTest, AFileGoneBeforeLoadingChangesNothing) {
 }
 
 // Only regular files are listed, but one may be replaced by the time it is
-// opened: a FIFO would block the window, an unreadable file is named.
+// opened: a FIFO would block the window, an unreadable file is named, and a
+// file of gigabytes would fill the memory.
 TEST_F(FileCommandsTest, AnUnreadableOrSpecialDesignFileIsNamedAndChangesNothing) {
   const struct {
     const char* what;
@@ -453,6 +454,8 @@ TEST_F(FileCommandsTest, AnUnreadableOrSpecialDesignFileIsNamedAndChangesNothing
        std::string("Файл \"a.sav\" не является обычным файлом и не прочитан"_w)},
       {"unreadable", [] { fs::permissions("a.sav", fs::perms::owner_write); },
        std::string("Не удалось прочитать файл \"a.sav\": "_w)},
+      {"of 3 GB", [] { fs::resize_file("a.sav", std::uintmax_t{3} << 30); },
+       std::string("Файл \"a.sav\" больше 1 МБ и не прочитан"_w)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

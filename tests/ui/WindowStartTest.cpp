@@ -1,4 +1,6 @@
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <functional>
 #include <map>
@@ -268,6 +270,47 @@ TEST_F(StartTest, ASpecialSettingsFileIsNamedAndNeitherReadNorReplaced) {
     EXPECT_TRUE(window->Ended());
     EXPECT_TRUE(c.kept());
   }
+}
+
+// A settings file or a database of gigabytes once made the start abort
+// without a word: each is named, unread, and the database never rewritten.
+TEST_F(StartTest, FilesOverTheirLimitsAreNamedAndNotRead) {
+  WriteSparseFile("Velmora.ini", std::uintmax_t{3} << 30, "[INI_DATA]\r\nF\t= 250\r\n");
+  WriteSparseFile("BaseRingCores.txt", (std::uintmax_t{256} << 20) + 1, CoreDatabaseFixture());
+  Open();
+  ASSERT_EQ(boxes.boxes.size(), 2u);
+  EXPECT_EQ(boxes.boxes[0].text, std::string("Файл \"Velmora.ini\" больше 1 МБ и не прочитан"_w));
+  EXPECT_EQ(boxes.boxes[1].text, std::string("Файл \"BaseRingCores.txt\" больше 256 МБ и не прочитан"_w));
+  EXPECT_EQ(Text(wnd::kF), "100") << "the starting values stay";
+  EXPECT_EQ(Widget<QComboBox>(wnd::kCoreList)->count(), 0);
+  EXPECT_EQ(std::filesystem::file_size("BaseRingCores.txt"), (std::uintmax_t{256} << 20) + 1);
+}
+
+// Temporaries that writes killed before their end left beside the window's
+// own files: the database, the settings, designs, reports and plots.
+TEST_F(StartTest, TheStartRemovesTheStaleTemporariesOfTheWindowsFiles) {
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(0);
+  ::waitpid(child, nullptr, 0);
+  const std::string ended = "." + std::to_string(child) + ".Ab12Z9";
+  const std::string alive = "." + std::to_string(::getpid()) + ".Ab12Z9";
+  const struct {
+    std::string name;
+    bool removed;
+  } cases[] = {
+      {".BaseRingCores.txt" + ended, true}, {".Velmora.ini" + ended, true},  {".T106 -26 100кГц.sav" + ended, true},
+      {".report.PDF" + ended, true},        {".report.html" + ended, true},  {".plot.svg" + ended, true},
+      {".plot.png" + ended, true},          {".Velmora.ini" + alive, false},  // a write in progress, for all the window
+                                                                              // knows
+      {".notes.txt" + ended, false},                                          // not a file of the window's
+  };
+  for (const auto& c : cases) WriteFile(c.name, "remnant");
+  Open();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(std::filesystem::exists(c.name), !c.removed);
+  }
+  EXPECT_TRUE(boxes.boxes.empty());
 }
 
 }  // namespace
