@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "CliTestSupport.h"
+#include "CoreDatabase.h"
 #include "Cp1251.h"
 #include "DesignFile.h"
 #include "Encoding.h"
@@ -218,6 +219,29 @@ TEST_F(CalcTool, TakesTheStackAsTheWindowsFieldDoes) {
   EXPECT_EQ(negative["stop"]["kind"], "validation");
   EXPECT_EQ(negative["stop"]["message"], Utf8FromCp1251(StopMessage(Stop::Negative, InputField::rings).text));
   EXPECT_EQ(negative["inputs"]["rings"], "-1");
+
+  // Above 100 rings the stack is refused as a negative one is: a stack of
+  // 11 km once completed. A text beyond an int is kept, not made 2147483647.
+  const struct {
+    std::vector<std::string> args;
+    const char* shown;
+  } high[] = {
+      {{"--rings", "101"}, "101"},
+      {{"--set", "rings=1000000"}, "1000000"},
+      {{"--set", "rings=9223372036854775808"}, "9223372036854775808"},
+      {{"--rings", "99999999999999999999"}, "99999999999999999999"},
+  };
+  for (const auto& c : high) {
+    SCOPED_TRACE(c.args.back());
+    const json j = Json(c.args, 1);
+    EXPECT_EQ(j["stop"]["kind"], "validation");
+    EXPECT_EQ(j["stop"]["message"], Utf8FromCp1251(StopMessage(Stop::AboveLimit, InputField::rings).text));
+    EXPECT_EQ(j["inputs"]["rings"], c.shown);
+    EXPECT_FALSE(j["results"].contains("N"));
+  }
+  const auto hundred = Calc({"--rings", "100", "--json"});
+  EXPECT_TRUE(hundred.code == 0 || json::parse(hundred.out)["stop"]["kind"] != "validation")
+      << "100 rings are calculated";
 }
 
 // The stack stored in a design file is calculated; --rings still wins.
@@ -421,25 +445,64 @@ TEST_F(CalcTool, StopsWithExitStatusOneAndTheFieldsComputedSoFar) {
   }
 }
 
-// Ring values that overflow on the way are refused as too large, naming the
-// core field they came from, and never reported as a completed run.
-TEST_F(CalcTool, RefusesRingValuesThatOverflow) {
+// Ring values no ring can have are refused, naming the core field, and never
+// reported as a completed run; the database lists such rings all the same.
+TEST_F(CalcTool, RefusesRingValuesBeyondARing) {
   // T106 with one or two texts replaced.
   const auto& t = kT106.texts;
   WriteFile("BaseRingCores.txt", DatabaseText({{"Ae", t.OD, t.ID, t.H, "1e308", t.le},
                                                {"OD", "1e200", t.ID, t.H, t.Ae, t.le},
-                                               {"ID", "1e201", "1e200", t.H, t.Ae, t.le}}));
+                                               {"ID", "1e201", "1e200", t.H, t.Ae, t.le},
+                                               {"H", t.OD, t.ID, "1000,5", t.Ae, t.le},
+                                               {"le", t.OD, t.ID, t.H, t.Ae, "10001"},
+                                               {"Section", t.OD, t.ID, t.H, "70", t.le},
+                                               kT106}));
   struct Case {
     const char* core;
+    Stop stop;
     InputField field;
   };
-  for (const Case& c : {Case{"Ae", InputField::Ae}, Case{"OD", InputField::OD}, Case{"ID", InputField::ID}}) {
+  for (const Case& c :
+       {Case{"Ae", Stop::AboveLimit, InputField::Ae}, Case{"OD", Stop::AboveLimit, InputField::OD},
+        Case{"ID", Stop::AboveLimit, InputField::OD}, Case{"H", Stop::AboveLimit, InputField::H},
+        Case{"le", Stop::AboveLimit, InputField::le}, Case{"Section", Stop::SectionAboveRing, InputField::Ae}}) {
     SCOPED_TRACE(c.core);
     const json j = Json({"--core", c.core}, 1);
     EXPECT_EQ(j["status"], "stopped");
     EXPECT_EQ(j["stop"]["kind"], "validation");
-    EXPECT_EQ(j["stop"]["message"], Utf8FromCp1251(StopMessage(Stop::TooLarge, c.field).text));
+    EXPECT_EQ(j["stop"]["message"], Utf8FromCp1251(StopMessage(c.stop, c.field).text));
     EXPECT_EQ(j["texts"]["1109"], "");  // no temperature rise shown
+  }
+  const json swept = json::parse(Calc({"--sweep", "--json", "--max-rings", "1"}).out);
+  EXPECT_EQ(swept["stopped"]["validation"], 6 * 14) << "every ring listed, the six refused in every material";
+}
+
+// A design file over 1 MiB and a database over 256 MiB are refused from their
+// size: a sparse 3 GB design file once took 3.1 GB of memory.
+TEST_F(CalcTool, RefusesFilesOverTheirLimitsWithExitStatusTwo) {
+  const std::string design = ComposeDesignFile(DesignInputs{});
+  WriteSparseFile("limit.sav", kDesignFileSizeLimit, design);
+  WriteSparseFile("over.sav", kDesignFileSizeLimit + 1, design);
+  WriteSparseFile("huge.sav", std::uintmax_t{3} << 30, design);
+  WriteSparseFile("huge.txt", CoreDatabase::kSizeLimit + 1, Database());
+  EXPECT_EQ(Calc({"limit.sav", "--core", "T106"}).code, 0);
+  const struct {
+    std::vector<std::string> args;
+    const char* err;
+  } cases[] = {
+      {{"over.sav"},
+       "velmora-calc: the design file \"over.sav\" is larger than 1 MiB (1048576 bytes) and is not read\n"},
+      {{"--sweep", "huge.sav"},
+       "velmora-calc: the design file \"huge.sav\" is larger than 1 MiB (1048576 bytes) and is not read\n"},
+      {{"--db", "huge.txt"},
+       "velmora-calc: the core database \"huge.txt\" is larger than 256 MiB (268435456 bytes) and is not read\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args.back());
+    const auto r = Calc(c.args);
+    EXPECT_EQ(r.code, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, c.err);
   }
 }
 

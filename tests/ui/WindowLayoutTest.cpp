@@ -1,7 +1,10 @@
 #include <QFontInfo>
+#include <cmath>
 #include <set>
+#include <utility>
 
 #include "TextFit.h"
+#include "ValueLabel.h"
 #include "WindowFixture.h"
 
 namespace velmora::testing {
@@ -24,6 +27,44 @@ using LayoutTest = WindowTest;
 TEST_F(LayoutTest, CalculatedResultsShowWhole) {
   Open();
   ASSERT_FALSE(Text(ctl::kLreq).empty());
+  for (const std::string& clipped : ClippedTexts(*window)) ADD_FAILURE() << clipped;
+}
+
+// A stack of 100 rings at 2 kA loses 188819.130 W, which its field once
+// showed as "88819.130": every value too wide for its field shows rounded,
+// whole in its tip and when the window reads it back.
+TEST_F(LayoutTest, ResultsTooWideForTheirFieldsKeepTheirLeadingDigits) {
+  Open();
+  Pick(wnd::kCoreList, 5);  // T400
+  ASSERT_EQ(Text(wnd::kCoreList), "T400");
+  for (const auto& [id, text] : {std::pair{wnd::kI2, "2000"},
+                                 {wnd::kU2, "500"},
+                                 {wnd::kUmin, "300"},
+                                 {wnd::kUmax, "400"},
+                                 {wnd::kJ, "50"},
+                                 {wnd::kRings, "100"}})
+    Retype(id, QString::fromLatin1(text));
+  Click(wnd::kCalculate);
+  ASSERT_TRUE(boxes.boxes.empty()) << boxes.boxes[0].text;
+  ASSERT_EQ(Text(ctl::kPtot), "188819.130");
+  auto* ptot = Widget<ValueLabel>(ctl::kPtot);
+  EXPECT_TRUE(ptot->text().startsWith(QStringLiteral("188819"))) << ptot->text().toStdString();
+  EXPECT_EQ(ptot->toolTip(), QStringLiteral("188819.130"));
+
+  int shortened = 0;
+  for (QLabel* label : window->Client()->findChildren<QLabel*>()) {
+    const auto* value = dynamic_cast<const ValueLabel*>(label);
+    if (value == nullptr) continue;
+    const QString shown = value->text();
+    SCOPED_TRACE(value->Value().toStdString() + " shown as " + shown.toStdString());
+    EXPECT_LE(value->fontMetrics().horizontalAdvance(shown), value->contentsRect().width());
+    if (shown == value->Value()) continue;
+    ++shortened;
+    EXPECT_EQ(value->toolTip(), value->Value());
+    const double whole = value->Value().toDouble();
+    EXPECT_NEAR(shown.toDouble(), whole, std::abs(whole) * 0.05);
+  }
+  EXPECT_GE(shortened, 1);
   for (const std::string& clipped : ClippedTexts(*window)) ADD_FAILURE() << clipped;
 }
 

@@ -298,11 +298,16 @@ TEST_F(StartTest, TheStartRemovesTheStaleTemporariesOfTheWindowsFiles) {
     std::string name;
     bool removed;
   } cases[] = {
-      {".BaseRingCores.txt" + ended, true}, {".Velmora.ini" + ended, true},  {".T106 -26 100кГц.sav" + ended, true},
-      {".report.PDF" + ended, true},        {".report.html" + ended, true},  {".plot.svg" + ended, true},
-      {".plot.png" + ended, true},          {".Velmora.ini" + alive, false},  // a write in progress, for all the window
-                                                                              // knows
-      {".notes.txt" + ended, false},                                          // not a file of the window's
+      {".BaseRingCores.txt" + ended, true},
+      {".Velmora.ini" + ended, true},
+      {".T106 -26 100кГц.sav" + ended, true},
+      {".report.PDF" + ended, true},
+      {".report.html" + ended, true},
+      {".plot.svg" + ended, true},
+      {".plot.png" + ended, true},
+      {".Velmora.ini" + alive, false},  // a write in progress, for all the window
+                                        // knows
+      {".notes.txt" + ended, false},    // not a file of the window's
   };
   for (const auto& c : cases) WriteFile(c.name, "remnant");
   Open();
