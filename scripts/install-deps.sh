@@ -11,6 +11,7 @@ packages=(
   poppler-utils  # pdftotext: the report tests read the PDF back
   python3  # a test checks the shipped core database against its CSV
   passwd util-linux  # useradd and setpriv: some tests run again as an ordinary user
+  help2man  # the manual pages, from the programs' usage texts; the package is not made without them
 )
 sudo=""; [ "$(id -u)" -ne 0 ] && sudo="sudo"
 missing=()
