@@ -17,6 +17,7 @@
 #include "Binding.h"
 #include "Cp1251.h"
 #include "Dialog.h"
+#include "NumberText.h"
 #include "QtTestSupport.h"
 #include "ValueLabel.h"
 
@@ -122,7 +123,7 @@ TEST_F(DialogTest, AValueTooWideForItsLabelKeepsItsLeadingDigits) {
     EXPECT_LE(label->fontMetrics().horizontalAdvance(shown), room) << shown.toStdString();
     // The value rounded, never its last digits: 2456.380 for 22456.380 is
     // off by nine tenths.
-    const double number = std::stod(value);
+    const double number = ParseLeadingDouble(value);
     EXPECT_NEAR(shown.toDouble(), number, std::abs(number) * 0.05) << shown.toStdString();
     EXPECT_EQ(dialog.Text(41), value);
     EXPECT_EQ(label->toolTip(), shown == QString::fromLatin1(value) ? QString() : QString::fromLatin1(value));
