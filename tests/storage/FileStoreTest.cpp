@@ -1,6 +1,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
@@ -315,6 +316,24 @@ TEST_F(FileStoreTest, ASuccessfulWriteRemovesTheTemporariesOfEndedWriters) {
     EXPECT_EQ(fs::exists(c.name), !c.removed);
   }
   EXPECT_EQ(ReadFile("f.txt"), "new");
+}
+
+// The name the writer gives its temporary is the one the removal reads.
+TEST_F(FileStoreTest, ATemporaryIsNamedAfterItsTargetAndItsWriter) {
+  const int watch = ::inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
+  ASSERT_GE(watch, 0);
+  ASSERT_GE(::inotify_add_watch(watch, ".", IN_CREATE), 0);
+  ASSERT_EQ(WriteWholeFile("f.txt", "new"), std::nullopt);
+  alignas(inotify_event) char events[4096];
+  const ssize_t got = ::read(watch, events, sizeof events);
+  ::close(watch);
+  ASSERT_GT(got, 0);
+  const auto* first = reinterpret_cast<const inotify_event*>(events);
+  const std::string name = first->name;
+  const std::string stem = ".f.txt." + std::to_string(::getpid()) + ".";
+  EXPECT_TRUE(name.starts_with(stem)) << name;
+  EXPECT_EQ(name.size(), stem.size() + 6) << name;
+  EXPECT_EQ(FolderEntries(Folder()), std::set<std::string>{"f.txt"});
 }
 
 // The window's start clears its own files' remnants in its folder by the same
