@@ -561,5 +561,25 @@ TEST_F(CalcTool, TheProgramExitsWithTheRunsStatus) {
   }
 }
 
+// Memory that runs out ends a run with a message and exit status 2, never
+// with an abort. Here it runs out in the output's buffer, the last thing a
+// run fills.
+TEST_F(CalcTool, ReportsMemoryRunningOutAsAnError) {
+  class NoRoom : public std::streambuf {
+   protected:
+    int overflow(int) override { throw std::bad_alloc(); }
+    std::streamsize xsputn(const char*, std::streamsize) override { throw std::bad_alloc(); }
+  };
+  for (const char* option : {"--json", "--sweep"}) {
+    SCOPED_TRACE(option);
+    NoRoom room;
+    std::ostream out(&room);
+    out.exceptions(std::ios::badbit);  // as the run's own allocations, it reaches the run
+    std::ostringstream err;
+    EXPECT_EQ(cli::RunCalc({option}, out, err), 2);
+    EXPECT_EQ(err.str(), "velmora-calc: out of memory\n");
+  }
+}
+
 }  // namespace
 }  // namespace velmora
