@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <exception>
 #include <stdexcept>
+#include <system_error>
 #include <utility>
 
 #include "Formulas.h"
@@ -285,7 +286,13 @@ struct SearchThreads::Job {
 SearchThreads::SearchThreads(unsigned threads) {
   if (threads == 0) threads = std::max(1u, std::thread::hardware_concurrency());
   helpers_.reserve(threads - 1);
-  for (unsigned t = 1; t < threads; ++t) helpers_.emplace_back([this] { Help(); });
+  for (unsigned t = 1; t < threads; ++t) {
+    try {
+      helpers_.emplace_back([this] { Help(); });
+    } catch (const std::system_error&) {  // short of memory for a stack, say: fewer threads do the work
+      break;
+    }
+  }
 }
 
 SearchThreads::~SearchThreads() {
