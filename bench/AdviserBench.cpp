@@ -1,7 +1,9 @@
 // The adviser's search over the shipped database, as the window runs it (on
 // the machine's threads, counting its progress, then ranked): the default
 // search (52 rings × 14 materials × 1 to 3 rings) and the design space over
-// 19 frequencies and 11 ripples.
+// 19 frequencies and 11 ripples. On a generated database of 200,000 rings in
+// random order: the cores the adviser opens with, each read from the
+// database, and its search in one material.
 
 #include <benchmark/benchmark.h>
 
@@ -10,30 +12,44 @@
 #include "AdviserSearch.h"
 #include "CoreDatabase.h"
 #include "FileStore.h"
+#include "LargeDatabase.h"
 #include "Presentation.h"
 #include "TextCompare.h"
 
 namespace velmora {
 namespace {
 
-SearchPlan ShippedPlan() {
-  CoreDatabase db;
-  db.SetText(ReadWholeFile(VELMORA_SHIPPED_DB).value_or(""));
+// The database's names as the main window lists them: sorted ignoring case.
+std::vector<std::string> ListedNames(const CoreDatabase& db) {
   std::vector<std::string> names = db.EntryNames();
   std::stable_sort(names.begin(), names.end(),
                    [](const std::string& a, const std::string& b) { return CompareIgnoringCase(a, b) < 0; });
-  names.erase(std::unique(names.begin(), names.end()), names.end());
+  return names;
+}
+
+// The starting design on every core of `db` in every material.
+SearchPlan PlanOn(const CoreDatabase& db) {
   SearchPlan plan;
   DesignInputs inputs;  // the starting design
   plan.design = ConvertInputs(inputs);
-  for (std::string& name : names) {
-    SearchCore core{std::move(name), {}};
-    ControlTexts texts;
-    db.ReadRing(core.name, texts, core.geometry);
-    plan.cores.push_back(std::move(core));
-  }
+  plan.cores = AdviserCores(ListedNames(db), db);
   for (const CoreMaterial& m : MaterialCatalogue()) plan.materials.push_back(&m);
   return plan;
+}
+
+SearchPlan ShippedPlan() {
+  CoreDatabase db;
+  db.SetText(ReadWholeFile(VELMORA_SHIPPED_DB).value_or(""));
+  return PlanOn(db);
+}
+
+const CoreDatabase& LargeDatabase() {
+  static const CoreDatabase db = [] {
+    CoreDatabase generated;
+    generated.SetText(bench::LargeDatabaseText(200'000, true));
+    return generated;
+  }();
+  return db;
 }
 
 void Run(benchmark::State& state, const SearchPlan& plan) {
@@ -58,6 +74,23 @@ void BM_AdviserDesignSpace(benchmark::State& state) {
   Run(state, plan);
 }
 BENCHMARK(BM_AdviserDesignSpace)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Once a lookup in the database's text per core, which took minutes.
+void BM_AdviserCoresLargeDatabase(benchmark::State& state) {
+  const std::vector<std::string> names = ListedNames(LargeDatabase());
+  for (auto _ : state) benchmark::DoNotOptimize(AdviserCores(names, LargeDatabase()).data());
+  state.counters["cores"] = static_cast<double>(names.size());
+}
+BENCHMARK(BM_AdviserCoresLargeDatabase)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Every material on it is more designs than the adviser takes on: -26 and 1
+// to 3 rings, 600,000 designs.
+void BM_AdviserSearchLargeDatabase(benchmark::State& state) {
+  SearchPlan plan = PlanOn(LargeDatabase());
+  plan.materials = MaterialsMatching({"-26"});
+  Run(state, plan);
+}
+BENCHMARK(BM_AdviserSearchLargeDatabase)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace velmora

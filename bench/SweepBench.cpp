@@ -4,7 +4,7 @@
 // 19 frequencies and 11 ripples as well, in-process and as a whole
 // velmora-calc process; and the whole command on a generated database of
 // 200,000 rings with one material and one ring, where a lookup that rescans
-// the text for each core would be quadratic.
+// the text for each core would be quadratic, and with every material.
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -12,10 +12,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cmath>
 #include <cstdio>
 #include <filesystem>
-#include <numbers>
 #include <ostream>
 #include <streambuf>
 #include <string>
@@ -25,7 +23,7 @@
 #include "Cli.h"
 #include "CoreDatabase.h"
 #include "FileStore.h"
-#include "NumberText.h"
+#include "LargeDatabase.h"
 #include "Presentation.h"
 #include "Search.h"
 #include "Sweep.h"
@@ -137,16 +135,7 @@ class LargeDatabase {
   static constexpr int kCores = 200000;
 
   LargeDatabase() {
-    std::string text;
-    text.reserve(static_cast<std::size_t>(kCores) * 80);
-    for (int i = 0; i < kCores; ++i) {
-      const double od = 10 + i % 500 * 0.1, id = od * (0.5 + i % 7 * 0.03), h = 4 + i % 13;
-      const double r1 = id / 2, r2 = od / 2, ln = std::log(r2 / r1);
-      const auto number = [](double v) { return FormatFixed(v, 2); };
-      text += CoreDatabase::ComposeEntry("R" + std::to_string(i), number(od), number(id), number(h),
-                                         number(h * r1 * r2 * ln * ln / (r2 - r1)),
-                                         number(2 * std::numbers::pi * r1 * r2 * ln / (r2 - r1)));
-    }
+    const std::string text = bench::LargeDatabaseText(kCores, false);
     std::string pattern = (std::filesystem::temp_directory_path() / "velmora-bench-XXXXXX").string();
     const int fd = ::mkstemp(pattern.data());
     if (fd >= 0) ::close(fd);
@@ -179,6 +168,21 @@ void BM_SweepCommandLargeDatabase(benchmark::State& state) {
   state.counters["cores"] = LargeDatabase::kCores;
 }
 BENCHMARK(BM_SweepCommandLargeDatabase)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The plain sweep on it: every material and 1 to 3 rings, 8,400,000 designs,
+// of which only the head of the ranking is kept.
+void BM_SweepCommandLargeDatabaseAllMaterials(benchmark::State& state) {
+  static const LargeDatabase db;
+  if (db.File().empty()) {
+    state.SkipWithError("cannot write the generated database");
+    return;
+  }
+  NullBuffer null;
+  std::ostream out(&null);
+  for (auto _ : state) benchmark::DoNotOptimize(cli::RunCalc({"--sweep", "--db", db.File().string()}, out, out));
+  state.counters["designs"] = LargeDatabase::kCores * 14 * 3;
+}
+BENCHMARK(BM_SweepCommandLargeDatabaseAllMaterials)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace velmora

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
+#include <new>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -14,7 +15,7 @@
 #include "JsonReport.h"
 #include "NumberText.h"
 #include "Options.h"
-#include "ParetoFront.h"
+#include "OutputFile.h"
 #include "Plot.h"
 #include "ReportFile.h"
 #include "Session.h"
@@ -50,6 +51,13 @@ std::optional<std::string> OutputProblem(const Options& options) {
         std::filesystem::equivalent(*options.plot, *options.report, ec))
       return "--plot and --report name the same file";
   }
+  // "--plot d.sav" for "d.sav" must not replace the design.
+  if (options.plot)
+    if (auto problem = OutputFileProblem(*options.plot, OutputKind::Svg)) return "--plot: " + *problem;
+  if (options.report) {
+    const OutputKind kind = *ReportFormatOf(*options.report) == ReportFormat::Pdf ? OutputKind::Pdf : OutputKind::Html;
+    if (auto problem = OutputFileProblem(*options.report, kind)) return "--report: " + *problem;
+  }
   return std::nullopt;
 }
 
@@ -83,29 +91,32 @@ int RunSweepCommand(const Options& options, std::ostream& out, std::ostream& err
   plan.maxDT = options.maxDT;
   plan.maxOD = options.maxOD;
   plan.minMuRatio = options.minMu;
+  // Only what is printed is kept, so that the memory a sweep takes does not
+  // grow with its designs; the Pareto front is ranked after the search.
+  const std::size_t top = options.top == 0 ? SIZE_MAX : static_cast<std::size_t>(options.top);
+  if (options.pareto)
+    plan.keep.rows = SearchKeep::Rows::paretoFront;
+  else if (top != SIZE_MAX)
+    plan.keep = {SearchKeep::Rows::head, options.sort, top};
+  const auto designs = [&] {
+    return plan.Designs() == SIZE_MAX ? std::string("too many") : FormatInt(static_cast<long long>(plan.Designs()));
+  };
+  const std::string most = FormatInt(static_cast<long long>(kMaxSearchDesigns));
   // Without a range a search is as large as the database makes it, as it
   // always was; a range multiplies it.
-  if ((plan.frequency || plan.ripple) && plan.Designs() > kMaxSearchDesigns) {
-    std::string many = "--freq, --ripple: ";
-    many += plan.Designs() == SIZE_MAX ? std::string("too many") : FormatInt(static_cast<long long>(plan.Designs()));
-    return fail(many + " designs in all (cores x materials x stacks x frequencies x ripples); at most " +
-                FormatInt(static_cast<long long>(kMaxSearchDesigns)) + ": narrow the ranges or take larger steps");
-  }
+  if ((plan.frequency || plan.ripple) && plan.Designs() > kMaxSearchDesigns)
+    return fail("--freq, --ripple: " + designs() +
+                " designs in all (cores x materials x stacks x frequencies x ripples); at most " + most +
+                ": narrow the ranges or take larger steps");
+  // Ranking every design holds every row.
+  if (plan.keep.rows == SearchKeep::Rows::all && plan.Designs() > kMaxSearchDesigns)
+    return fail("--top 0: " + designs() + " designs in all (cores x materials x stacks); at most " + most +
+                " can all be ranked: print the first N with --top N or the Pareto front with --pareto, or sweep "
+                "fewer materials or stacks");
 
-  SearchOutcome outcome = threads.Run(plan);
-  std::span<const SearchRow> candidates = outcome.rows;
-  std::vector<SearchRow> optimal;
-  std::optional<std::size_t> paretoOptimal;
-  if (options.pareto) {
-    std::vector<std::size_t> front = ParetoFront(outcome.rows);
-    std::sort(front.begin(), front.end());  // back to the plan's order, which breaks ties in the ranking
-    optimal.reserve(front.size());
-    for (const std::size_t i : front) optimal.push_back(outcome.rows[i]);
-    candidates = optimal;
-    paretoOptimal = optimal.size();
-  }
-  const std::vector<SearchRow> ranked =
-      RankedHead(candidates, options.sort, options.top == 0 ? SIZE_MAX : static_cast<std::size_t>(options.top));
+  const SearchOutcome outcome = threads.Run(plan);
+  const std::optional<std::size_t> paretoOptimal = options.pareto ? std::optional(outcome.rows.size()) : std::nullopt;
+  const std::vector<SearchRow> ranked = RankedHead(outcome.rows, options.sort, top);
   const SweepShown sweep{plan, outcome, ranked, options.sort, paretoOptimal};
   if (options.json) {
     out << WriteJson(SweepJson(sweep));
@@ -116,12 +127,11 @@ int RunSweepCommand(const Options& options, std::ostream& out, std::ostream& err
     out << SweepTable(sweep);
   }
   out.flush();
-  return outcome.rows.empty() ? kExitStopped : kExitCompleted;
+  return outcome.withinLimits == 0 ? kExitStopped : kExitCompleted;
 }
 
-}  // namespace
-
-int RunCalc(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+// RunCalc, but for the memory.
+int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   auto parsed = ParseOptions(args, out, err);
   if (const int* exit = std::get_if<int>(&parsed)) return *exit;
   const auto& options = std::get<Options>(parsed);
@@ -164,6 +174,18 @@ int RunCalc(const std::vector<std::string>& args, std::ostream& out, std::ostrea
   out << (options.json ? WriteJson(JsonReport(run)) : TextReport(run));
   out.flush();
   return end.Completed() ? kExitCompleted : kExitStopped;
+}
+
+}  // namespace
+
+int RunCalc(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  try {
+    return Run(args, out, err);
+  } catch (const std::bad_alloc&) {
+    // Whatever needed it is given up; the memory it held is free again.
+    err << "velmora-calc: out of memory\n";
+    return kExitUsage;
+  }
 }
 
 }  // namespace velmora::cli

@@ -108,12 +108,14 @@ std::variant<Options, int> ParseOptions(const std::vector<std::string>& args, st
                         ->allow_extra_args(false);  // one KEY=VALUE each, so a design file after it stays one
   auto* jsonOption = app.add_flag("--json", options.json, "print one JSON object instead of the labelled results");
   auto* plotOption =
-      app.add_option("--plot", plot, "also write the design's inductance and permeability curves as an SVG file")
+      app.add_option("--plot", plot,
+                     "also write the design's inductance and permeability curves as an SVG file; an existing file "
+                     "is replaced only when it is an SVG image")
           ->type_name("FILE.svg");
   auto* reportOption =
       app.add_option("--report", report,
                      "also write the design's report for printing: a PDF file, or an HTML page for a name ending "
-                     "in .html")
+                     "in .html; an existing file is replaced only when it is of that kind")
           ->type_name("FILE.pdf");
 
   auto* sweepOption =
@@ -134,10 +136,11 @@ std::variant<Options, int> ParseOptions(const std::vector<std::string>& args, st
           ->type_name("Ptot|dT|volume|N")
           ->capture_default_str()
           ->check([](const std::string& text) { return kSorts.contains(text) ? "" : "Ptot, dT, volume or N"; }, "");
-  auto* topOption = app.add_option("--top", options.top, "print the first N designs (0: all)")
-                        ->type_name("N")
-                        ->capture_default_str()
-                        ->check(CLI::NonNegativeNumber);
+  auto* topOption =
+      app.add_option("--top", options.top, "print the first N designs (0: all, for a sweep of at most 1000000 designs)")
+          ->type_name("N")
+          ->capture_default_str()
+          ->check(CLI::NonNegativeNumber);
   auto* csvOption = app.add_flag("--csv", options.csv, "print the ranking as CSV");
   std::string frequency, ripple;
   auto* frequencyOption =

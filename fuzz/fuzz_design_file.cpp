@@ -41,6 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string name =
       velmora::ComposeDesignFileName(parsed.core, parsed.mater, parsed.F, parsed.Umin, parsed.U2, parsed.I2);
   FUZZ_CHECK(name.size() >= 4 && name.compare(name.size() - 4, 4, ".sav") == 0);
+  for (const char c : name) FUZZ_CHECK(static_cast<unsigned char>(c) >= 0x20 && c != 0x7F && c != '\x98');
 
   FuzzedDataProvider input(data, size);
   DesignInputs made;

@@ -87,8 +87,21 @@ class Writer {
 }  // namespace
 
 std::string XmlEscaped(std::string_view cp1251) {
+  const std::string utf8 = Utf8FromCp1251(cp1251);
   std::string out;
-  for (const char c : Utf8FromCp1251(cp1251)) {
+  out.reserve(utf8.size());
+  for (std::size_t i = 0; i < utf8.size(); ++i) {
+    const char c = utf8[i];
+    const auto byte = static_cast<unsigned char>(c);
+    // XML forbids the C0 controls but TAB, LF and CR, and HTML the C1
+    // controls and DEL as well (from Windows-1251 only its unassigned 0x98
+    // gives one): each shows as U+FFFD, which parsers take.
+    const bool c1 = byte == 0xC2 && i + 1 < utf8.size() && static_cast<unsigned char>(utf8[i + 1]) < 0xA0;
+    if ((byte < 0x20 && c != '\t' && c != '\n' && c != '\r') || byte == 0x7F || c1) {
+      out += "\xEF\xBF\xBD";
+      if (c1) ++i;
+      continue;
+    }
     switch (c) {
       case '&':
         out += "&amp;";

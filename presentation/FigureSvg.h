@@ -15,7 +15,8 @@ namespace velmora {
 // position.
 std::string FigureSvg(const Figure& figure, double width = 800, double height = 930, double fontSize = 13);
 
-// Windows-1251 text as UTF-8 XML character data or attribute value.
+// Windows-1251 text as UTF-8 XML character data or attribute value, also
+// HTML's. Control characters but TAB, LF and CR become U+FFFD.
 std::string XmlEscaped(std::string_view cp1251);
 
 }  // namespace velmora

@@ -6,9 +6,11 @@
 #include <cstdint>
 #include <exception>
 #include <stdexcept>
+#include <system_error>
 #include <utility>
 
 #include "Formulas.h"
+#include "ParetoFront.h"
 #include "TextCompare.h"
 
 namespace velmora {
@@ -107,6 +109,35 @@ std::vector<std::pair<std::uint64_t, std::size_t>> Keyed(std::span<const SearchR
   return order;
 }
 
+// A search that keeps only some of its rows trims each thread's rows to them
+// whenever they have grown by this many, or doubled, since the last trim.
+constexpr std::size_t kTrimBatch = 4096;
+
+// Keeps of `rows`, in the plan's order with their `places` in it, those that
+// `keep` asks for, in the same order. The rows kept of the rows kept of each
+// part of a search are the rows kept of the whole: a row that the head of a
+// ranking or the Pareto front of the whole holds is held by its part's.
+void Trim(const SearchKeep& keep, std::vector<SearchRow>& rows, std::vector<std::size_t>& places) {
+  std::vector<std::size_t> kept;
+  if (keep.rows == SearchKeep::Rows::head) {
+    // Ties go to the earlier row, as in RankedHead.
+    std::vector<std::pair<std::uint64_t, std::size_t>> order = Keyed(rows, keep.by);
+    const auto head = order.begin() + static_cast<std::ptrdiff_t>(std::min(keep.count, order.size()));
+    std::nth_element(order.begin(), head, order.end());
+    kept.reserve(static_cast<std::size_t>(head - order.begin()));
+    for (auto at = order.begin(); at != head; ++at) kept.push_back(at->second);
+  } else {
+    kept = ParetoFront(rows);
+  }
+  std::sort(kept.begin(), kept.end());
+  for (std::size_t i = 0; i < kept.size(); ++i) {  // kept[i] >= i: nothing is overwritten before it moves
+    rows[i] = rows[kept[i]];
+    places[i] = places[kept[i]];
+  }
+  rows.resize(kept.size());
+  places.resize(kept.size());
+}
+
 }  // namespace
 
 std::size_t SearchRange::Count() const {
@@ -154,8 +185,9 @@ struct SearchThreads::Job {
       std::size_t firstChunk, begin, end;  // rows [begin, end) of chunks from firstChunk on
     };
     std::vector<SearchRow> rows;
-    std::vector<Piece> pieces;
-    std::size_t calculated = 0, beyondLimits = 0;
+    std::vector<Piece> pieces;        // when every row is kept
+    std::vector<std::size_t> places;  // else: each row's place in the plan's order
+    std::size_t calculated = 0, withinLimits = 0, beyondLimits = 0;
     std::array<std::size_t, kStopKindCount> stopped{};
   };
 
@@ -200,9 +232,11 @@ struct SearchThreads::Job {
 
   Share Draw() {
     Share share;
+    const bool trimmed = plan.keep.rows != SearchKeep::Rows::all;
+    std::size_t trimAt = kTrimBatch;
     // Room for an even share of every design, untouched until used: growing
     // would copy the rows, and fresh pages are dear next to a calculation.
-    share.rows.reserve(chunks * perChunk / threads + perChunk);
+    if (!trimmed) share.rows.reserve(chunks * perChunk / threads + perChunk);
     Calculation calc;
     std::vector<SearchRow> found(perChunk);  // a chunk's rows in the plan's order
     std::vector<signed char> ends(perChunk);
@@ -227,8 +261,10 @@ struct SearchThreads::Job {
           if (ends[at] != kCompleted) {
             ++share.stopped[static_cast<std::size_t>(ends[at])];
           } else if (WithinLimits(plan, found[at])) {
+            ++share.withinLimits;
             share.rows.push_back(found[at]);
             share.rows.back().core = core;
+            if (trimmed) share.places.push_back(chunk * perChunk + at);
           } else {
             ++share.beyondLimits;
           }
@@ -236,7 +272,12 @@ struct SearchThreads::Job {
         share.calculated += perChunk;
         if (progress) progress->fetch_add(perChunk, std::memory_order_relaxed);
       }
-      share.pieces.push_back({first, begin, share.rows.size()});
+      if (!trimmed) {
+        share.pieces.push_back({first, begin, share.rows.size()});
+      } else if (share.rows.size() >= trimAt) {
+        Trim(plan.keep, share.rows, share.places);
+        trimAt = share.rows.size() + std::max(share.rows.size(), kTrimBatch);
+      }
     }
     return share;
   }
@@ -245,7 +286,13 @@ struct SearchThreads::Job {
 SearchThreads::SearchThreads(unsigned threads) {
   if (threads == 0) threads = std::max(1u, std::thread::hardware_concurrency());
   helpers_.reserve(threads - 1);
-  for (unsigned t = 1; t < threads; ++t) helpers_.emplace_back([this] { Help(); });
+  for (unsigned t = 1; t < threads; ++t) {
+    try {
+      helpers_.emplace_back([this] { Help(); });
+    } catch (const std::system_error&) {  // short of memory for a stack, say: fewer threads do the work
+      break;
+    }
+  }
 }
 
 SearchThreads::~SearchThreads() {
@@ -290,11 +337,29 @@ SearchOutcome SearchThreads::Run(const SearchPlan& plan, std::stop_token stop, s
   Job::Share* only = nullptr;  // the one share that found rows, if one
   for (Job::Share& share : job.shares) {
     outcome.calculated += share.calculated;
+    outcome.withinLimits += share.withinLimits;
     outcome.beyondLimits += share.beyondLimits;
     for (std::size_t kind = 0; kind < kStopKindCount; ++kind) outcome.stopped[kind] += share.stopped[kind];
     for (const auto& piece : share.pieces) placed.push_back({piece.firstChunk, &share, piece.begin, piece.end});
     if (!share.rows.empty()) only = total == 0 ? &share : nullptr;
     total += share.rows.size();
+  }
+  if (plan.keep.rows != SearchKeep::Rows::all) {
+    // What the threads kept, back in the plan's order, and trimmed as one.
+    std::vector<std::pair<std::size_t, const SearchRow*>> all;
+    all.reserve(total);
+    for (const Job::Share& share : job.shares)
+      for (std::size_t i = 0; i < share.rows.size(); ++i) all.emplace_back(share.places[i], &share.rows[i]);
+    std::sort(all.begin(), all.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<std::size_t> places;
+    outcome.rows.reserve(all.size());
+    places.reserve(all.size());
+    for (const auto& [place, row] : all) {
+      outcome.rows.push_back(*row);
+      places.push_back(place);
+    }
+    Trim(plan.keep, outcome.rows, places);
+    return outcome;
   }
   if (only) {  // a share's own pieces are in order already
     outcome.rows = std::move(only->rows);

@@ -41,8 +41,23 @@ struct SearchRange {
   std::vector<double> Values() const;
 };
 
-// Larger searches are refused: their rows would not fit in memory.
+// A search that keeps every row it finds may have at most this many designs:
+// more rows would not fit in memory.
 inline constexpr std::size_t kMaxSearchDesigns = 1'000'000;
+
+// The order of a ranking: every key ranks the smallest first.
+enum class RankBy { Ptot, dT, volume, N };
+
+// Which of the completed designs within the limits a search hands back: all
+// of them, or only what one ranking shows. A search that keeps only the head
+// of a ranking or the Pareto front never holds much more than that, however
+// many designs it calculates.
+struct SearchKeep {
+  enum class Rows { all, head, paretoFront };
+  Rows rows = Rows::all;
+  RankBy by = RankBy::Ptot;  // head: the first `count` rows of this ranking
+  std::size_t count = 0;
+};
 
 struct SearchPlan {
   Design design;                               // its rings, and F and Irip when ranged, are replaced
@@ -55,6 +70,7 @@ struct SearchPlan {
   std::optional<double> maxDT;       // °C
   std::optional<double> maxOD;       // mm, of the wound ring
   std::optional<double> minMuRatio;  // %, µ/µi at the bias
+  SearchKeep keep;
 
   // Every combination; SIZE_MAX when there are more than that. Check it
   // against kMaxSearchDesigns before running.
@@ -78,14 +94,15 @@ struct SearchRow {
 };
 
 struct SearchOutcome {
-  // Completed within the limits, in the plan's order: frequency, ripple,
-  // core, material, rings.
+  // Completed within the limits, those the plan keeps, in the plan's order:
+  // frequency, ripple, core, material, rings.
   std::vector<SearchRow> rows;
   std::size_t calculated = 0;                         // fewer than the plan's designs when stopped
   std::array<std::size_t, kStopKindCount> stopped{};  // by StopKind
+  std::size_t withinLimits = 0;                       // completed within the limits, kept or not
   std::size_t beyondLimits = 0;                       // completed, but outside a limit
 
-  std::size_t Completed() const { return rows.size() + beyondLimits; }
+  std::size_t Completed() const { return withinLimits + beyondLimits; }
 };
 
 // The catalogue rows whose display names contain one of `parts` (Windows-1251,
@@ -124,9 +141,6 @@ class SearchThreads {
 // SearchThreads(threads).Run(plan, stop, progress).
 SearchOutcome RunSearch(const SearchPlan& plan, unsigned threads = 0, std::stop_token stop = {},
                         std::atomic<std::size_t>* progress = nullptr);
-
-// The order of a ranking: every key ranks the smallest first.
-enum class RankBy { Ptot, dT, volume, N };
 
 // Smallest key first, NaN last; equal keys keep their order (from a search,
 // the plan's).

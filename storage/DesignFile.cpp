@@ -160,6 +160,15 @@ std::string ComposeDesignFileName(std::string_view core, std::string_view mater,
   name.append(U2).append("Вх"_w);
   name.append(I2).append("А"_w);
   std::replace(name.begin(), name.end(), '.', ',');
+  // No control character belongs in a file name; 0x98 has no character in
+  // Windows-1251 and would come out as one.
+  std::replace_if(
+      name.begin(), name.end(),
+      [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte < 0x20 || byte == 0x7F || byte == 0x98;
+      },
+      '_');
   name.append(".sav");
   return name;
 }

@@ -65,7 +65,8 @@ std::optional<WriteError> WriteDesignFile(const std::filesystem::path& file, con
 bool ReadDesignFile(const std::filesystem::path& file, DesignInputs& inputs, ReadError* error = nullptr);
 
 // The proposed name of a design file (Windows-1251), e.g.
-// "T106 -26  100кГц, 10,8В, 19Вх6,8А.sav".
+// "T106 -26  100кГц, 10,8В, 19Вх6,8А.sav". A control character (and 0x98,
+// which Windows-1251 leaves unassigned) becomes "_".
 std::string ComposeDesignFileName(std::string_view core, std::string_view mater, std::string_view F,
                                   std::string_view Umin, std::string_view U2, std::string_view I2);
 

@@ -1,9 +1,11 @@
 // "Подбор сердечника...": the adviser on the window's design and its core
 // list, and the design it hands back, calculated.
 
+#include <string_view>
 #include <unordered_set>
 
 #include "AdviserDlg.h"
+#include "AdviserSearch.h"
 #include "MessageBoxes.h"
 #include "NumberText.h"
 #include "VelmoraDlg.h"
@@ -11,19 +13,27 @@
 
 namespace velmora {
 
-std::vector<SearchCore> CVelmoraDlg::AdviserCores() const {
+std::vector<SearchCore> AdviserCores(std::span<const std::string> names, const CoreDatabase& db) {
   std::vector<SearchCore> cores;
   // A repeated name loads its first entry, as selecting it does: one design is enough.
-  std::unordered_set<std::string> seen;
-  for (int i = 0; i < ItemCount(wnd::kCoreList); ++i) {
-    std::string name = ItemText(wnd::kCoreList, i);
+  std::unordered_set<std::string_view> seen;
+  seen.reserve(names.size());
+  const CoreDatabase::Index index(db);  // a lookup on the whole text per core is quadratic
+  for (const std::string& name : names) {
     if (!seen.insert(name).second) continue;
-    SearchCore core{std::move(name), {}};
+    SearchCore core{name, {}};
     ControlTexts texts;
-    database_.ReadRing(core.name, texts, core.geometry);
+    index.ReadRing(core.name, texts, core.geometry);
     cores.push_back(std::move(core));
   }
   return cores;
+}
+
+std::vector<SearchCore> CVelmoraDlg::AdviserCores() const {
+  std::vector<std::string> names;
+  names.reserve(static_cast<std::size_t>(ItemCount(wnd::kCoreList)));
+  for (int i = 0; i < ItemCount(wnd::kCoreList); ++i) names.push_back(ItemText(wnd::kCoreList, i));
+  return velmora::AdviserCores(names, database_);
 }
 
 void CVelmoraDlg::OnAdviserCommand() {

@@ -5,9 +5,13 @@
 #include <atomic>
 #include <cstddef>
 #include <functional>
+#include <span>
 #include <stop_token>
+#include <string>
 #include <utility>
+#include <vector>
 
+#include "CoreDatabase.h"
 #include "Search.h"
 
 namespace velmora {
@@ -16,6 +20,10 @@ namespace velmora {
 // `stop` is requested.
 using AdviserSearch =
     std::function<SearchOutcome(const SearchPlan&, std::atomic<std::size_t>& progress, std::stop_token stop)>;
+
+// The cores the adviser searches: each of `names` (the main window's list, in
+// its order) once, its first entry's ring read as selecting it reads it.
+std::vector<SearchCore> AdviserCores(std::span<const std::string> names, const CoreDatabase& db);
 
 // The search on the machine's threads.
 inline SearchOutcome RunAdviserSearch(const SearchPlan& plan, std::atomic<std::size_t>& progress,

@@ -1,15 +1,42 @@
 #include "VelmoraApp.h"
 
-#include <QApplication>
 #include <QStyleFactory>
+#include <cstdio>
+#include <new>
 
+#include "Cp1251.h"
 #include "DialogFont.h"
 #include "Icons.h"
+#include "MessageBoxes.h"
 #include "VelmoraDlg.h"
 
 namespace velmora {
 
+namespace {
+
+// On stderr always, since a box may need more memory than is left; in a box
+// too when there is an application to show it.
+void ReportMemoryRunOut() {
+  std::fputs("velmora: out of memory\n", stderr);
+  if (QApplication::instance() == nullptr) return;
+  try {
+    MessageBoxes::Show(QApplication::activeWindow(), "Внимание!"_w, "Не хватило памяти: действие не выполнено."_w);
+  } catch (const std::bad_alloc&) {  // said on stderr
+  }
+}
+
+}  // namespace
+
 CVelmoraApp theApp;
+
+bool VelmoraApplication::notify(QObject* receiver, QEvent* event) {
+  try {
+    return QApplication::notify(receiver, event);
+  } catch (const std::bad_alloc&) {
+    ReportMemoryRunOut();
+    return false;
+  }
+}
 
 void CVelmoraApp::SetUpLook() {
   // One look wherever the program runs, whatever desktop theme is installed.
@@ -19,11 +46,21 @@ void CVelmoraApp::SetUpLook() {
 }
 
 int CVelmoraApp::Run(int argc, char** argv) {
-  QApplication application(argc, argv);
-  SetUpLook();
-  CVelmoraDlg window;
-  window.RunModal();
-  return 0;  // whatever the window returned
+  try {
+    VelmoraApplication application(argc, argv);
+    try {
+      SetUpLook();
+      CVelmoraDlg window;
+      window.RunModal();
+    } catch (const std::bad_alloc&) {  // outside the window's events: at its start, say
+      ReportMemoryRunOut();
+      return 1;
+    }
+    return 0;  // whatever the window returned
+  } catch (const std::bad_alloc&) {
+    ReportMemoryRunOut();
+    return 1;
+  }
 }
 
 }  // namespace velmora

@@ -1,6 +1,17 @@
 #pragma once
 
+#include <QApplication>
+
 namespace velmora {
+
+// The program's QApplication. An event whose handling runs out of memory is
+// given up with a message, and the window goes on: whatever it has not saved
+// can still be saved.
+class VelmoraApplication : public QApplication {
+ public:
+  VelmoraApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+  bool notify(QObject* receiver, QEvent* event) override;
+};
 
 // The application: runs the main window modally and ends when it closes.
 class CVelmoraApp {

@@ -624,5 +624,49 @@ TEST_F(CalcTool, TheProgramExitsWithTheRunsStatus) {
   }
 }
 
+// Memory that runs out ends a run with a message and exit status 2, never
+// with an abort. Here it runs out in the output's buffer, the last thing a
+// run fills.
+TEST_F(CalcTool, ReportsMemoryRunningOutAsAnError) {
+  class NoRoom : public std::streambuf {
+   protected:
+    int overflow(int) override { throw std::bad_alloc(); }
+    std::streamsize xsputn(const char*, std::streamsize) override { throw std::bad_alloc(); }
+  };
+  for (const char* option : {"--json", "--sweep"}) {
+    SCOPED_TRACE(option);
+    NoRoom room;
+    std::ostream out(&room);
+    out.exceptions(std::ios::badbit);  // as the run's own allocations, it reaches the run
+    std::ostringstream err;
+    EXPECT_EQ(cli::RunCalc({option}, out, err), 2);
+    EXPECT_EQ(err.str(), "velmora-calc: out of memory\n");
+  }
+}
+
+// The program itself, given 64 MB of data: a sweep that ranks every one of
+// its 996,800 designs holds some 160 MB of completed ones, and once aborted
+// (exit status 134).
+// AddressSanitizer cannot start in so little.
+TEST_F(CalcTool, TheProgramSaysWhenMemoryRunsOut) {
+#ifdef __SANITIZE_ADDRESS__
+  GTEST_SKIP() << "AddressSanitizer needs more memory than the limit";
+#endif
+  const auto run = [](const std::string& args, std::string& err) {
+    const std::string command = "ulimit -d 65536 && " + std::string(VELMORA_CALC) + " " + args + " 2>&1 >/dev/null";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) err.append(buffer, n);
+    return ::pclose(pipe);
+  };
+  std::string err;
+  EXPECT_EQ(run("--sweep", err), 0) << err;  // an ordinary sweep fits
+  err.clear();
+  const int status = run("--sweep --top 0 --max-rings 100 --freq 1:89:1", err);
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  EXPECT_EQ(WEXITSTATUS(status), 2);
+  EXPECT_EQ(err, "velmora-calc: out of memory\n");
+}
+
 }  // namespace
 }  // namespace velmora

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QXmlStreamReader>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -401,6 +402,36 @@ TEST_F(Plot, GoesStraightDownTheStandardOutput) {
   EXPECT_TRUE(std::holds_alternative<std::vector<Element>>(ReadXml(out.substr(0, report + 7))));
   EXPECT_EQ(json::parse(out.substr(report + 7))["status"], "ok");
   EXPECT_TRUE(fs::is_symlink("/dev/stdout"));
+}
+
+// A core name holding control characters once gave an SVG that XML parsers
+// refuse ("PCDATA invalid Char value 1") and an HTML page holding them too.
+// Each is U+FFFD now; TAB, LF and CR are no control characters there.
+TEST_F(Plot, ReplacesControlCharactersThatXmlRefuses) {
+  const std::string name = "Bad\x01\x0B\x1B\x7F\x98\tname";
+  WriteFile("BaseRingCores.txt", DatabaseText({RingEntry(name, kT106)}));
+  const auto r = Calc({"--core", "Bad", "--plot", "bad.svg", "--report", "bad.html"});
+  ASSERT_EQ(r.code, 0) << r.err;
+  const std::string shown = "Bad\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD\tname";
+
+  const std::string svg = ReadFile("bad.svg");
+  QXmlStreamReader reader(QByteArray::fromStdString(svg));
+  QString title;
+  while (!reader.atEnd())
+    if (reader.readNext() == QXmlStreamReader::StartElement && reader.name() == u"title")
+      title = reader.readElementText();
+  EXPECT_FALSE(reader.hasError()) << reader.errorString().toStdString() << " at line " << reader.lineNumber();
+  EXPECT_TRUE(title.contains(QString::fromStdString(shown))) << title.toStdString();
+
+  const std::string html = ReadFile("bad.html");
+  EXPECT_NE(html.find(shown), std::string::npos);
+  for (std::size_t i = 0; i < html.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(html[i]);
+    const bool c1 = byte == 0xC2 && i + 1 < html.size() && static_cast<unsigned char>(html[i + 1]) < 0xA0;
+    ASSERT_FALSE((byte < 0x20 && std::string_view("\t\n\r").find(html[i]) == std::string_view::npos) || byte == 0x7F ||
+                 c1)
+        << "a control character at " << i;
+  }
 }
 
 }  // namespace

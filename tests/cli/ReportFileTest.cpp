@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "CliTestSupport.h"
 #include "Cp1251.h"
 #include "PdfText.h"
@@ -96,6 +98,75 @@ TEST_F(ReportFile, RefusesABadOutputFile) {
     EXPECT_EQ(ReadFile("my.sav"), design);
     for (const char* file : {"report.txt", "report", "same.html", "r.pdf"}) EXPECT_FALSE(fs::exists(file)) << file;
   }
+}
+
+// "--plot d.sav" meant for "d.sav" once replaced the design with the SVG.
+// Each option writes only a name of its kind, and replaces only a file that
+// already is of its kind (or empty); a refusal changes nothing.
+TEST_F(ReportFile, ThePlotAndTheReportReplaceOnlyAFileOfTheirKind) {
+  const std::string design = ReadFile(Design("d.sav", [](DesignInputs&) {}));
+  const std::string svg = "<?xml version=\"1.0\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\"/>\n";
+  const std::string html = "<!DOCTYPE html>\n<html><body>old</body></html>\n";
+  struct Case {
+    std::string option, file;
+    std::optional<std::string> holds;  // what is there first
+    bool replaced;
+    std::string_view says = {};
+  };
+  const Case cases[] = {
+      {"--plot", "d.sav", design, false, "does not end in .svg"},
+      {"--plot", "Velmora.ini", design, false, "does not end in .svg"},
+      {"--plot", "new.txt", std::nullopt, false, "does not end in .svg"},
+      {"--plot", "saved.svg", design, false, "is there and is not an SVG image"},
+      {"--report", "d.pdf", design, false, "is there and is not a PDF document"},
+      {"--report", "d.html", design, false, "is there and is not an HTML page"},
+      {"--report", "page.pdf", html, false, "is there and is not a PDF document"},
+      {"--plot", "old.svg", svg, true},
+      {"--plot", "Old.SVG", "\xEF\xBB\xBF \r\n<svg xmlns=\"http://www.w3.org/2000/svg\"/>", true},
+      {"--plot", "empty.svg", "", true},
+      {"--report", "old.pdf", "%PDF-1.4\n%\xE2\xE3\xCF\xD3\n", true},
+      {"--report", "old.html", html, true},
+      {"--report", "Old.HTML", "\n  <HTML lang=\"ru\"></HTML>", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    if (c.holds) WriteFile(c.file, *c.holds);
+    const auto r = Calc({c.option, c.file});
+    if (c.replaced) {
+      EXPECT_EQ(r.code, 0) << r.err;
+      const std::string now = ReadFile(c.file);
+      EXPECT_TRUE(now.starts_with(c.option == "--plot"      ? "<?xml"
+                                  : c.file.ends_with("pdf") ? "%PDF-"
+                                                            : "<!DOCTYPE html>"))
+          << now.substr(0, 20);
+      continue;
+    }
+    EXPECT_EQ(r.code, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err.find(c.option + ": \"" + c.file + "\" " + std::string(c.says)), std::string::npos) << r.err;
+    if (c.holds)
+      EXPECT_EQ(ReadFile(c.file), *c.holds);
+    else
+      EXPECT_FALSE(fs::exists(c.file));
+  }
+  EXPECT_EQ(ReadFile("d.sav"), design);
+
+  // What a link leads to is what is replaced, and checked.
+  fs::create_symlink("d.sav", "link.svg");
+  EXPECT_EQ(Calc({"--plot", "link.svg"}).code, 2);
+  EXPECT_EQ(ReadFile("d.sav"), design);
+}
+
+// A file that cannot be read cannot be told apart from a design: it is left
+// alone. (As root it is read, and refused as no SVG.)
+TEST_F(ReportFile, RefusesAnUnreadableFileItCannotCheck) {
+  WriteFile("unreadable.svg", "not a picture");
+  fs::permissions("unreadable.svg", fs::perms::owner_write);
+  const auto r = Calc({"--plot", "unreadable.svg"});
+  EXPECT_EQ(r.code, 2);
+  EXPECT_NE(r.err.find("--plot: \"unreadable.svg\""), std::string::npos) << r.err;
+  fs::permissions("unreadable.svg", fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_EQ(ReadFile("unreadable.svg"), "not a picture");
 }
 
 }  // namespace

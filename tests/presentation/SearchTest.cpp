@@ -190,13 +190,19 @@ SearchOutcome OneByOne(const SearchPlan& plan) {
             else
               expected.rows.push_back(row);
           }
+  expected.withinLimits = expected.rows.size();
   return expected;
 }
 
-void ExpectSame(const SearchOutcome& actual, const SearchOutcome& expected) {
+void ExpectSameCounts(const SearchOutcome& actual, const SearchOutcome& expected) {
   EXPECT_EQ(actual.calculated, expected.calculated);
   EXPECT_EQ(actual.stopped, expected.stopped);
+  EXPECT_EQ(actual.withinLimits, expected.withinLimits);
   EXPECT_EQ(actual.beyondLimits, expected.beyondLimits);
+}
+
+void ExpectSame(const SearchOutcome& actual, const SearchOutcome& expected) {
+  ExpectSameCounts(actual, expected);
   ASSERT_EQ(actual.rows.size(), expected.rows.size());
   for (std::size_t i = 0; i < actual.rows.size(); ++i) {
     SCOPED_TRACE(i);
@@ -314,6 +320,41 @@ TEST(Search, AStopRequestEndsTheSearchWithWhatItFound) {
     ASSERT_EQ(row.N, calc.results.N) << i;
     ASSERT_EQ(row.Ptot, calc.results.Ptot) << i;
   }
+}
+
+// A search that keeps only the head of a ranking or the Pareto front trims
+// each thread's rows on the way, and still gives what the whole search gives.
+TEST(Search, KeepsOnlyTheHeadOfARankingOrTheParetoFrontOfTheWholeSearch) {
+  SearchPlan plan = SmallPlan();
+  plan.maxRings = 5;
+  plan.frequency = SearchRange{50, 500, 25};
+  plan.ripple = SearchRange{10, 60, 10};
+  const SearchOutcome whole = RunSearch(plan, 1);
+  ASSERT_GT(whole.rows.size(), 10'000u) << "rows enough to be trimmed on the way";
+  std::vector<std::size_t> onFront = ParetoFront(whole.rows);
+  std::sort(onFront.begin(), onFront.end());
+  std::vector<SearchRow> front;
+  for (const std::size_t i : onFront) front.push_back(whole.rows[i]);
+
+  const auto check = [&](SearchKeep keep, unsigned threads) {
+    SCOPED_TRACE(testing::Message() << "rows " << static_cast<int>(keep.rows) << ", by " << static_cast<int>(keep.by)
+                                    << ", count " << keep.count << ", threads " << threads);
+    plan.keep = keep;
+    const SearchOutcome kept = RunSearch(plan, threads);
+    ExpectSameCounts(kept, whole);
+    if (keep.rows == SearchKeep::Rows::paretoFront) {
+      EXPECT_EQ(kept.rows, front);
+      return;
+    }
+    EXPECT_EQ(kept.rows.size(), std::min(keep.count, whole.rows.size()));
+    EXPECT_EQ(RankedHead(kept.rows, keep.by, keep.count), RankedHead(whole.rows, keep.by, keep.count));
+  };
+  // N ties often: the earlier design must win as in the whole ranking.
+  for (const RankBy by : {RankBy::Ptot, RankBy::dT, RankBy::volume, RankBy::N})
+    for (const std::size_t count : {1u, 20u, 6000u}) check({SearchKeep::Rows::head, by, count}, 1);
+  check({SearchKeep::Rows::head, RankBy::N, 20}, 3);
+  check({SearchKeep::Rows::paretoFront}, 1);
+  check({SearchKeep::Rows::paretoFront}, 3);
 }
 
 TEST(Search, RefusesARangeOfMoreValuesThanASearchMayHold) {

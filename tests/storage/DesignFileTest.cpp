@@ -365,6 +365,10 @@ TEST(DesignFileName, ComposesCoreMaterialAndInputs) {
       {"no marker", "T50", "", "100", "5", "12", "1", std::string("T50 100кГц, 5В, 12Вх1А.sav"_w)},
       {"Cyrillic marker, points of the core name", "K1.5", "МП100 Россия"_w, "50", "5", "12", "1",
        std::string("K1,5 МП100  50кГц, 5В, 12Вх1А.sav"_w)},
+      {"control characters, DEL and the unassigned 0x98",
+       "T\x01\x0B\x1B"
+       "1\x7F\x98",
+       "", "1\t0", "5", "12", "1", std::string("T___1__ 1_0кГц, 5В, 12Вх1А.sav"_w)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
