@@ -1,8 +1,12 @@
 #include "WindingLoss.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <numbers>
+
+#include "AcResistance.h"
+#include "Formulas.h"
 
 namespace velmora {
 namespace {
@@ -12,7 +16,6 @@ using std::numbers::pi;
 constexpr int kTemperatureRounds = 5;
 constexpr double kRho20 = 0.0175;     // Ω·mm²/m, copper at 20 °C
 constexpr double kAlphaCu = 0.00428;  // 1/°C
-constexpr double kAmbient = 25;       // °C
 
 // Where the passes end: M passes in layer s, inside the free diameter D (mm)
 // that the full layers before it leave.
@@ -63,9 +66,9 @@ double CoolingSurface(double ODw, double Hw) {
   return pi * (ODw * ODw / 2 + ODw * Hw) / 100;
 }
 
-// Ω, all strands in parallel, the copper at the ambient plus dT.
-double WindingResistance(double dT, double wireLength, double Astrand, int Ns) {
-  return kRho20 * (1 + kAlphaCu * (dT + kAmbient - 20)) * wireLength / Astrand / Ns;
+// Ω, all strands in parallel, the copper at the ambient Ta plus dT (°C).
+double WindingResistance(double dT, double Ta, double wireLength, double Astrand, int Ns) {
+  return kRho20 * (1 + kAlphaCu * (dT + Ta - 20)) * wireLength / Astrand / Ns;
 }
 
 // °C, from the loss density in mW/cm² of the wound ring's surface: the usual
@@ -74,9 +77,29 @@ double TemperatureRise(double Ptot, double Sw) {
   return std::pow(1000 * Ptot / Sw, 0.833);
 }
 
+// A², what multiplies the DC resistance in the winding loss with the ripple's
+// AC resistance: Idc² + Σ Fr,n·In²/2 at the supply end where that is larger,
+// the end whose loss the winding carries, as Irms² is without it; and at that
+// end what the factors add, Σ (Fr,n − 1)·In²/2.
+struct AcSquares {
+  double loss = 0;
+  double added = 0;
+};
+
+AcSquares AcLossSquares(const Design& design, const DesignResults& r, const std::array<double, kRippleHarmonics>& Fr) {
+  const auto end = [&](double Iin, double dI, double D) {
+    const double Idc = AverageInductorCurrent(design.converter, design.I2, Iin);
+    const RippleSquares ripple = RippleSquaresOf(Fr, dI, D);
+    return AcSquares{Idc * Idc + ripple.ac, ripple.ac - ripple.dc};
+  };
+  const AcSquares atUmin = end(r.Iin_Umin, r.dI_Umin, r.D_Umin);
+  const AcSquares atUmax = end(r.Iin_Umax, r.dI_Umax, r.D_Umax);
+  return atUmax.loss > atUmin.loss ? atUmax : atUmin;
+}
+
 }  // namespace
 
-void ComputeWindingLoss(const CoreGeometry& core, DesignResults& r) {
+void ComputeWindingLoss(const CoreGeometry& core, const Design& design, DesignResults& r) {
   LastLayer last;
   r.wireLength = PassesLength(r, core.ID, last) / r.Ns / 1000;  // m, one strand
   r.Aocc = OccupiedArea(r, core.ID, last);
@@ -85,14 +108,61 @@ void ComputeWindingLoss(const CoreGeometry& core, DesignResults& r) {
   r.Sw = CoolingSurface(r.ODw, r.Hw);
   r.Pcore = r.Pv * core.Ve / 1000;  // W
 
+  const CalcOptions& options = design.options;
+  AcSquares ac;
+  r.RacRdc = 0;
+  if (options.acloss) {
+    // m: the layers the passes fill, the last one perhaps in part.
+    const auto Fr = DowellFactors(r.dw, r.pitch, static_cast<int>(last.s), design.F);
+    ac = AcLossSquares(design, r, Fr);
+    r.RacRdc = Fr[0];
+  }
+
   // The resistance grows with the temperature it causes: a fixed five rounds.
   r.dT = 0;
   for (int i = 0; i < kTemperatureRounds; ++i) {
-    r.Rw = WindingResistance(r.dT, r.wireLength, r.Astrand, r.Ns);
-    r.Pw = r.Rw * r.Irms * r.Irms;  // W, DC resistance
+    r.Rw = WindingResistance(r.dT, options.Ta, r.wireLength, r.Astrand, r.Ns);
+    r.Pw = options.acloss ? r.Rw * ac.loss : r.Rw * r.Irms * r.Irms;  // W
     r.Ptot = r.Pcore + r.Pw;
     r.dT = TemperatureRise(r.Ptot, r.Sw);
   }
+  r.Tw = options.Ta + r.dT;
+  r.Pac = r.Rw * ac.added;
+}
+
+void ComputeWindingLoss(const CoreGeometry& core, DesignResults& r) {
+  ComputeWindingLoss(core, Design{}, r);
+}
+
+void CheckCoreAging(const CoreMaterial& material, DesignResults& r) {
+  // The iron-powder makers' thermal-aging data: the binder of the powder
+  // ages with time at temperature and the core loss rises for good; from
+  // 85 °C on a product's life is short enough to tell.
+  r.coreAging = material.family == LossFamily::ironPowder && r.Tw >= kCoreAgingTemperature;
+}
+
+double SwitchingLoss(double Uoff, double I, double tsw, double F) {
+  return 0.5 * Uoff * I * tsw * F * 1e-6;  // ns × kHz = 10⁻⁶
+}
+
+void ComputeConverterLoss(const Design& d, DesignResults& r) {
+  r.Psw = r.Pconv = 0;
+  if (d.options.tsw == 0) return;
+  const bool stepDown = d.converter == Converter::StepDown;
+  // The switch turns off against the output plus the diode in a step-up
+  // converter, against the supply in a step-down one, and carries the
+  // inductor's average current.
+  const auto end = [&](double U, double Iin, double& Psw) {
+    Psw = SwitchingLoss(stepDown ? U : d.U2 + d.Ud, AverageInductorCurrent(d.converter, d.I2, Iin), d.options.tsw, d.F);
+    // The conduction loss of the switch and the diode: what the efficiency
+    // row leaves of the input power.
+    return r.Ptot + Psw + (U * Iin - d.U2 * d.I2);
+  };
+  double PswUmin = 0, PswUmax = 0;
+  const double atUmin = end(d.Umin, r.Iin_Umin, PswUmin);
+  const double atUmax = end(d.Umax, r.Iin_Umax, PswUmax);
+  r.Pconv = std::max(atUmin, atUmax);
+  r.Psw = atUmax > atUmin ? PswUmax : PswUmin;
 }
 
 }  // namespace velmora
