@@ -13,8 +13,8 @@ using std::numbers::pi;
 // Below this Δ the closed form loses its digits to cosh 2Δ − cos 2Δ; the
 // factor is 1 + (5m² − 1)·Δ⁴/45 there to far better than a double holds.
 constexpr double kSmallDelta = 1e-3;
-// Above this both ratios are 1 to the last bit, and sinh would overflow on
-// the way for a far larger Δ.
+// Above this both ratios are 1 to the last bit, and the exponentials would
+// overflow on the way for a far larger Δ.
 constexpr double kLargeDelta = 40;
 
 }  // namespace
@@ -23,34 +23,38 @@ double DowellFactor(double Delta, double m) {
   const double proximity = 2 * (m * m - 1) / 3;
   if (Delta < kSmallDelta) return 1 + (5 * m * m - 1) * std::pow(Delta, 4) / 45;
   if (Delta > kLargeDelta) return Delta * (1 + proximity);
-  const double x = 2 * Delta;
-  const double skin = (std::sinh(x) + std::sin(x)) / (std::cosh(x) - std::cos(x));
-  const double layers = (std::sinh(Delta) - std::sin(Delta)) / (std::cosh(Delta) + std::cos(Delta));
+  // sinh and cosh from one exponential, sin and cos of 2Δ from those of Δ:
+  // the factor is evaluated fifty times in every temperature round.
+  const double e = std::exp(Delta), e2 = e * e;
+  const double s = std::sin(Delta), c = std::cos(Delta);
+  const double skin = (e2 - 1 / e2 + 4 * s * c) / (e2 + 1 / e2 - 2 * (c * c - s * s));
+  const double layers = (e - 1 / e - 2 * s) / (e + 1 / e + 2 * c);
   return Delta * (skin + proximity * layers);
+}
+
+double SkinDepthAt(double F, double T) {
+  return SkinDepth(F) * std::sqrt(CopperResistivityRatio(T));
+}
+
+HarmonicValues DowellFactors(double d, double pitch, int m, double delta) {
+  const double h = std::sqrt(pi) / 2 * d;                  // mm, the square strand of the same section
+  const double Delta1 = h / delta * std::sqrt(h / pitch);  // at the fundamental
+  HarmonicValues Fr{};
+  for (int n = 1; n <= kRippleHarmonics; ++n) Fr[n - 1] = DowellFactor(Delta1 * std::sqrt(n), m);
+  return Fr;
 }
 
 double RippleHarmonic(int n, double dI, double D) {
   return dI * std::abs(std::sin(n * pi * D)) / (n * n * pi * pi * D * (1 - D));
 }
 
-std::array<double, kRippleHarmonics> DowellFactors(double d, double pitch, int m, double F) {
-  const double h = std::sqrt(pi) / 2 * d;  // mm, the square strand of the same section
-  const double eta = h / pitch;
-  const double delta = SkinDepth(F);  // mm at the fundamental
-  std::array<double, kRippleHarmonics> Fr{};
-  for (int n = 1; n <= kRippleHarmonics; ++n) Fr[n - 1] = DowellFactor(h / (delta / std::sqrt(n)) * std::sqrt(eta), m);
-  return Fr;
-}
-
-RippleSquares RippleSquaresOf(const std::array<double, kRippleHarmonics>& Fr, double dI, double D) {
-  RippleSquares sum;
+HarmonicValues RippleMeanSquares(double dI, double D) {
+  HarmonicValues squares{};
   for (int n = 1; n <= kRippleHarmonics; ++n) {
     const double In = RippleHarmonic(n, dI, D);
-    const double square = In * In / 2;  // the harmonic's mean square
-    sum.ac += Fr[n - 1] * square;
-    sum.dc += square;
+    squares[n - 1] = In * In / 2;
   }
-  return sum;
+  return squares;
 }
 
 }  // namespace velmora

@@ -14,8 +14,7 @@ namespace {
 using std::numbers::pi;
 
 constexpr int kTemperatureRounds = 5;
-constexpr double kRho20 = 0.0175;     // Ω·mm²/m, copper at 20 °C
-constexpr double kAlphaCu = 0.00428;  // 1/°C
+constexpr double kRho20 = 0.0175;  // Ω·mm²/m, copper at 20 °C
 
 // Where the passes end: M passes in layer s, inside the free diameter D (mm)
 // that the full layers before it leave.
@@ -68,7 +67,7 @@ double CoolingSurface(double ODw, double Hw) {
 
 // Ω, all strands in parallel, the copper at the ambient Ta plus dT (°C).
 double WindingResistance(double dT, double Ta, double wireLength, double Astrand, int Ns) {
-  return kRho20 * (1 + kAlphaCu * (dT + Ta - 20)) * wireLength / Astrand / Ns;
+  return kRho20 * CopperResistivityRatio(dT + Ta) * wireLength / Astrand / Ns;
 }
 
 // °C, from the loss density in mW/cm² of the wound ring's surface: the usual
@@ -77,24 +76,36 @@ double TemperatureRise(double Ptot, double Sw) {
   return std::pow(1000 * Ptot / Sw, 0.833);
 }
 
-// A², what multiplies the DC resistance in the winding loss with the ripple's
-// AC resistance: Idc² + Σ Fr,n·In²/2 at the supply end where that is larger,
-// the end whose loss the winding carries, as Irms² is without it; and at that
-// end what the factors add, Σ (Fr,n − 1)·In²/2.
-struct AcSquares {
-  double loss = 0;
-  double added = 0;
+// One supply end's currents as the AC resistance sees them: the DC part
+// squared and the harmonics' mean squares.
+struct RippleEnd {
+  double Idc2 = 0;  // A²
+  HarmonicValues squares{};
 };
 
-AcSquares AcLossSquares(const Design& design, const DesignResults& r, const std::array<double, kRippleHarmonics>& Fr) {
-  const auto end = [&](double Iin, double dI, double D) {
-    const double Idc = AverageInductorCurrent(design.converter, design.I2, Iin);
-    const RippleSquares ripple = RippleSquaresOf(Fr, dI, D);
-    return AcSquares{Idc * Idc + ripple.ac, ripple.ac - ripple.dc};
+RippleEnd RippleAt(const Design& design, double Iin, double dI, double D) {
+  const double Idc = AverageInductorCurrent(design.converter, design.I2, Iin);
+  return {Idc * Idc, RippleMeanSquares(dI, D)};
+}
+
+// The AC loss of one temperature round at the supply end where it is larger,
+// the end whose loss the winding carries, as Irms² is without the option.
+struct AcSquares {
+  double loss = 0;   // A²: Idc² + Σ Fr,n·In²/2, times Rdc the winding loss
+  double added = 0;  // A²: Σ (Fr,n − 1)·In²/2, what the factors add
+};
+
+AcSquares AcLossSquares(const HarmonicValues& Fr, const RippleEnd& atUmin, const RippleEnd& atUmax) {
+  const auto end = [&Fr](const RippleEnd& e) {
+    AcSquares sum{e.Idc2, 0};
+    for (int n = 0; n < kRippleHarmonics; ++n) {
+      sum.loss += Fr[n] * e.squares[n];
+      sum.added += (Fr[n] - 1) * e.squares[n];
+    }
+    return sum;
   };
-  const AcSquares atUmin = end(r.Iin_Umin, r.dI_Umin, r.D_Umin);
-  const AcSquares atUmax = end(r.Iin_Umax, r.dI_Umax, r.D_Umax);
-  return atUmax.loss > atUmin.loss ? atUmax : atUmin;
+  const AcSquares min = end(atUmin), max = end(atUmax);
+  return max.loss > min.loss ? max : min;
 }
 
 }  // namespace
@@ -109,20 +120,29 @@ void ComputeWindingLoss(const CoreGeometry& core, const Design& design, DesignRe
   r.Pcore = r.Pv * core.Ve / 1000;  // W
 
   const CalcOptions& options = design.options;
+  RippleEnd atUmin, atUmax;
+  if (options.acloss) {
+    atUmin = RippleAt(design, r.Iin_Umin, r.dI_Umin, r.D_Umin);
+    atUmax = RippleAt(design, r.Iin_Umax, r.dI_Umax, r.D_Umax);
+  }
+  // m: the layers the passes fill, the last one perhaps in part.
+  const int layers = static_cast<int>(last.s);
   AcSquares ac;
   r.RacRdc = 0;
-  if (options.acloss) {
-    // m: the layers the passes fill, the last one perhaps in part.
-    const auto Fr = DowellFactors(r.dw, r.pitch, static_cast<int>(last.s), design.F);
-    ac = AcLossSquares(design, r, Fr);
-    r.RacRdc = Fr[0];
-  }
 
   // The resistance grows with the temperature it causes: a fixed five rounds.
   r.dT = 0;
   for (int i = 0; i < kTemperatureRounds; ++i) {
     r.Rw = WindingResistance(r.dT, options.Ta, r.wireLength, r.Astrand, r.Ns);
-    r.Pw = options.acloss ? r.Rw * ac.loss : r.Rw * r.Irms * r.Irms;  // W
+    if (options.acloss) {
+      // The skin depth grows with the copper's resistivity, as Rdc does.
+      const HarmonicValues Fr = DowellFactors(r.dw, r.pitch, layers, SkinDepthAt(design.F, options.Ta + r.dT));
+      ac = AcLossSquares(Fr, atUmin, atUmax);
+      r.RacRdc = Fr[0];
+      r.Pw = r.Rw * ac.loss;  // W
+    } else {
+      r.Pw = r.Rw * r.Irms * r.Irms;  // W, DC resistance
+    }
     r.Ptot = r.Pcore + r.Pw;
     r.dT = TemperatureRise(r.Ptot, r.Sw);
   }
