@@ -132,11 +132,11 @@ double LimitedRipple(double Irip);
 // asks for. Options out of range are refused after the inputs, with
 // Stop::OptionOutOfRange and `field` naming the option; at their defaults
 // the results are those of a calculation without options, to the last bit.
-// The run stops at the first check that fails: the fields of the stages before `reached` are all filled, those of
-// the stage it stopped in as far as that stage got (at an operating-point
-// stop Usw, D and Iin of the failing round, Iin being the round before's; at
-// the field stop N and Hdc of the failing round, mu and AL of the round
-// before, and AL0).
+// The run stops at the first check that fails: the fields of the stages
+// before `reached` are all filled, those of the stage it stopped in as far
+// as that stage got (at an operating-point stop Usw, D and Iin of the
+// failing round, Iin being the round before's; at the field stop N and Hdc
+// of the failing round, mu and AL of the round before, and AL0).
 //
 // A value that is no finite number refuses the run with Stop::TooLarge,
 // before any later stop: `reached` is the stage that made the first such

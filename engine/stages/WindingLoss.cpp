@@ -155,9 +155,9 @@ void ComputeWindingLoss(const CoreGeometry& core, DesignResults& r) {
 }
 
 void CheckCoreAging(const CoreMaterial& material, DesignResults& r) {
-  // The iron-powder makers' thermal-aging data: the binder of the powder
-  // ages with time at temperature and the core loss rises for good; from
-  // 85 °C on a product's life is short enough to tell.
+  // The organic binder of iron powder ages with time at temperature and the
+  // core loss rises for good (the iron-powder makers' thermal-aging notes);
+  // from about 85 °C on that shortens a product's life.
   r.coreAging = material.family == LossFamily::ironPowder && r.Tw >= kCoreAgingTemperature;
 }
 
