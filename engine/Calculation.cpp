@@ -3,6 +3,7 @@
 #include <bit>
 #include <cstdint>
 
+#include "AcResistance.h"
 #include "CoreLoss.h"
 #include "Finite.h"
 #include "Formulas.h"
@@ -31,6 +32,16 @@ constexpr OptionRange kOptionRanges[] = {
     {InputField::Ta, &CalcOptions::Ta, -60, 200},
     {InputField::tsw, &CalcOptions::tsw, 0, 10000},
 };
+
+// Dowell's factors of the winding laid in `r` at F: computed once per wire,
+// layer count and frequency.
+const std::array<double, kRippleHarmonics>& AcFactorsOf(double F, const DesignResults& r, Calculation& out) {
+  const int layers = FilledLayers(r);
+  auto& cached = out.acFactors;
+  if (!cached || cached->wire != r.wire || cached->layers != layers || !SameBits(cached->F, F))
+    cached = Calculation::AcFactors{r.wire, layers, F, DowellFactors(r.dw, r.pitch, layers, F)};
+  return cached->Fr;
+}
 
 }  // namespace
 
@@ -103,7 +114,7 @@ void Calculate(const Design& design, const CoreGeometry& ring, const MaterialCur
   }
   if (!WindingFits(r)) return end(Stage::Layout, Stop::NoFit, Stage::Layout);
 
-  ComputeWindingLoss(out.core, design, r);
+  ComputeWindingLoss(out.core, design, r, design.options.acloss ? &AcFactorsOf(design.F, r, out) : nullptr);
   ComputeConverterLoss(design, r);
   CheckCoreAging(material.Row(), r);
   end(Stage::Losses, Stop::None, Stage::Losses);

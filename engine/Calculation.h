@@ -2,6 +2,7 @@
 // The design calculation: a design's numbers, a ring and a material in; the
 // results, how far the run got and why it stopped out. No texts.
 
+#include <array>
 #include <optional>
 #include <span>
 
@@ -45,6 +46,10 @@ enum class Stop {
   // The fit check: the winding does not go through the hole.
   NoFit,
 };
+
+// The harmonics of the triangular ripple that the AC copper loss takes:
+// past the 50th (they fall as 1/n²) they carry nothing the loss would show.
+inline constexpr int kRippleHarmonics = 50;
 
 // The inputs a refusal can name; ALtol, Ta and tsw are calculation options.
 enum class InputField {
@@ -117,6 +122,16 @@ struct Calculation {
   };
   std::optional<LaidWinding> laid;
 
+  // Dowell's factors at the ripple's harmonics (acloss) and the wire, layers
+  // and frequency they were computed for: the same again takes them as they
+  // stand.
+  struct AcFactors {
+    int wire = 0, layers = 0;
+    double F = 0;
+    std::array<double, kRippleHarmonics> Fr{};
+  };
+  std::optional<AcFactors> acFactors;
+
   bool Completed() const { return stop == Stop::None; }
 };
 
@@ -146,7 +161,8 @@ double LimitedRipple(double Irip);
 //
 // Fields of stages the run did not reach keep the values `out` had, so one
 // object serves many runs without allocating, and runs with the same
-// converter, or the same winding, without solving or laying it again.
+// converter, or the same winding, without solving or laying it again (or
+// computing its AC resistance factors again).
 void Calculate(const Design& design, const CoreGeometry& ring, const MaterialCurve& material, Calculation& out);
 
 inline Calculation Calculate(const Design& design, const CoreGeometry& ring, const MaterialCurve& material) {

@@ -23,8 +23,7 @@ double DowellFactor(double Delta, double m) {
   const double proximity = 2 * (m * m - 1) / 3;
   if (Delta < kSmallDelta) return 1 + (5 * m * m - 1) * std::pow(Delta, 4) / 45;
   if (Delta > kLargeDelta) return Delta * (1 + proximity);
-  // sinh and cosh from one exponential, sin and cos of 2Δ from those of Δ:
-  // the factor is evaluated fifty times in every temperature round.
+  // sinh and cosh from one exponential, sin and cos of 2Δ from those of Δ.
   const double e = std::exp(Delta), e2 = e * e;
   const double s = std::sin(Delta), c = std::cos(Delta);
   const double skin = (e2 - 1 / e2 + 4 * s * c) / (e2 + 1 / e2 - 2 * (c * c - s * s));
@@ -32,13 +31,9 @@ double DowellFactor(double Delta, double m) {
   return Delta * (skin + proximity * layers);
 }
 
-double SkinDepthAt(double F, double T) {
-  return SkinDepth(F) * std::sqrt(CopperResistivityRatio(T));
-}
-
-HarmonicValues DowellFactors(double d, double pitch, int m, double delta) {
-  const double h = std::sqrt(pi) / 2 * d;                  // mm, the square strand of the same section
-  const double Delta1 = h / delta * std::sqrt(h / pitch);  // at the fundamental
+HarmonicValues DowellFactors(double d, double pitch, int m, double F) {
+  const double h = std::sqrt(pi) / 2 * d;                         // mm, the square strand of the same section
+  const double Delta1 = h / SkinDepth(F) * std::sqrt(h / pitch);  // at the fundamental
   HarmonicValues Fr{};
   for (int n = 1; n <= kRippleHarmonics; ++n) Fr[n - 1] = DowellFactor(Delta1 * std::sqrt(n), m);
   return Fr;
@@ -49,10 +44,17 @@ double RippleHarmonic(int n, double dI, double D) {
 }
 
 HarmonicValues RippleMeanSquares(double dI, double D) {
+  // sin((n + 1)x) = 2·cos x·sin nx − sin((n − 1)x), x = πD.
+  const double x = pi * D, twoCos = 2 * std::cos(x);
+  const double amplitude = dI / (pi * pi * D * (1 - D));  // A, over |sin nπD|/n²
   HarmonicValues squares{};
+  double before = 0, sine = std::sin(x);
   for (int n = 1; n <= kRippleHarmonics; ++n) {
-    const double In = RippleHarmonic(n, dI, D);
+    const double In = amplitude * sine / (n * n);
     squares[n - 1] = In * In / 2;
+    const double next = twoCos * sine - before;
+    before = sine;
+    sine = next;
   }
   return squares;
 }

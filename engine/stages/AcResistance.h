@@ -8,10 +8,6 @@
 
 namespace velmora {
 
-// Harmonics of the ripple taken into account: past the 50th the triangle's
-// harmonics (falling as 1/n²) carry nothing the loss would show.
-inline constexpr int kRippleHarmonics = 50;
-
 using HarmonicValues = std::array<double, kRippleHarmonics>;  // harmonics 1..50
 
 // Rac/Rdc of a winding of m layers at the penetration ratio Delta (the
@@ -22,23 +18,20 @@ using HarmonicValues = std::array<double, kRippleHarmonics>;  // harmonics 1..50
 //           + 2(m² − 1)/3 · (sinh Δ − sin Δ)/(cosh Δ + cos Δ)].
 double DowellFactor(double Delta, double m);
 
-// mm, the skin depth in copper at F (kHz) and T (°C): SkinDepth's value at
-// 20 °C grown with the square root of the resistivity.
-double SkinDepthAt(double F, double T);
-
-// Dowell's factors at the harmonics of a fundamental whose skin depth is
-// `delta` (mm), for strands of bare diameter d (mm) laid at `pitch` (mm) in m
-// layers. The round strands are taken as square ones of the same section,
-// h = (√π/2)·d, spread over the pitch (porosity η = h/pitch):
-// Δn = (h/δn)·√η with δn = delta/√n.
-HarmonicValues DowellFactors(double d, double pitch, int m, double delta);
+// Dowell's factors at the harmonics of F (kHz) for strands of bare diameter
+// d (mm) laid at `pitch` (mm) in m layers. The round strands are taken as
+// square ones of the same section, h = (√π/2)·d, spread over the pitch
+// (porosity η = h/pitch): Δn = (h/δn)·√η, δn the skin depth at n·F
+// (SkinDepth: copper at 20 °C, as the wire is chosen with).
+HarmonicValues DowellFactors(double d, double pitch, int m, double F);
 
 // A, the amplitude of harmonic n of a triangular current of dI (A) peak to
 // peak that rises for the fraction D of the period and falls for the rest:
 // dI·|sin(nπD)| / (n²π²·D(1 − D)).
 double RippleHarmonic(int n, double dI, double D);
 
-// A², the mean square In²/2 of each harmonic of that current.
+// A², the mean square In²/2 of each harmonic of that current: the same
+// amplitudes, the sines of nπD by their recurrence.
 HarmonicValues RippleMeanSquares(double dI, double D);
 
 }  // namespace velmora

@@ -88,8 +88,8 @@ RippleEnd RippleAt(const Design& design, double Iin, double dI, double D) {
   return {Idc * Idc, RippleMeanSquares(dI, D)};
 }
 
-// The AC loss of one temperature round at the supply end where it is larger,
-// the end whose loss the winding carries, as Irms² is without the option.
+// The AC loss at the supply end where it is larger, the end whose loss the
+// winding carries, as Irms² is without the option.
 struct AcSquares {
   double loss = 0;   // A²: Idc² + Σ Fr,n·In²/2, times Rdc the winding loss
   double added = 0;  // A²: Σ (Fr,n − 1)·In²/2, what the factors add
@@ -110,7 +110,7 @@ AcSquares AcLossSquares(const HarmonicValues& Fr, const RippleEnd& atUmin, const
 
 }  // namespace
 
-void ComputeWindingLoss(const CoreGeometry& core, const Design& design, DesignResults& r) {
+void ComputeWindingLoss(const CoreGeometry& core, const Design& design, DesignResults& r, const HarmonicValues* Fr) {
   LastLayer last;
   r.wireLength = PassesLength(r, core.ID, last) / r.Ns / 1000;  // m, one strand
   r.Aocc = OccupiedArea(r, core.ID, last);
@@ -119,35 +119,29 @@ void ComputeWindingLoss(const CoreGeometry& core, const Design& design, DesignRe
   r.Sw = CoolingSurface(r.ODw, r.Hw);
   r.Pcore = r.Pv * core.Ve / 1000;  // W
 
-  const CalcOptions& options = design.options;
-  RippleEnd atUmin, atUmax;
-  if (options.acloss) {
-    atUmin = RippleAt(design, r.Iin_Umin, r.dI_Umin, r.D_Umin);
-    atUmax = RippleAt(design, r.Iin_Umax, r.dI_Umax, r.D_Umax);
-  }
-  // m: the layers the passes fill, the last one perhaps in part.
-  const int layers = static_cast<int>(last.s);
-  AcSquares ac;
-  r.RacRdc = 0;
+  // The factors do not change with the temperature: the AC loss is so many
+  // times Rdc, whatever Rdc becomes.
+  const AcSquares ac = Fr ? AcLossSquares(*Fr, RippleAt(design, r.Iin_Umin, r.dI_Umin, r.D_Umin),
+                                          RippleAt(design, r.Iin_Umax, r.dI_Umax, r.D_Umax))
+                          : AcSquares{};
+  r.RacRdc = Fr ? (*Fr)[0] : 0;
 
   // The resistance grows with the temperature it causes: a fixed five rounds.
   r.dT = 0;
   for (int i = 0; i < kTemperatureRounds; ++i) {
-    r.Rw = WindingResistance(r.dT, options.Ta, r.wireLength, r.Astrand, r.Ns);
-    if (options.acloss) {
-      // The skin depth grows with the copper's resistivity, as Rdc does.
-      const HarmonicValues Fr = DowellFactors(r.dw, r.pitch, layers, SkinDepthAt(design.F, options.Ta + r.dT));
-      ac = AcLossSquares(Fr, atUmin, atUmax);
-      r.RacRdc = Fr[0];
-      r.Pw = r.Rw * ac.loss;  // W
-    } else {
-      r.Pw = r.Rw * r.Irms * r.Irms;  // W, DC resistance
-    }
+    r.Rw = WindingResistance(r.dT, design.options.Ta, r.wireLength, r.Astrand, r.Ns);
+    r.Pw = Fr ? r.Rw * ac.loss : r.Rw * r.Irms * r.Irms;  // W
     r.Ptot = r.Pcore + r.Pw;
     r.dT = TemperatureRise(r.Ptot, r.Sw);
   }
-  r.Tw = options.Ta + r.dT;
+  r.Tw = design.options.Ta + r.dT;
   r.Pac = r.Rw * ac.added;
+}
+
+int FilledLayers(const DesignResults& r) {
+  LastLayer last;
+  PassesLength(r, 0, last);
+  return static_cast<int>(last.s);
 }
 
 void ComputeWindingLoss(const CoreGeometry& core, DesignResults& r) {

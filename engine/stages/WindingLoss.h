@@ -2,18 +2,27 @@
 // Wire length and resistance, the wound ring's size and surface, the losses
 // and the temperature rise.
 
+#include <array>
+
 #include "Calculation.h"
 
 namespace velmora {
 
 // From the layer table of the layout, passes, Ns, Astrand, Irms and Pv: fills
 // wireLength, Aocc, ODw, Hw, Sw, Pcore, and Rw, Pw, Ptot and dT after five
-// temperature rounds, and Tw; with the options of `design` (the ambient Ta,
-// and acloss: Pac and RacRdc from the currents at both supply ends).
-void ComputeWindingLoss(const CoreGeometry& core, const Design& design, DesignResults& r);
+// temperature rounds, and Tw, with the copper at the ambient
+// design.options.Ta plus dT. Given Dowell's factors `Fr` of the winding
+// (acloss), the winding loss takes the ripple's AC resistance at both supply
+// ends, and Pac and RacRdc are filled; else they are 0.
+void ComputeWindingLoss(const CoreGeometry& core, const Design& design, DesignResults& r,
+                        const std::array<double, kRippleHarmonics>* Fr = nullptr);
 
 // The same with every option at its default.
 void ComputeWindingLoss(const CoreGeometry& core, DesignResults& r);
+
+// The layers of the layer table that the passes fill, the last one perhaps
+// in part: Dowell's m.
+int FilledLayers(const DesignResults& r);
 
 // Sets coreAging: iron powder at Tw of kCoreAgingTemperature or more.
 void CheckCoreAging(const CoreMaterial& material, DesignResults& r);

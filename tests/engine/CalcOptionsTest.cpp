@@ -239,6 +239,10 @@ TEST(RippleHarmonics, CarryTheTrianglesMeanSquare) {
     for (const double s : squares) sum += s;
     EXPECT_NEAR(sum, 2.926 * 2.926 / 12, 1e-4 * 2.926 * 2.926 / 12);
   }
+  // The recurrence of the sines against each sine on its own.
+  const HarmonicValues squares = RippleMeanSquares(2.926, 0.451262);
+  for (int n = 1; n <= kRippleHarmonics; ++n)
+    EXPECT_NEAR(squares[n - 1], std::pow(RippleHarmonic(n, 2.926, 0.451262), 2) / 2, 1e-13) << n;
   // The symmetric triangle's fundamental: 4·ΔI/π².
   EXPECT_DOUBLE_EQ(RippleHarmonic(1, 2, 0.5), 8 / (pi * pi));
   EXPECT_NEAR(RippleHarmonic(2, 2, 0.5), 0, 1e-16) << "no even harmonics";
@@ -268,13 +272,14 @@ double IsolatedStrandFactor(double d, double delta) {
 
 // For the starting design the AC part of the winding loss lies between the
 // skin effect of its strands alone and Dowell's layers of solid foil (η = 1),
-// both evaluated here at the copper's temperature over the same harmonics.
+// both evaluated here over the same harmonics with the calculation's skin
+// depth.
 TEST(AcLoss, LiesBetweenTheIsolatedStrandAndTheFoilLayers) {
   const Calculation c = StartingOnT106({.acloss = true});
   ASSERT_TRUE(c.Completed());
   const DesignResults& r = c.results;
   ASSERT_EQ(r.layers[1].count, 24) << "34 passes: two layers";
-  const double delta = SkinDepthAt(100, r.Tw);
+  const double delta = SkinDepth(100);
   const double h = std::sqrt(pi) / 2 * r.dw;
   double strand = 0, foil = 0;
   for (int n = 1; n <= kRippleHarmonics; ++n) {
@@ -288,12 +293,31 @@ TEST(AcLoss, LiesBetweenTheIsolatedStrandAndTheFoilLayers) {
   EXPECT_GT(r.Pac, strand);
   EXPECT_LT(r.Pac, foil);
   EXPECT_GT(strand, 0.002);  // ≈ 3 mW
-  EXPECT_LT(foil, 0.060);    // ≈ 56 mW
+  EXPECT_LT(foil, 0.065);    // ≈ 61 mW
   EXPECT_NEAR(r.RacRdc, DowellFactor(h / delta * std::sqrt(h / r.pitch), 2), 1e-3 * r.RacRdc);
   // The winding loss is the DC one with the AC part added (the fifty
   // harmonics hold all but a millionth of the ripple).
   const Calculation plain = StartingOnT106({});
   EXPECT_GT(r.Pw, plain.results.Pw + r.Pac * 0.99);
+}
+
+// Dowell's factors are kept for the wire, layers and frequency they were
+// computed for: a reused object gives what a fresh one gives.
+TEST(AcLoss, AReusedCalculationGivesWhatAFreshOneGives) {
+  Design a = test::StartingDesign();
+  a.options.acloss = true;
+  Design b = a;
+  b.F = 150;
+  Design c = a;
+  c.Irip = 60;  // another wire
+  Calculation reused;
+  for (const Design* d : {&a, &b, &a, &c, &a}) {
+    Calculate(*d, kT106.geometry, CatalogueCurve(test::Row(3)), reused);
+    const Calculation fresh = Calculate(*d, kT106.geometry, CatalogueCurve(test::Row(3)));
+    ASSERT_TRUE(fresh.Completed());
+    EXPECT_TRUE(SameBits(reused.results.Pw, fresh.results.Pw));
+    EXPECT_TRUE(SameBits(reused.results.RacRdc, fresh.results.RacRdc));
+  }
 }
 
 // ---------------------------------------------------------------------------
