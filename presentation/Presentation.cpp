@@ -47,22 +47,29 @@ const std::vector<int>& BlankedControls() {
 
 namespace {
 
+// A value's text and its unit.
+struct Shown {
+  std::string value;
+  std::string_view unit;
+};
+
 // The unit is chosen on the unrounded value, so 999.9996 µH stays in µH and
 // reads "1000.000".
-void WriteInductance(double uH, int valueId, int unitId, ControlTexts& texts) {
-  if (uH >= 1000) {
-    texts[valueId] = FormatFixed(uH / 1000, 3);
-    texts[unitId] = "мГн"_w;
-  } else {
-    texts[valueId] = FormatFixed(uH, 3);
-    texts[unitId] = "мкГн"_w;
-  }
+Shown Inductance(double uH) {
+  if (uH >= 1000) return {FormatFixed(uH / 1000, 3), "мГн"_w};
+  return {FormatFixed(uH, 3), "мкГн"_w};
 }
 
-// The inductance with its unit, by the same rule.
+void WriteInductance(double uH, int valueId, int unitId, ControlTexts& texts) {
+  const Shown shown = Inductance(uH);
+  texts[valueId] = shown.value;
+  texts[unitId] = shown.unit;
+}
+
+// The inductance with its unit, as a tooltip shows it.
 std::string InductanceText(double uH) {
-  if (uH >= 1000) return FormatFixed(uH / 1000, 3) + " " + std::string("мГн"_w);
-  return FormatFixed(uH, 3) + " " + std::string("мкГн"_w);
+  const Shown shown = Inductance(uH);
+  return shown.value + " " + std::string(shown.unit);
 }
 
 // "<label>\n<value> <unit>", the tooltips' way of showing a value.
