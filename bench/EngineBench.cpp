@@ -1,6 +1,7 @@
 // One full calculation of the window's starting design on a T106 ring of -26:
 // on numbers, the texts converted once outside the loop as the core search
-// does; and as the window runs it, from its texts to its result texts.
+// does, plainly and with every calculation option on; and as the window runs
+// it, from its texts to its result texts.
 
 #include <benchmark/benchmark.h>
 
@@ -10,8 +11,9 @@
 namespace velmora {
 namespace {
 
-void BM_StartingDesign(benchmark::State& state) {
-  DesignInputs inputs;
+// The whole calculation of the design of `inputs`, the operating point
+// included.
+void CalculateOnNumbers(benchmark::State& state, DesignInputs inputs) {
   const Design design = ConvertInputs(inputs);
   CoreGeometry ring;
   ring.OD = 26.9;
@@ -28,7 +30,23 @@ void BM_StartingDesign(benchmark::State& state) {
   }
   if (!calc.Completed()) state.SkipWithError("the starting design did not complete");
 }
+
+void BM_StartingDesign(benchmark::State& state) {
+  CalculateOnNumbers(state, DesignInputs{});
+}
 BENCHMARK(BM_StartingDesign);
+
+// Every calculation option on: Dowell's factors at fifty harmonics in each of
+// the five temperature rounds are most of what they add.
+void BM_StartingDesignWithEveryOption(benchmark::State& state) {
+  DesignInputs inputs;
+  inputs.ALtol = "8";
+  inputs.Ta = "40";
+  inputs.acloss = inputs.lossfit = 1;
+  inputs.tsw = "50";
+  CalculateOnNumbers(state, inputs);
+}
+BENCHMARK(BM_StartingDesignWithEveryOption);
 
 class SilentWindow : public CalcObserver {
  public:

@@ -71,6 +71,12 @@ int RunSweepCommand(const Options& options, std::ostream& out, std::ostream& err
   auto design = ReadDesign(options);
   if (const auto* problem = std::get_if<std::string>(&design)) return fail(*problem);
   plan.design = ConvertInputs(std::get<DesignInputs>(design));
+  // Every design would be refused for it.
+  if (const InputField option = OptionOutOfRange(plan.design.options); option != InputField::None) {
+    std::string message = Utf8FromCp1251(StopMessage(Stop::OptionOutOfRange, option).text);
+    std::replace(message.begin(), message.end(), '\n', ' ');
+    return fail(message);
+  }
 
   std::vector<std::string> parts;
   for (const auto& text : options.materials) {
@@ -147,8 +153,8 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     return kExitUsage;
   }
   auto& run = std::get<DesignRun>(prepared);
-  for (const auto& warning : run.warnings) err << "velmora-calc: warning: " << warning << '\n';
   const RunEnd end = Execute(run);
+  for (const auto& warning : run.warnings) err << "velmora-calc: warning: " << warning << '\n';
   // The plot and the report file are written before the printed results, so
   // that a file that cannot be written leaves stdout empty as every other
   // failure does.

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "DesignFile.h"
 #include "Encoding.h"
 #include "NumberText.h"
 
@@ -49,6 +50,8 @@ ordered_json Results(const DesignRun& run) {
   put(S::Magnetics, "AL0", r.AL0);
   put(S::Magnetics, "L", r.L, false);
   put(S::Magnetics, "L0", r.L0, false);
+  put(S::Magnetics, "Lmin", r.Lmin, false);
+  put(S::Magnetics, "Lmax", r.Lmax, false);
   put(S::Magnetics, "Hdc", r.Hdc);
   for (const auto& [name, value] : {std::pair{"dI_Umin", r.dI_Umin},
                                     {"dI_Umax", r.dI_Umax},
@@ -68,6 +71,8 @@ ordered_json Results(const DesignRun& run) {
   for (const auto& [name, value] :
        {std::pair{"Hpk", r.Hpk}, {"Bpk", r.Bpk}, {"Bac", r.Bac}, {"Pv", r.Pv}, {"Ilimit", r.Ilimit}})
     put(S::Flux, name, value);
+  put(S::Flux, "Lpk", r.Lpk);
+  put(S::Flux, "LpkRatio", r.LpkRatio);
   put(S::Winding, "Iac", r.Iac);
   put(S::Winding, "Aneed", r.Aneed);
   put(S::Winding, "wire", r.wire);
@@ -91,19 +96,39 @@ ordered_json Results(const DesignRun& run) {
                                     {"Aocc", r.Aocc},
                                     {"ODw", r.ODw},
                                     {"Hw", r.Hw},
-                                    {"Sw", r.Sw}})
+                                    {"Sw", r.Sw},
+                                    {"Tw", r.Tw}})
     put(S::Losses, name, value);
+  // The refinements' values, when their option is on.
+  const CalcOptions options = OptionsOf(run.inputs);
+  if (options.acloss) {
+    put(S::Losses, "Pac", r.Pac);
+    put(S::Losses, "RacRdc", r.RacRdc);
+  }
+  if (options.tsw > 0) {
+    put(S::Losses, "Psw", r.Psw);
+    put(S::Losses, "Pconv", r.Pconv);
+  }
   return out;
 }
 
 ordered_json Inputs(const DesignInputs& in) {
   const auto u = [](const std::string& text) { return Utf8FromCp1251(text); };
   // In the order of the design file's keys.
-  return {{"core", u(in.core)},  {"mater", u(in.mater)}, {"chopper", in.chopper}, {"F", u(in.F)},
-          {"j", u(in.j)},        {"rds", in.rds},        {"Rds", u(in.Rds)},      {"Unas", u(in.Unas)},
-          {"Umin", u(in.Umin)},  {"Umax", u(in.Umax)},   {"U2", u(in.U2)},        {"I2", u(in.I2)},
-          {"Irip", u(in.Irip)},  {"Ud", u(in.Ud)},       {"dprov", u(in.dprov)},  {"use_D", in.use_D},
-          {"rings", u(in.rings)}};
+  ordered_json inputs = {{"core", u(in.core)},  {"mater", u(in.mater)}, {"chopper", in.chopper}, {"F", u(in.F)},
+                         {"j", u(in.j)},        {"rds", in.rds},        {"Rds", u(in.Rds)},      {"Unas", u(in.Unas)},
+                         {"Umin", u(in.Umin)},  {"Umax", u(in.Umax)},   {"U2", u(in.U2)},        {"I2", u(in.I2)},
+                         {"Irip", u(in.Irip)},  {"Ud", u(in.Ud)},       {"dprov", u(in.dprov)},  {"use_D", in.use_D},
+                         {"rings", u(in.rings)}};
+  // The options as the design file holds them: only those off their
+  // defaults, the switches as numbers.
+  for (const auto& [key, text] : StoredOptions(in)) {
+    if (key == option_key::kAcloss || key == option_key::kLossfit)
+      inputs[std::string(key)] = 1;
+    else
+      inputs[std::string(key)] = u(text);
+  }
+  return inputs;
 }
 
 bool AllPrimitive(const ordered_json& value) {
@@ -192,8 +217,13 @@ ordered_json JsonReport(const DesignRun& run) {
   out["results"] = Results(run);
   ordered_json texts = ordered_json::object();
   for (const auto& [id, text] : run.texts) texts[FormatInt(id)] = Utf8FromCp1251(text);
-  texts["tip1037"] = Utf8FromCp1251(run.presentation.tip1037);
+  // The tooltips as the window shows them: the L row's with the inductance
+  // checks below its values.
+  texts["tip1037"] = Utf8FromCp1251(InductanceTip(run.presentation));
   texts["tip1043"] = Utf8FromCp1251(run.presentation.tip1043);
+  texts["tip1107"] = Utf8FromCp1251(run.presentation.tip1107);
+  texts["tip1108"] = Utf8FromCp1251(run.presentation.tip1108);
+  texts["tip1109"] = Utf8FromCp1251(run.presentation.tip1109);
   out["texts"] = texts;
   return out;
 }

@@ -64,11 +64,19 @@ std::variant<SearchRange, std::string> ParseRange(const std::string& text) {
   return range;
 }
 
-// "core, mater, ..., rings": the keys --set takes, in file order.
+// "core, mater, ..., rings, ALtol, ..., tsw": the keys --set takes, in file
+// order, the calculation options last.
 std::string KeyList() {
   std::string list;
-  for (const std::string_view key : DesignFileKeys()) list.append(list.empty() ? "" : ", ").append(key);
+  for (const auto keys : {DesignFileKeys(), OptionKeys()})
+    for (const std::string_view key : keys) list.append(list.empty() ? "" : ", ").append(key);
   return list;
+}
+
+bool IsKey(std::string_view key) {
+  for (const auto keys : {DesignFileKeys(), OptionKeys()})
+    if (std::find(keys.begin(), keys.end(), key) != keys.end()) return true;
+  return false;
 }
 
 }  // namespace
@@ -194,8 +202,7 @@ std::variant<Options, int> ParseOptions(const std::vector<std::string>& args, st
         return kExitUsage;
       }
       std::string key = text.substr(0, equals);
-      const auto keys = DesignFileKeys();
-      if (std::find(keys.begin(), keys.end(), key) == keys.end()) {
+      if (!IsKey(key)) {
         err << "--set: \"" << key << "\" is no key of a design file; the keys are " << KeyList() << '\n';
         return kExitUsage;
       }

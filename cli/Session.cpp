@@ -121,6 +121,9 @@ RunEnd Execute(DesignRun& run) {
   const RunEnd end =
       RunCalculation(run.inputs, run.core, run.material, run.results, run.texts, run.presentation, recorder);
   run.end = end;
+  // The window shows it in the temperature row's tooltip; the tool says so.
+  if (const std::string aging = AgingWarning(run.results); end.Completed() && !aging.empty())
+    run.warnings.push_back(Utf8FromCp1251(aging));
   return end;
 }
 

@@ -27,7 +27,7 @@ struct DesignRun {
   DesignResults results;
   ControlTexts texts;  // result texts, unit labels and core fields
   PresentationState presentation;
-  std::vector<std::string> warnings;  // UTF-8: a core or material that matched nothing
+  std::vector<std::string> warnings;  // UTF-8: a core or material that matched nothing, iron powder that ages
   std::vector<Message> notices;
   std::optional<StopReport> stop;  // set when the run stopped
   RunEnd end;                      // where the run ended
@@ -48,7 +48,9 @@ std::variant<CoreDatabase, std::string> ReadDatabase(const Options& options);
 // --rings and chooses the core. On failure: the reason for stderr (UTF-8).
 std::variant<DesignRun, std::string> PrepareRun(const Options& options);
 
-// Runs the calculation with its presentation and records the messages.
+// Runs the calculation with its presentation and records the messages; a
+// completed run of iron powder at a temperature where it ages adds its
+// warning.
 RunEnd Execute(DesignRun& run);
 
 }  // namespace velmora::cli

@@ -5,6 +5,7 @@
 
 #include "Encoding.h"
 #include "NumberText.h"
+#include "Presentation.h"
 #include "SearchValues.h"
 
 namespace velmora::cli {
@@ -177,6 +178,8 @@ std::string SweepSummary(const SweepShown& sweep) {
   if (plan.frequency) out += RangeText("частот", *plan.frequency, "кГц");
   if (plan.ripple) out += RangeText("пульсаций", *plan.ripple, "%");
   out += ")\n";
+  if (const std::string options = OptionsInForce(plan.design.options); !options.empty())
+    out += Utf8FromCp1251(options) + "\n";
   out += "Завершено: " + Count(outcome.Completed()) + ", показано: " + Count(sweep.rows.size()) + ", " +
          SortText(sweep.sort) + "\n";
   if (plan.maxDT || plan.maxOD || plan.minMuRatio) {
@@ -278,6 +281,13 @@ ordered_json SweepJson(const SweepShown& sweep) {
   out["ripple"] = RangeJson(plan.ripple);
   out["limits"] = {
       {"max_dT", LimitJson(plan.maxDT)}, {"max_od", LimitJson(plan.maxOD)}, {"min_mu", LimitJson(plan.minMuRatio)}};
+  const CalcOptions& options = plan.design.options;
+  using namespace option_key;
+  out["options"] = {{kALtol, options.ALtol},
+                    {kTa, options.Ta},
+                    {kAcloss, options.acloss ? 1 : 0},
+                    {kLossfit, options.lossfit ? 1 : 0},
+                    {kTsw, options.tsw}};
   out["completed"] = outcome.Completed();
   out["beyond_limits"] = outcome.beyondLimits;
   out["pareto_optimal"] = sweep.paretoOptimal ? ordered_json(*sweep.paretoOptimal) : ordered_json(nullptr);

@@ -84,7 +84,10 @@ class Report {
     Line(FieldLabel(Ud), in.Ud);
     Line(FieldLabel(j), in.j);
     Line(FieldLabel(dprov), in.dprov);
-    out_ += (in.use_D == 1 ? "  [x] " : "  [ ] ") + std::string(label::kUseDesiredWire) + "\n\n";
+    out_ += (in.use_D == 1 ? "  [x] " : "  [ ] ") + std::string(label::kUseDesiredWire) + "\n";
+    // While options are in force, as the window says it.
+    if (const std::string options = OptionsInForce(OptionsOf(in)); !options.empty()) out_ += "  " + options + "\n";
+    out_ += "\n";
   }
 
   void Core() {
@@ -105,9 +108,15 @@ class Report {
       if (Text(r.control).empty()) continue;
       const std::string_view unit = r.unitControl != 0 ? std::string_view(Text(r.unitControl)) : r.unit;
       Line(r.label, PadLeft(Text(r.control), kValueWidth) + " " + std::string(unit));
-      // The window shows these two tooltips when the pointer rests on the rows.
-      if (r.control == ctl::kL) out_ += Indented(run_.presentation.tip1037, "      ") + "\n";
-      if (r.control == ctl::kBpk) out_ += Indented(run_.presentation.tip1043, "      ") + "\n";
+      // The window shows these tooltips when the pointer rests on the rows.
+      const PresentationState& tips = run_.presentation;
+      const std::string tip = r.control == ctl::kL      ? InductanceTip(tips)
+                              : r.control == ctl::kBpk  ? tips.tip1043
+                              : r.control == ctl::kPw   ? tips.tip1107
+                              : r.control == ctl::kPtot ? tips.tip1108
+                              : r.control == ctl::kDT   ? tips.tip1109
+                                                        : std::string();
+      if (!tip.empty()) out_ += Indented(tip, "      ") + "\n";
     }
     bool header = false;
     for (const SupplyRow& r : SupplyRows()) {

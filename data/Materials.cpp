@@ -1,5 +1,7 @@
 #include "Materials.h"
 
+#include <utility>
+
 #include "Cp1251.h"
 
 namespace velmora {
@@ -96,6 +98,20 @@ constexpr std::array<CoreMaterial, 14> kCatalogue = {{
      {215, 1.13, 1, 0}},
 }};
 
+// The maker's current Kool Mu core-loss fit (Magnetics, Kool Mu core loss
+// density curves of its present catalogue): one exponent pair for every
+// permeability, the 26µ and 40µ grades a little lossier.
+constexpr PowerLawLoss kKoolMuLowMu{52.36, 1.988, 1.541};
+constexpr PowerLawLoss kKoolMu{44.30, 1.988, 1.541};
+constexpr std::array<std::pair<std::string_view, const PowerLawLoss*>, 6> kCurrentKoolMuLoss = {{
+    {"26u Kool Mu", &kKoolMuLowMu},
+    {"40u Kool Mu", &kKoolMuLowMu},
+    {"60u Kool Mu", &kKoolMu},
+    {"75u Kool Mu", &kKoolMu},
+    {"90u Kool Mu", &kKoolMu},
+    {"125u Kool Mu", &kKoolMu},
+}};
+
 // The iron-powder test looks at the name itself, not at the row it finds.
 constexpr std::array<std::string_view, 5> kIronPowderKeys = {"-8", "-18", "-26", "-45", "-52"};
 
@@ -109,6 +125,17 @@ const CoreMaterial* FindMaterial(std::string_view name) {
   for (const CoreMaterial& row : kCatalogue)
     if (name.find(row.matchKey) != std::string_view::npos) return &row;
   return nullptr;
+}
+
+const PowerLawLoss* CurrentKoolMuLoss(const CoreMaterial& row) {
+  for (const auto& [key, fit] : kCurrentKoolMuLoss)
+    if (row.matchKey == key) return fit;
+  return nullptr;
+}
+
+double MakersALTolerance(const CoreMaterial& row) {
+  if (row.family == ironPowder) return 10;
+  return CurrentKoolMuLoss(row) ? 8 : 0;
 }
 
 bool IsIronPowder(std::string_view name) {

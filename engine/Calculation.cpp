@@ -3,6 +3,7 @@
 #include <bit>
 #include <cstdint>
 
+#include "AcResistance.h"
 #include "CoreLoss.h"
 #include "Finite.h"
 #include "Formulas.h"
@@ -26,7 +27,33 @@ bool SameConverter(const Design& a, const Design& b) {
          SameBits(a.Rds, b.Rds) && SameBits(a.Unas, b.Unas) && SameBits(a.Ud, b.Ud);
 }
 
+constexpr OptionRange kOptionRanges[] = {
+    {InputField::ALtol, &CalcOptions::ALtol, 0, 50},
+    {InputField::Ta, &CalcOptions::Ta, -60, 200},
+    {InputField::tsw, &CalcOptions::tsw, 0, 10000},
+};
+
+// Dowell's factors of the winding laid in `r` at F: computed once per wire,
+// layer count and frequency.
+const std::array<double, kRippleHarmonics>& AcFactorsOf(double F, const DesignResults& r, Calculation& out) {
+  const int layers = FilledLayers(r);
+  auto& cached = out.acFactors;
+  if (!cached || cached->wire != r.wire || cached->layers != layers || !SameBits(cached->F, F))
+    cached = Calculation::AcFactors{r.wire, layers, F, DowellFactors(r.dw, r.pitch, layers, F)};
+  return cached->Fr;
+}
+
 }  // namespace
+
+std::span<const OptionRange> OptionRanges() {
+  return kOptionRanges;
+}
+
+InputField OptionOutOfRange(const CalcOptions& options) {
+  for (const OptionRange& range : kOptionRanges)
+    if (const double v = options.*range.value; !(v >= range.min && v <= range.max)) return range.field;
+  return InputField::None;
+}
 
 double LimitedRipple(double Irip) {
   if (Irip < 1) return 1;
@@ -62,6 +89,8 @@ void Calculate(const Design& design, const CoreGeometry& ring, const MaterialCur
   const double ripple = LimitedRipple(design.Irip);
   if (const Refusal refusal = CheckInputs(design, ripple, out.core); refusal.stop != Stop::None)
     return stop(Stage::Inputs, refusal.stop, refusal.field);
+  if (const InputField option = OptionOutOfRange(design.options); option != InputField::None)
+    return stop(Stage::Inputs, Stop::OptionOutOfRange, option);
 
   if (!out.solved || !SameConverter(out.solved->design, design))
     out.solved = Calculation::SolvedConverter{design, SolveOperatingPoint(design, ripple, r)};
@@ -70,10 +99,12 @@ void Calculate(const Design& design, const CoreGeometry& ring, const MaterialCur
   PrepareStack(design.rings, out.core);
   r.Bcurve = material.Points();
   r.Bend = material.Bend();
-  if (!FindTurns(material, out.core, r)) return end(Stage::Magnetics, Stop::FieldTooHigh, Stage::Stack);
+  if (!FindTurns(material, out.core, r, design.options.ALtol))
+    return end(Stage::Magnetics, Stop::FieldTooHigh, Stage::Stack);
 
   ComputeWoundCurrents(design, r);
-  ComputeFluxAndCoreLoss(material, out.core, design.F, r);
+  ComputeFluxAndCoreLoss(material, out.core, design.F, r, design.options.lossfit);
+  ComputePeakInductance(material, out.core, r);
   ComputeNeededCopper(design.j, r);
   ChooseWire(design, out.core, out);
   const Calculation::LaidWinding winding{out.core.OD, out.core.ID, out.core.H, out.core.rings, r.wire};
@@ -83,7 +114,9 @@ void Calculate(const Design& design, const CoreGeometry& ring, const MaterialCur
   }
   if (!WindingFits(r)) return end(Stage::Layout, Stop::NoFit, Stage::Layout);
 
-  ComputeWindingLoss(out.core, r);
+  ComputeWindingLoss(out.core, design, r, design.options.acloss ? &AcFactorsOf(design.F, r, out) : nullptr);
+  ComputeConverterLoss(design, r);
+  CheckCoreAging(material.Row(), r);
   end(Stage::Losses, Stop::None, Stage::Losses);
 }
 

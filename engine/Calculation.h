@@ -3,7 +3,9 @@
 // results, how far the run got and why it stopped out. No texts.
 
 #include <limits>
+#include <array>
 #include <optional>
+#include <span>
 
 #include "CoreGeometry.h"
 #include "Design.h"
@@ -18,12 +20,12 @@ enum class Stage {
   Inputs,          // delta; then the inputs are checked
   OperatingPoint,  // Usw, D and Iin at both supply ends (20 rounds); VT, VTmax, Lreq, Idc
   Stack,           // the stack: rings, AeTotal, An, Ve; Bcurve and Bend of the material
-  Magnetics,       // N, Hdc, mu, AL, AL0 (10 rounds); L, L0
+  Magnetics,       // N, Hdc, mu, AL, AL0 (10 rounds); L, L0, Lmin, Lmax
   Currents,        // dI, Ipk, Irms, Icap, eff
-  Flux,            // Hpk, Bpk, Bac, Pv, Ilimit
+  Flux,            // Hpk, Bpk, Bac, Pv, Ilimit; Lpk, LpkRatio
   Winding,         // Iac, Aneed; wire, dw, Ns, Astrand, Aeff, Acu, Jmax, fill
   Layout,          // pitch, layers, Nfit, passes; then the fit check
-  Losses,          // wireLength, Aocc, ODw, Hw, Sw, Pcore, Rw, Pw, Ptot, dT
+  Losses,          // wireLength, Aocc, ODw, Hw, Sw, Pcore, Rw, Pw, Ptot, dT, Tw, Pac, RacRdc; Psw, Pconv; coreAging
 };
 
 // Why a calculation stopped.
@@ -33,6 +35,7 @@ enum class Stop {
   // Calculation::field names the input.
   NotPositive,         // must be greater than zero
   Negative,            // must not be negative
+  OptionOutOfRange,    // a calculation option outside its OptionRanges() range
   TooLarge,            // not a finite number, or a value made from it is not
   UmaxBelowUmin,       // the supply range is upside down
   OuterNotAboveInner,  // the ring's OD is not above its ID
@@ -47,8 +50,46 @@ enum class Stop {
   NoFit,
 };
 
-// The inputs a refusal can name.
-enum class InputField { None, Umin, Umax, U2, I2, Irip, F, Rds, Unas, Ud, j, dprov, OD, ID, H, Ae, le, rings };
+// The harmonics of the triangular ripple that the AC copper loss takes:
+// past the 50th (they fall as 1/n²) they carry nothing the loss would show.
+inline constexpr int kRippleHarmonics = 50;
+
+// The inputs a refusal can name; ALtol, Ta and tsw are calculation options.
+enum class InputField {
+  None,
+  Umin,
+  Umax,
+  U2,
+  I2,
+  Irip,
+  F,
+  Rds,
+  Unas,
+  Ud,
+  j,
+  dprov,
+  OD,
+  ID,
+  H,
+  Ae,
+  le,
+  rings,
+  ALtol,
+  Ta,
+  tsw
+};
+
+// The values a calculation takes of a numeric option, ends included.
+struct OptionRange {
+  InputField field;
+  double CalcOptions::*value;
+  double min, max;
+};
+// ALtol 0..50 %, Ta −60..200 °C, tsw 0..10000 ns.
+std::span<const OptionRange> OptionRanges();
+
+// The first numeric option outside its range (NaN is outside), or None.
+InputField OptionOutOfRange(const CalcOptions& options);
 
 struct Calculation {
   DesignResults results;
@@ -83,6 +124,16 @@ struct Calculation {
     bool operator==(const LaidWinding&) const = default;
   };
   std::optional<LaidWinding> laid;
+
+  // Dowell's factors at the ripple's harmonics (acloss) and the wire, layers
+  // and frequency they were computed for: the same again takes them as they
+  // stand.
+  struct AcFactors {
+    int wire = 0, layers = 0;
+    double F = 0;
+    std::array<double, kRippleHarmonics> Fr{};
+  };
+  std::optional<AcFactors> acFactors;
 
   bool Completed() const { return stop == Stop::None; }
 };
@@ -123,17 +174,23 @@ struct Refusal {
 // and H leave, by more than kSectionAllowance (Stop::SectionAboveRing, when
 // OD > ID and H > 0). The calculation refuses such a ring.
 Refusal CheckRing(const CoreGeometry& ring);
+// °C: iron powder at a winding temperature Tw of this or more ages
+// (DesignResults::coreAging).
+inline constexpr double kCoreAgingTemperature = 85;
 
 // %: the ripple of a design is kept within 1..200 % (NaN stays NaN).
 double LimitedRipple(double Irip);
 
 // Calculates `design` on the ring OD, ID, H, Ae, le of `ring` (its stack
-// fields are not read) in `material`. The run stops at the first check that
-// fails: the fields of the stages before `reached` are all filled, those of
-// the stage it stopped in as far as that stage got (at an operating-point
-// stop Usw, D and Iin of the failing round, Iin being the round before's; at
-// the field stop N and Hdc of the failing round, mu and AL of the round
-// before, and AL0).
+// fields are not read) in `material`, with the refinements design.options
+// asks for. Options out of range are refused after the inputs, with
+// Stop::OptionOutOfRange and `field` naming the option; at their defaults
+// the results are those of a calculation without options, to the last bit.
+// The run stops at the first check that fails: the fields of the stages
+// before `reached` are all filled, those of the stage it stopped in as far
+// as that stage got (at an operating-point stop Usw, D and Iin of the
+// failing round, Iin being the round before's; at the field stop N and Hdc
+// of the failing round, mu and AL of the round before, and AL0).
 //
 // A value that is no finite number refuses the run with Stop::TooLarge,
 // before any later stop: `reached` is the stage that made the first such
@@ -143,7 +200,8 @@ double LimitedRipple(double Irip);
 //
 // Fields of stages the run did not reach keep the values `out` had, so one
 // object serves many runs without allocating, and runs with the same
-// converter, or the same winding, without solving or laying it again.
+// converter, or the same winding, without solving or laying it again (or
+// computing its AC resistance factors again).
 void Calculate(const Design& design, const CoreGeometry& ring, const MaterialCurve& material, Calculation& out);
 
 inline Calculation Calculate(const Design& design, const CoreGeometry& ring, const MaterialCurve& material) {

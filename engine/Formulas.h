@@ -59,6 +59,11 @@ inline double SkinDepth(double F) {
   return 2.0871 / std::sqrt(F);
 }
 
+// The resistivity of copper at T (°C) over that at 20 °C.
+inline double CopperResistivityRatio(double T) {
+  return 1 + 0.00428 * (T - 20);  // 1/°C
+}
+
 // mm², the section of a round wire of diameter d (mm).
 inline double CircleArea(double d) {
   return std::numbers::pi * d * d / 4;

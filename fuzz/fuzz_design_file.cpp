@@ -12,13 +12,21 @@ namespace {
 
 using velmora::DesignInputs;
 
+// An option's text as the file gives it back: an empty one is the default.
+std::string StoredOption(const std::string& text, const std::string& byDefault) {
+  return text.empty() ? byDefault : text;
+}
+
 // `a` as read back from the file of `b`: the stack is stored as a whole
-// number.
+// number, the options' switches as 0 or 1.
 bool SameStoredFields(const DesignInputs& a, const DesignInputs& b) {
+  const DesignInputs defaults;
   return a.core == b.core && a.mater == b.mater && a.chopper == b.chopper && a.F == b.F && a.j == b.j &&
          a.rds == b.rds && a.Rds == b.Rds && a.Unas == b.Unas && a.Umin == b.Umin && a.Umax == b.Umax && a.U2 == b.U2 &&
          a.I2 == b.I2 && a.Irip == b.Irip && a.Ud == b.Ud && a.dprov == b.dprov && a.use_D == b.use_D &&
-         a.rings == velmora::StoredRings(b.rings);
+         a.rings == velmora::StoredRings(b.rings) && a.ALtol == StoredOption(b.ALtol, defaults.ALtol) &&
+         a.Ta == StoredOption(b.Ta, defaults.Ta) && a.tsw == StoredOption(b.tsw, defaults.tsw) &&
+         a.acloss == (b.acloss != 0) && a.lossfit == (b.lossfit != 0);
 }
 
 void CheckRoundTrip(const DesignInputs& inputs) {
@@ -38,6 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   velmora::ParseDesignFile(text, parsed);
   CheckRoundTrip(parsed);
   FUZZ_CHECK(parsed.rings.find_first_not_of("0123456789") == std::string::npos && parsed.rings != "0");
+  FUZZ_CHECK(!parsed.Ta.empty() && (parsed.acloss == 0 || parsed.acloss == 1));
   const std::string name =
       velmora::ComposeDesignFileName(parsed.core, parsed.mater, parsed.F, parsed.Umin, parsed.U2, parsed.I2);
   FUZZ_CHECK(name.size() >= 4 && name.compare(name.size() - 4, 4, ".sav") == 0);
@@ -52,6 +61,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   made.rds = input.ConsumeIntegral<int>();
   made.use_D = input.ConsumeIntegral<int>();
   made.rings = input.ConsumeRandomLengthString(12);  // any text: the file stores a whole number of rings
+  for (auto* option : {&made.ALtol, &made.Ta, &made.tsw})
+    *option = velmora::fuzz::AsStored(input.ConsumeRandomLengthString(12));
+  made.acloss = input.ConsumeIntegral<int>();
+  made.lossfit = input.ConsumeIntegral<int>();
   CheckRoundTrip(made);
   return 0;
 }

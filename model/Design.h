@@ -1,6 +1,8 @@
 #pragma once
 // One design as the calculation takes it: numbers only.
 
+#include "CalcOptions.h"
+
 namespace velmora {
 
 enum class Converter { StepUp, StepDown };
@@ -26,6 +28,7 @@ struct Design {
   double dprov = 0;          // mm, desired bare wire diameter
   bool desiredWire = false;  // wind with dprov instead of choosing the wire
   int rings = 1;             // rings in the stack; 0 counts as one
+  CalcOptions options;       // the refinements; none at their defaults
 };
 
 }  // namespace velmora

@@ -27,6 +27,12 @@ struct DesignInputs {
   std::string core;  // name of the chosen ring core
   std::string mater = std::string("-26 желтый-белый MicroMetals"_w);
   std::string rings = "1";  // text of the stack field
+  // The calculation options (CalcOptions): an empty text is the default.
+  std::string ALtol = "0";  // %
+  std::string Ta = "25";    // °C
+  int acloss = 0;           // 0 off, 1 on
+  int lossfit = 0;          // 0 off, 1 on
+  std::string tsw = "0";    // ns
 };
 
 }  // namespace velmora

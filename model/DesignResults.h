@@ -29,6 +29,7 @@ struct DesignResults {
   double mu = 0;
   double AL = 0, AL0 = 0;          // µH per turn²
   double L = 0, L0 = 0;            // µH
+  double Lmin = 0, Lmax = 0;       // µH, L at the AL tolerance's ends: L·(1 ∓ ALtol/100)
   double Hdc = 0;                  // A/m
   std::span<const double> Bcurve;  // T at H = 100·g A/m up to the end of the material's curve (the material's own)
   double Bend = 0;                 // T, at the end of the curve
@@ -46,6 +47,10 @@ struct DesignResults {
   double Bac = 0;     // T
   double Pv = 0;      // mW/cm³
   double Ilimit = 0;  // A
+  // The inductance at the peak current: the permeability at Hpk from the
+  // material's roll-off, whatever the options.
+  double Lpk = 0;       // µH
+  double LpkRatio = 0;  // Lpk / Lreq
 
   // Winding.
   double Iac = 0;    // A, RMS of the ripple component
@@ -70,6 +75,17 @@ struct DesignResults {
   double ODw = 0;                      // mm
   double Hw = 0;                       // mm
   double Sw = 0;                       // cm²
+  double Tw = 0;                       // °C, the winding: the ambient plus dT
+
+  // The refinements' values; 0 while their option is off.
+  double Pac = 0;     // W, what the ripple's AC resistance adds to Pw (acloss), at the supply end of Pw
+  double RacRdc = 0;  // the AC resistance factor at F (acloss)
+  double Psw = 0;     // W, the switch's transition loss (tsw), at the supply end of Pconv
+  double Pconv = 0;   // W, the converter's loss: Ptot, Psw and the switch's and diode's conduction (tsw)
+
+  // Iron powder at Tw of 85 °C or more: it ages there. A warning; the run
+  // goes on.
+  bool coreAging = false;
 };
 
 }  // namespace velmora

@@ -9,7 +9,7 @@
 namespace velmora {
 namespace {
 
-constexpr std::array<std::pair<InputField, std::string_view>, 17> kFieldLabels = {{
+constexpr std::array<std::pair<InputField, std::string_view>, 20> kFieldLabels = {{
     {InputField::Umin, "Напряжение питания (мин.,  макс.), В"_w},
     {InputField::Umax, "Напряжение питания (мин.,  макс.), В"_w},
     {InputField::U2, "Номинальное выходное напряжение, В"_w},
@@ -27,6 +27,9 @@ constexpr std::array<std::pair<InputField, std::string_view>, 17> kFieldLabels =
     {InputField::Ae, "Площадь сечения магнитопровода"_w},
     {InputField::le, "Длина средней линии"_w},
     {InputField::rings, "Число колец в пакете"_w},
+    {InputField::ALtol, "Допуск AL, %"_w},
+    {InputField::Ta, "Температура окружающей среды, °C"_w},
+    {InputField::tsw, "Время переключения транзистора, нс"_w},
 }};
 
 }  // namespace
@@ -35,6 +38,22 @@ std::string_view FieldLabel(InputField field) {
   for (const auto& [f, text] : kFieldLabels)
     if (f == field) return text;
   return {};
+}
+
+std::span<const OptionRow> OptionRows() {
+  using namespace option_key;
+  static const OptionRow rows[] = {
+      {kALtol, InputField::ALtol, FieldLabel(InputField::ALtol),
+       "Витки по наименьшему AL допуска; Kool Mu 8, порошковое железо 10. По умолчанию 0"_w},
+      {kTa, InputField::Ta, FieldLabel(InputField::Ta), "Медь берется при Ta плюс перегрев. По умолчанию 25"_w},
+      {kAcloss, InputField::None, "Потери от переменного тока в обмотке"_w,
+       "Коэффициент Дауэлла по гармоникам пульсации и слоям обмотки. По умолчанию выключено"_w},
+      {kLossfit, InputField::None, "Текущие данные потерь Kool Mu"_w,
+       "Потери в Kool Mu по новым данным производителя. По умолчанию выключено"_w},
+      {kTsw, InputField::tsw, FieldLabel(InputField::tsw),
+       "Фронт плюс спад; потери переключения и преобразователя. По умолчанию 0"_w},
+  };
+  return rows;
 }
 
 std::span<const CoreRow> CoreRows() {

@@ -44,7 +44,38 @@ inline constexpr std::string_view kCapacitorAmpere = "А"_w;
 // The window shows the wire's diameter without a unit; texts read away from
 // the window name it.
 inline constexpr std::string_view kWireDiameterUnit = "мм"_w;
+// The calculation options' values in the tooltips of the result rows, and
+// the line that names the options in force.
+inline constexpr std::string_view kOptionsInForce = "Параметры расчета:"_w;
+inline constexpr std::string_view kALTolerance = "допуск AL"_w;
+inline constexpr std::string_view kAcLossOption = "потери от переменного тока"_w;
+inline constexpr std::string_view kLossfitOption = "текущие данные Kool Mu"_w;
+inline constexpr std::string_view kInductanceAtTolerance = "Индуктивность при допуске AL ±"_w;
+inline constexpr std::string_view kFrom = "от"_w;
+inline constexpr std::string_view kTo = "до"_w;
+inline constexpr std::string_view kPeakInductance = "Индуктивность при пиковом токе"_w;
+inline constexpr std::string_view kOfRequired = "от требуемой"_w;
+inline constexpr std::string_view kAcLossAdded = "Добавка от переменного тока Pac"_w;
+inline constexpr std::string_view kAcResistanceFactor = "Rac/Rdc на частоте преобразования"_w;
+inline constexpr std::string_view kSwitchingLoss = "Потери переключения транзистора Psw"_w;
+inline constexpr std::string_view kConverterLoss = "Потери преобразователя Pconv"_w;
+inline constexpr std::string_view kWindingTemperature = "Температура обмотки"_w;
+inline constexpr std::string_view kIronPowderAges = "порошковое железо стареет при"_w;
+inline constexpr std::string_view kAndAbove = "и выше"_w;
+inline constexpr std::string_view kWatt = "Вт"_w;
+inline constexpr std::string_view kCelsius = "°C"_w;
+inline constexpr std::string_view kNanoseconds = "нс"_w;
 }  // namespace label
+
+// A calculation option as the parameters window and the texts show it.
+struct OptionRow {
+  std::string_view key;          // its key in design files (option_key)
+  InputField field;              // the numeric options' field; None for the two switches
+  std::string_view label;        // with the unit
+  std::string_view explanation;  // one line that names the default
+};
+// ALtol, Ta, acloss, lossfit, tsw: the order of the design file.
+std::span<const OptionRow> OptionRows();
 
 // A row of the core group: a field and its unit label.
 struct CoreRow {

@@ -6,6 +6,7 @@
 #include "Cp1251.h"
 #include "Labels.h"
 #include "NumberText.h"
+#include "Presentation.h"
 
 namespace velmora {
 namespace {
@@ -67,6 +68,21 @@ Message SectionAboveRingMessage() {
   return FieldRule(InputField::Ae, " больше сечения кольца по его размерам, (OD - ID) / 2 · H."_w);
 }
 
+// Значение параметра расчета "<label>" (<key>) должно быть от <min> до <max>.
+Message OptionOutOfRangeMessage(InputField field) {
+  std::string text("Значение параметра расчета \""_w);
+  text += FieldLabel(field);
+  text += "\" ("_w;
+  for (const OptionRow& row : OptionRows())
+    if (row.field == field) text += row.key;
+  text += ") должно быть от "_w;
+  for (const OptionRange& range : OptionRanges())
+    if (range.field == field)
+      text.append(FormatRoundTrip(range.min)).append(" до "_w).append(FormatRoundTrip(range.max));
+  text += ".\nИсправьте параметры расчета."_w;
+  return {std::string(kInputError), std::move(text)};
+}
+
 Message UmaxBelowUminMessage() {
   return InputError(std::string("Максимальное напряжение питания должно быть не меньше минимального."_w));
 }
@@ -111,6 +127,11 @@ Message DiameterReplacedMessage(double desired, double standard) {
   return {std::string(kAlert), std::move(text)};
 }
 
+std::optional<Message> AgingNotice(const DesignResults& results) {
+  if (!results.coreAging) return std::nullopt;
+  return Message{std::string(kAlert), AgingWarning(results)};
+}
+
 Message StopMessage(Stop stop, InputField field) {
   switch (stop) {
     case Stop::NotPositive:
@@ -119,6 +140,8 @@ Message StopMessage(Stop stop, InputField field) {
       return MustNotBeNegativeMessage(field);
     case Stop::TooLarge:
       return TooLargeMessage(field);
+    case Stop::OptionOutOfRange:
+      return OptionOutOfRangeMessage(field);
     case Stop::UmaxBelowUmin:
       return UmaxBelowUminMessage();
     case Stop::OuterNotAboveInner:

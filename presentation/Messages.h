@@ -1,6 +1,7 @@
 #pragma once
 // Every message box text a calculation can show, Windows-1251.
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -14,8 +15,14 @@ struct Message {
   std::string text;
 };
 
-// The message of a calculation that stopped; a refusal names `field`.
+// The message of a calculation that stopped; a refusal names `field`, an
+// option out of range its label, key and range.
 Message StopMessage(Stop stop, InputField field);
+
+// The notice of iron powder at a winding temperature where it ages (the
+// text of AgingWarning), or nothing. The run does not show it itself: the
+// warning is in the temperature row's tooltip.
+std::optional<Message> AgingNotice(const DesignResults& results);
 
 // The notice that the desired wire diameter (mm) was replaced by the standard
 // one.

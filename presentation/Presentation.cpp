@@ -11,6 +11,11 @@ namespace velmora {
 PresentationState::PresentationState()
     : tip1037(label::kPermeability), tip1043(label::kAcFlux), tip1132(label::kRmsCurrents) {}
 
+std::string InductanceTip(const PresentationState& state) {
+  if (state.inductanceChecks.empty()) return state.tip1037;
+  return state.tip1037 + "\n" + state.inductanceChecks;
+}
+
 std::string RmsCurrentsTip(const DesignResults& r) {
   std::string tip(label::kRmsCurrents);
   const auto line = [&tip](std::initializer_list<std::string_view> words, double amperes, std::string_view unit) {
@@ -42,16 +47,37 @@ const std::vector<int>& BlankedControls() {
 
 namespace {
 
+// A value's text and its unit.
+struct Shown {
+  std::string value;
+  std::string_view unit;
+};
+
 // The unit is chosen on the unrounded value, so 999.9996 µH stays in µH and
 // reads "1000.000".
+Shown Inductance(double uH) {
+  if (uH >= 1000) return {FormatFixed(uH / 1000, 3), "мГн"_w};
+  return {FormatFixed(uH, 3), "мкГн"_w};
+}
+
 void WriteInductance(double uH, int valueId, int unitId, ControlTexts& texts) {
-  if (uH >= 1000) {
-    texts[valueId] = FormatFixed(uH / 1000, 3);
-    texts[unitId] = "мГн"_w;
-  } else {
-    texts[valueId] = FormatFixed(uH, 3);
-    texts[unitId] = "мкГн"_w;
-  }
+  const Shown shown = Inductance(uH);
+  texts[valueId] = shown.value;
+  texts[unitId] = shown.unit;
+}
+
+// The inductance with its unit, as a tooltip shows it.
+std::string InductanceText(double uH) {
+  const Shown shown = Inductance(uH);
+  return shown.value + " " + std::string(shown.unit);
+}
+
+// "<label>\n<value> <unit>", the tooltips' way of showing a value.
+std::string TipValue(std::string_view label, std::string_view value, std::string_view unit = {}) {
+  std::string tip(label);
+  (tip += '\n') += value;
+  if (!unit.empty()) (tip += ' ') += unit;
+  return tip;
 }
 
 void WriteResistance(double ohm, ControlTexts& texts) {
@@ -68,6 +94,60 @@ void WriteResistance(double ohm, ControlTexts& texts) {
 }
 
 }  // namespace
+
+std::string OptionsInForce(const CalcOptions& options) {
+  const CalcOptions plain;
+  std::vector<std::string> parts;
+  const auto value = [](std::string_view name, double v, std::string_view unit) {
+    return std::string(name) + " " + FormatRoundTrip(v) + " " + std::string(unit);
+  };
+  if (options.ALtol != plain.ALtol) parts.push_back(value(label::kALTolerance, options.ALtol, "%"));
+  if (options.Ta != plain.Ta) parts.push_back(value("Ta", options.Ta, label::kCelsius));
+  if (options.acloss) parts.emplace_back(label::kAcLossOption);
+  if (options.lossfit) parts.emplace_back(label::kLossfitOption);
+  if (options.tsw != plain.tsw) parts.push_back(value("tsw", options.tsw, label::kNanoseconds));
+  if (parts.empty()) return {};
+  std::string line(label::kOptionsInForce);
+  for (std::size_t i = 0; i < parts.size(); ++i) (line += i == 0 ? " " : ", ") += parts[i];
+  return line;
+}
+
+std::string InductanceChecks(const DesignResults& r, const CalcOptions& options) {
+  std::string tip;
+  if (options.ALtol > 0) {
+    tip = std::string(label::kInductanceAtTolerance) + FormatRoundTrip(options.ALtol) + " %\n";
+    tip.append(label::kFrom).append(" ").append(InductanceText(r.Lmin)).append(" ");
+    tip.append(label::kTo).append(" ").append(InductanceText(r.Lmax)).append("\n");
+  }
+  const std::string share = "(" + FormatFixed(r.LpkRatio * 100, 1) + " % " + std::string(label::kOfRequired) + ")";
+  return tip + TipValue(label::kPeakInductance, InductanceText(r.Lpk), share);
+}
+
+std::string WindingLossTip(const DesignResults& r, const CalcOptions& options) {
+  if (!options.acloss) return {};
+  return TipValue(label::kAcLossAdded, FormatFixed(r.Pac, 3), label::kWatt) + "\n" +
+         TipValue(label::kAcResistanceFactor, FormatFixed(r.RacRdc, 2));
+}
+
+std::string TotalLossTip(const DesignResults& r, const CalcOptions& options) {
+  if (!(options.tsw > 0)) return {};
+  return TipValue(label::kSwitchingLoss, FormatFixed(r.Psw, 3), label::kWatt) + "\n" +
+         TipValue(label::kConverterLoss, FormatFixed(r.Pconv, 3), label::kWatt);
+}
+
+std::string TemperatureTip(const DesignResults& r) {
+  std::string tip = TipValue(label::kWindingTemperature, FormatFixed(r.Tw, 0), label::kCelsius);
+  if (r.coreAging) (tip += '\n') += AgingWarning(r);
+  return tip;
+}
+
+std::string AgingWarning(const DesignResults& r) {
+  if (!r.coreAging) return {};
+  std::string text(label::kWindingTemperature);
+  text.append(" ").append(FormatFixed(r.Tw, 0)).append(" ").append(label::kCelsius).append(": ");
+  text.append(label::kIronPowderAges).append(" ").append(FormatRoundTrip(kCoreAgingTemperature)).append(" ");
+  return text.append(label::kCelsius).append(" ").append(label::kAndAbove);
+}
 
 void PresentResults(const DesignResults& r, DesignInputs& inputs, ControlTexts& texts, PresentationState& state) {
   using namespace ctl;
@@ -107,6 +187,12 @@ void PresentResults(const DesignResults& r, DesignInputs& inputs, ControlTexts& 
   // The unit is a Latin T here, unlike the Cyrillic label beside field 1043.
   state.tip1043 = std::string(label::kAcFlux) + " " + state.acFlux + " T";
   state.tip1132 = RmsCurrentsTip(r);
+
+  const CalcOptions options = OptionsOf(inputs);
+  state.inductanceChecks = InductanceChecks(r, options);
+  state.tip1107 = WindingLossTip(r, options);
+  state.tip1108 = TotalLossTip(r, options);
+  state.tip1109 = TemperatureTip(r);
 }
 
 }  // namespace velmora

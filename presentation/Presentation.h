@@ -36,7 +36,8 @@ struct WorkingMaterial {
 
 // The design's numbers from its texts: every comma of a numeric text becomes a
 // point in the text itself, the ripple's text is rewritten when the ripple is
-// limited, and the ring count is read as an integer, commas and all.
+// limited, and the ring count is read as an integer, commas and all. The
+// options as ConvertOptions gives them.
 Design ConvertInputs(DesignInputs& inputs);
 
 // A ring typed for the database that no ring can be (see CheckRing), read
@@ -48,10 +49,39 @@ struct RingRefusal {
   int control;
 };
 std::optional<RingRefusal> RefuseRing(const ControlTexts& texts);
+// The calculation options from their texts: ALtol, Ta and tsw read by the
+// same rule as the other numbers (commas become points in the texts, the
+// leading number counts, none is 0), an empty text (or one of blanks) is the
+// option's default; a switch is on when it is not 0. Out of range is for the
+// calculation to refuse (OptionOutOfRange, StopMessage).
+CalcOptions ConvertOptions(DesignInputs& inputs);
+
+// The same, the texts left as they are.
+CalcOptions OptionsOf(const DesignInputs& inputs);
+
+// One short line naming every option that differs from its default, with its
+// value ("Параметры расчета: допуск AL 8 %, Ta 40 °C, ..."); empty when none
+// does. The window shows it while the options are in force.
+std::string OptionsInForce(const CalcOptions& options);
+
+// The texts the refinements add to the tooltips of the result rows of a
+// completed run. The L row: the tolerance band Lmin..Lmax when ALtol > 0, and
+// always Lpk with its share of Lreq.
+std::string InductanceChecks(const DesignResults& results, const CalcOptions& options);
+// The winding-loss row (1107): Pac and Rac/Rdc at F with acloss; else empty.
+std::string WindingLossTip(const DesignResults& results, const CalcOptions& options);
+// The total-loss row (1108): Psw and Pconv with tsw > 0; else empty.
+std::string TotalLossTip(const DesignResults& results, const CalcOptions& options);
+// The temperature row (1109): Tw, and the aging warning when there is one.
+std::string TemperatureTip(const DesignResults& results);
+
+// "Температура обмотки 87 °C: порошковое железо стареет при 85 °C и выше"
+// for iron powder at Tw of 85 °C or more; else empty.
+std::string AgingWarning(const DesignResults& results);
 
 // What the presentation keeps besides the control texts: the pieces the two
-// value tooltips are built from and the window's three changing tooltips.
-// Those of L and Bpk keep the last completed calculation's texts; that of the
+// value tooltips are built from and the window's changing tooltips. Those of
+// the result rows keep the last completed calculation's texts; that of the
 // supply currents lists the currents of the last run when it computed them.
 struct PresentationState {
   std::string inductanceFactor;  // AL × 1000, "%.1f"
@@ -60,8 +90,16 @@ struct PresentationState {
   std::string tip1037;           // each starts as its tool's starting text
   std::string tip1043;
   std::string tip1132;
+  // The refinements' lines (InductanceChecks) that the L row's tooltip shows
+  // below tip1037; see InductanceTip.
+  std::string inductanceChecks;
+  // The tooltips of the loss and temperature rows; empty: none.
+  std::string tip1107, tip1108, tip1109;
   PresentationState();
 };
+
+// The whole tooltip of the L row: tip1037, then the inductance checks.
+std::string InductanceTip(const PresentationState& state);
 
 // The tooltip of the supply-current rows for a run that got past the
 // currents: the tool's starting line, then the choke's RMS current at Umin
@@ -72,8 +110,9 @@ std::string RmsCurrentsTip(const DesignResults& results);
 // resistance unit 1017 is not among them).
 const std::vector<int>& BlankedControls();
 
-// Writes every result text, the Unas rewrite (rds = 1) and the three
-// tooltips of a completed calculation.
+// Writes every result text, the Unas rewrite (rds = 1) and the tooltips of a
+// completed calculation, those of the refinements with the options of
+// `inputs`.
 void PresentResults(const DesignResults& results, DesignInputs& inputs, ControlTexts& texts, PresentationState& state);
 
 // How a run of the window's calculation ended.

@@ -40,7 +40,28 @@ void WriteStageTexts(const Design& design, const Calculation& calc, DesignInputs
   }
 }
 
+// An option's text by the number rule; nothing in it is the default.
+double ConvertOption(std::string& text, double byDefault) {
+  if (text.find_first_not_of(" \t\n\v\f\r") == std::string::npos) return byDefault;
+  return ConvertText(text);
+}
+
 }  // namespace
+
+CalcOptions ConvertOptions(DesignInputs& inputs) {
+  CalcOptions options;
+  options.ALtol = ConvertOption(inputs.ALtol, options.ALtol);
+  options.Ta = ConvertOption(inputs.Ta, options.Ta);
+  options.acloss = inputs.acloss != 0;
+  options.lossfit = inputs.lossfit != 0;
+  options.tsw = ConvertOption(inputs.tsw, options.tsw);
+  return options;
+}
+
+CalcOptions OptionsOf(const DesignInputs& inputs) {
+  DesignInputs copy = inputs;
+  return ConvertOptions(copy);
+}
 
 Design ConvertInputs(DesignInputs& inputs) {
   Design d;
@@ -59,6 +80,7 @@ Design ConvertInputs(DesignInputs& inputs) {
   d.dprov = ConvertText(inputs.dprov);
   d.desiredWire = inputs.use_D != 0;
   d.rings = ParseLeadingInt(inputs.rings);
+  d.options = ConvertOptions(inputs);
   // A text never reads as NaN, so the limit changes the ripple or leaves it.
   if (const double limited = LimitedRipple(d.Irip); limited != d.Irip) inputs.Irip = FormatFixed(limited, 0);
   return d;

@@ -21,6 +21,7 @@ StopKind KindOf(Stop stop) {
     case Stop::None:
     case Stop::NotPositive:
     case Stop::Negative:
+    case Stop::OptionOutOfRange:
     case Stop::TooLarge:
     case Stop::UmaxBelowUmin:
     case Stop::OuterNotAboveInner:

@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "CalcOptions.h"
 #include "Cp1251.h"
 #include "KeyValue.h"
 #include "NumberText.h"
@@ -20,12 +21,14 @@ void AppendLine(std::string& out, std::string_view key, std::string_view value) 
 }
 
 // The keys in file order, each with its field: a text, a switch written as
-// an integer, or the stack. The order is part of the format.
+// an integer, or the stack; the calculation options come last. The order is
+// part of the format.
 struct Field {
   std::string_view key;
   std::string DesignInputs::*text = nullptr;
   int DesignInputs::*number = nullptr;
   bool stack = false;
+  bool option = false;  // written only when it differs from its default
 };
 
 constexpr Field kFields[] = {
@@ -46,13 +49,35 @@ constexpr Field kFields[] = {
     {"dprov", &DesignInputs::dprov},
     {"use_D", nullptr, &DesignInputs::use_D},
     {"rings", nullptr, nullptr, true},
+    {option_key::kALtol, &DesignInputs::ALtol, nullptr, false, true},
+    {option_key::kTa, &DesignInputs::Ta, nullptr, false, true},
+    {option_key::kAcloss, nullptr, &DesignInputs::acloss, false, true},
+    {option_key::kLossfit, nullptr, &DesignInputs::lossfit, false, true},
+    {option_key::kTsw, &DesignInputs::tsw, nullptr, false, true},
 };
 
-constexpr std::array<std::string_view, std::size(kFields)> kKeys = [] {
-  std::array<std::string_view, std::size(kFields)> keys;
-  for (std::size_t i = 0; i < keys.size(); ++i) keys[i] = kFields[i].key;
+constexpr std::size_t kOptionCount = 5;
+constexpr std::size_t kLineCount = std::size(kFields) - kOptionCount;  // the lines of every file
+
+// The keys of the lines every file holds, then those of the options.
+template <std::size_t From, std::size_t Count>
+constexpr std::array<std::string_view, Count> KeysOf() {
+  std::array<std::string_view, Count> keys;
+  for (std::size_t i = 0; i < Count; ++i) keys[i] = kFields[From + i].key;
   return keys;
-}();
+}
+constexpr auto kKeys = KeysOf<0, kLineCount>();
+constexpr auto kOptionKeys = KeysOf<kLineCount, kOptionCount>();
+static_assert(!kFields[kLineCount - 1].option && kFields[kLineCount].option);
+
+const DesignInputs kDefaults{};
+
+// An option at its default: the default text or none (which reads as the
+// default), a switch that is off.
+bool AtDefault(const Field& f, const DesignInputs& inputs) {
+  if (f.text) return (inputs.*f.text).empty() || inputs.*f.text == kDefaults.*f.text;
+  return inputs.*f.number == 0;
+}
 
 const Field* FindField(std::string_view key) {
   for (const Field& f : kFields)
@@ -62,12 +87,17 @@ const Field* FindField(std::string_view key) {
 
 std::string ValueToWrite(const Field& f, const DesignInputs& inputs) {
   if (f.stack) return StoredRings(inputs.rings);
+  if (f.option && f.number) return "1";  // a switch that is on
   return f.text ? inputs.*f.text : FormatInt(inputs.*f.number);
 }
 
 void Store(const Field& f, std::string value, DesignInputs& inputs) {
   if (f.stack)
     inputs.rings = StoredRings(value);
+  else if (f.option && f.text)
+    inputs.*f.text = value.empty() ? kDefaults.*f.text : std::move(value);
+  else if (f.option)
+    inputs.*f.number = ParseLeadingInt(value) != 0 ? 1 : 0;
   else if (f.text)
     inputs.*f.text = std::move(value);
   else
@@ -99,7 +129,8 @@ std::string ComposeDesignFile(const DesignInputs& inputs) {
   std::string out;
   out.reserve(256);
   out.append(SectionHeader(kSection)).append("\r\n");
-  for (const Field& f : kFields) AppendLine(out, f.key, ValueToWrite(f, inputs));
+  for (const Field& f : kFields)
+    if (!f.option || !AtDefault(f, inputs)) AppendLine(out, f.key, ValueToWrite(f, inputs));
   return out;
 }
 
@@ -109,6 +140,17 @@ void ParseDesignFile(std::string_view text, DesignInputs& inputs) {
 
 std::span<const std::string_view> DesignFileKeys() {
   return kKeys;
+}
+
+std::span<const std::string_view> OptionKeys() {
+  return kOptionKeys;
+}
+
+std::vector<std::pair<std::string_view, std::string>> StoredOptions(const DesignInputs& inputs) {
+  std::vector<std::pair<std::string_view, std::string>> stored;
+  for (const Field& f : kFields)
+    if (f.option && !AtDefault(f, inputs)) stored.emplace_back(f.key, ValueToWrite(f, inputs));
+  return stored;
 }
 
 bool SetDesignValue(std::string_view key, std::string_view value, DesignInputs& inputs) {

@@ -1,7 +1,9 @@
 #pragma once
 // Design files ("*.sav") and the settings file: "[INI_DATA]" and seventeen
 // key lines "key\t= value\r\n", Windows-1251; the last, "rings", came later
-// and a file without it holds one ring.
+// and a file without it holds one ring. After them the calculation options,
+// each only when it differs from its default, so that a design without
+// options is written as before and a file without them reads as the defaults.
 
 #include <cstdint>
 #include <filesystem>
@@ -9,6 +11,8 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "DesignInputs.h"
 #include "FileStore.h"
@@ -26,21 +30,34 @@ inline constexpr std::uintmax_t kDesignFileSizeLimit = 1 << 20;
 std::string ComposeDesignFile(const DesignInputs& inputs);
 
 // Stores the values of a design file text into `inputs`. Missing keys give
-// empty texts, 0 switches and one ring. The "core" value is the name of the
+// empty texts, 0 switches and one ring, and the options' defaults: an option
+// key without a value reads as its default text too, a switch as 1 when its
+// leading whole number is not 0 and as 0 otherwise (a damaged "yes" is off),
+// and the texts ALtol, Ta and tsw as they are, for the calculation to read
+// and to refuse when out of range. The "core" value is the name of the
 // core to select. Each key is found only at the start of a line of the
 // section "[INI_DATA]" (see GetKeyValue), which runs to the next line that
 // begins with "[", so every file ComposeDesignFile makes reads back whole,
 // whatever its texts hold.
 void ParseDesignFile(std::string_view text, DesignInputs& inputs);
 
-// The keys of a design file in file order; keys that differ only in case
-// ("rds", "Rds") are different keys.
+// The keys of the lines every design file holds, in file order; keys that
+// differ only in case ("rds", "Rds") are different keys.
 std::span<const std::string_view> DesignFileKeys();
+
+// The keys of the calculation options, in file order after those: ALtol, Ta,
+// acloss, lossfit, tsw.
+std::span<const std::string_view> OptionKeys();
+
+// The option lines a design file holds for `inputs`, key and value text in
+// file order: a text that is neither empty nor the default ("8", "40",
+// "0.5"), a switch that is on as "1". Empty at the defaults.
+std::vector<std::pair<std::string_view, std::string>> StoredOptions(const DesignInputs& inputs);
 
 // Stores `value` under `key` as a key line "key = value" of a design file
 // would: it ends at its first control byte and loses its outer spaces, a
 // switch takes its leading whole number, the stack goes through StoredRings.
-// False, with `inputs` unchanged, when no design-file key is `key`.
+// False, with `inputs` unchanged, when no design-file or option key is `key`.
 bool SetDesignValue(std::string_view key, std::string_view value, DesignInputs& inputs);
 
 // The stack field's text as a design file stores it: its leading whole

@@ -18,12 +18,20 @@ double SpecificCoreLoss(const CoreMaterial& m, double Bac, double F) {
   return k[0] * std::pow(Bac, k[1]) * std::pow(F, k[2]);
 }
 
-void ComputeFluxAndCoreLoss(const MaterialCurve& material, const CoreGeometry& core, double F, DesignResults& r) {
-  r.Hpk = FieldStrength(r.N, r.Ipk, core.le);         // A/m
-  r.Bpk = material.FluxAt(r.Hpk);                     // T, no interpolation
-  r.Bac = r.VTmax / core.AeTotal / r.N * 0.5;         // T: V·µs over mm² is T
-  r.Pv = SpecificCoreLoss(material.Row(), r.Bac, F);  // mW/cm³
-  r.Ilimit = r.Bend / r.Bpk * r.Ipk;                  // A
+double PowerLawCoreLoss(const PowerLawLoss& fit, double Bac, double F) {
+  return fit.k * std::pow(Bac, fit.b) * std::pow(F, fit.f);
+}
+
+void ComputeFluxAndCoreLoss(const MaterialCurve& material, const CoreGeometry& core, double F, DesignResults& r,
+                            bool lossfit) {
+  r.Hpk = FieldStrength(r.N, r.Ipk, core.le);  // A/m
+  r.Bpk = material.FluxAt(r.Hpk);              // T, no interpolation
+  // T: V·µs over mm² is T. Half the swing, the peak AC flux density the
+  // makers' loss data take.
+  r.Bac = r.VTmax / core.AeTotal / r.N * 0.5;
+  const PowerLawLoss* current = lossfit ? CurrentKoolMuLoss(material.Row()) : nullptr;
+  r.Pv = current ? PowerLawCoreLoss(*current, r.Bac, F) : SpecificCoreLoss(material.Row(), r.Bac, F);  // mW/cm³
+  r.Ilimit = r.Bend / r.Bpk * r.Ipk;                                                                   // A
 }
 
 }  // namespace velmora

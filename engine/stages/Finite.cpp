@@ -54,6 +54,12 @@ double Input(const Design& d, const CoreGeometry& ring, InputField field) {
       return ring.le;
     case rings:
       return d.rings;
+    case ALtol:
+      return d.options.ALtol;
+    case Ta:
+      return d.options.Ta;
+    case tsw:
+      return d.options.tsw;
     case None:
       break;
   }
@@ -90,18 +96,21 @@ constexpr Watched kOperatingPoint[] = {
     {&R::Usw_Umin, kConverter}, {&R::Usw_Umax, kConverter}, {&R::D_Umin, kConverter},  {&R::D_Umax, kConverter},
     {&R::Iin_Umin, kConverter}, {&R::Iin_Umax, kConverter}, {&R::VT_Umin, kConverter}, {&R::VT_Umax, kConverter},
     {&R::VTmax, kConverter},    {&R::Lreq, kConverter},     {&R::Idc, kConverter}};
-constexpr Watched kMagnetics[] = {{&R::AL0, kAeLe}, {&R::AL, kAeLe}, {&R::L, kAeLe}, {&R::L0, kAeLe}};
+constexpr Watched kMagnetics[] = {{&R::AL0, kAeLe}, {&R::AL, kAeLe},   {&R::L, kAeLe},
+                                  {&R::L0, kAeLe},  {&R::Lmin, kAeLe}, {&R::Lmax, kAeLe}};
 constexpr Watched kCurrents[] = {{&R::dI_Umin, kAnything},   {&R::dI_Umax, kAnything},   {&R::dImax, kAnything},
                                  {&R::Ipk_Umin, kAnything},  {&R::Ipk_Umax, kAnything},  {&R::Ipk, kAnything},
                                  {&R::Irms_Umin, kAnything}, {&R::Irms_Umax, kAnything}, {&R::Irms, kAnything},
                                  {&R::Icap_Umin, kAnything}, {&R::Icap_Umax, kAnything}, {&R::Icap, kAnything},
                                  {&R::eff_Umin, kAnything},  {&R::eff_Umax, kAnything}};
-constexpr Watched kFlux[] = {{&R::Hpk, kAnything}, {&R::Bpk, kAnything}, {&R::Bac, kAnything}, {&R::Pv, kAnything}};
+constexpr Watched kFlux[] = {
+    {&R::Hpk, kAnything}, {&R::Bpk, kAnything}, {&R::Bac, kAnything}, {&R::Pv, kAnything}, {&R::Lpk, kAnything}};
 constexpr Watched kWinding[] = {{&R::Iac, kAnything}, {&R::Aneed, kAnything}, {&R::Aeff, kAnything},
                                 {&R::Acu, kAnything}, {&R::Jmax, kAnything},  {&R::fill, kAnything}};
 constexpr Watched kLosses[] = {
-    {&R::wireLength, kRing}, {&R::Aocc, kID},     {&R::ODw, kOuterRing}, {&R::Hw, kRing},       {&R::Sw, kRing},
-    {&R::Pcore, kAnything},  {&R::Rw, kAnything}, {&R::Pw, kAnything},   {&R::Ptot, kAnything}, {&R::dT, kAnything}};
+    {&R::wireLength, kRing}, {&R::Aocc, kID},      {&R::ODw, kOuterRing}, {&R::Hw, kRing},       {&R::Sw, kRing},
+    {&R::Pcore, kAnything},  {&R::Rw, kAnything},  {&R::Pw, kAnything},   {&R::Ptot, kAnything}, {&R::dT, kAnything},
+    {&R::Tw, kAnything},     {&R::Pac, kAnything}, {&R::Psw, kAnything},  {&R::Pconv, kAnything}};
 
 // The values of one stage, and where they come from.
 struct StageValues {

@@ -28,7 +28,11 @@ void PrepareStack(int rings, CoreGeometry& core) {
   core.Ve = core.AeTotal * core.le / 1000;  // cm³
 }
 
-bool FindTurns(const MaterialCurve& material, const CoreGeometry& core, DesignResults& r) {
+bool FindTurns(const MaterialCurve& material, const CoreGeometry& core, DesignResults& r, double ALtol) {
+  // The makers size the turns on the least AL of their tolerance, so that
+  // every core of the lot reaches the inductance. At 0 % the factor is
+  // exactly 1 and the turns are those of the nominal AL.
+  const double least = 1 - ALtol / 100;
   const double mu_i = material.Row().mu_i;
   r.mu = mu_i;
   r.AL0 = InductanceFactor(mu_i, core.AeTotal, core.le);
@@ -36,7 +40,7 @@ bool FindTurns(const MaterialCurve& material, const CoreGeometry& core, DesignRe
   double N = 0;
   for (int round = 0; round < kTurnRounds; ++round) {
     const double previous = N;
-    N = std::ceil(std::sqrt(r.Lreq / r.AL));  // turns, a double until the field is known
+    N = std::ceil(std::sqrt(r.Lreq / (r.AL * least)));  // turns, a double until the field is known
     // The same turns again: this round and every later one repeat the last.
     if (round > 0 && std::bit_cast<std::uint64_t>(N) == std::bit_cast<std::uint64_t>(previous)) break;
     r.N = SaturatingInt(N);
@@ -47,7 +51,18 @@ bool FindTurns(const MaterialCurve& material, const CoreGeometry& core, DesignRe
   }
   r.L = r.AL * N * N;    // µH
   r.L0 = r.AL0 * N * N;  // µH
+  r.Lmin = r.L * least;
+  r.Lmax = r.L * (1 + ALtol / 100);
   return true;
+}
+
+void ComputePeakInductance(const MaterialCurve& material, const CoreGeometry& core, DesignResults& r) {
+  // A peak field past the curve's end reads the roll-off as it goes on there:
+  // down to the 0 that ends the data, or its last value when the data reach
+  // 25600 A/m.
+  const double N = r.N;
+  r.Lpk = InductanceFactor(material.Permeability(r.Hpk), core.AeTotal, core.le) * N * N;  // µH
+  r.LpkRatio = r.Lpk / r.Lreq;
 }
 
 }  // namespace velmora

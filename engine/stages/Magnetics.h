@@ -10,9 +10,13 @@ namespace velmora {
 // and Ve.
 void PrepareStack(int rings, CoreGeometry& core);
 
-// Ten turn rounds under the bias r.Idc towards r.Lreq; fills N, Hdc, mu, AL,
-// AL0, L and L0. False when the bias field leaves the curve (N and Hdc then
-// hold the failing round's values).
-bool FindTurns(const MaterialCurve& material, const CoreGeometry& core, DesignResults& r);
+// Ten turn rounds under the bias r.Idc towards r.Lreq, sized on the least
+// AL of the tolerance ALtol (%); fills N, Hdc, mu, AL, AL0, L and L0 (at the
+// nominal AL), Lmin and Lmax. False when the bias field leaves the curve (N
+// and Hdc then hold the failing round's values).
+bool FindTurns(const MaterialCurve& material, const CoreGeometry& core, DesignResults& r, double ALtol = 0);
+
+// Lpk and LpkRatio: the N turns with the permeability at the peak field Hpk.
+void ComputePeakInductance(const MaterialCurve& material, const CoreGeometry& core, DesignResults& r);
 
 }  // namespace velmora

@@ -1,8 +1,12 @@
 #include "WindingLoss.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <numbers>
+
+#include "AcResistance.h"
+#include "Formulas.h"
 
 namespace velmora {
 namespace {
@@ -10,9 +14,7 @@ namespace {
 using std::numbers::pi;
 
 constexpr int kTemperatureRounds = 5;
-constexpr double kRho20 = 0.0175;     // Ω·mm²/m, copper at 20 °C
-constexpr double kAlphaCu = 0.00428;  // 1/°C
-constexpr double kAmbient = 25;       // °C
+constexpr double kRho20 = 0.0175;  // Ω·mm²/m, copper at 20 °C
 
 // Where the passes end: M passes in layer s, inside the free diameter D (mm)
 // that the full layers before it leave.
@@ -63,9 +65,9 @@ double CoolingSurface(double ODw, double Hw) {
   return pi * (ODw * ODw / 2 + ODw * Hw) / 100;
 }
 
-// Ω, all strands in parallel, the copper at the ambient plus dT.
-double WindingResistance(double dT, double wireLength, double Astrand, int Ns) {
-  return kRho20 * (1 + kAlphaCu * (dT + kAmbient - 20)) * wireLength / Astrand / Ns;
+// Ω, all strands in parallel, the copper at the ambient Ta plus dT (°C).
+double WindingResistance(double dT, double Ta, double wireLength, double Astrand, int Ns) {
+  return kRho20 * CopperResistivityRatio(dT + Ta) * wireLength / Astrand / Ns;
 }
 
 // °C, from the loss density in mW/cm² of the wound ring's surface: the usual
@@ -74,9 +76,41 @@ double TemperatureRise(double Ptot, double Sw) {
   return std::pow(1000 * Ptot / Sw, 0.833);
 }
 
+// One supply end's currents as the AC resistance sees them: the DC part
+// squared and the harmonics' mean squares.
+struct RippleEnd {
+  double Idc2 = 0;  // A²
+  HarmonicValues squares{};
+};
+
+RippleEnd RippleAt(const Design& design, double Iin, double dI, double D) {
+  const double Idc = AverageInductorCurrent(design.converter, design.I2, Iin);
+  return {Idc * Idc, RippleMeanSquares(dI, D)};
+}
+
+// The AC loss at the supply end where it is larger, the end whose loss the
+// winding carries, as Irms² is without the option.
+struct AcSquares {
+  double loss = 0;   // A²: Idc² + Σ Fr,n·In²/2, times Rdc the winding loss
+  double added = 0;  // A²: Σ (Fr,n − 1)·In²/2, what the factors add
+};
+
+AcSquares AcLossSquares(const HarmonicValues& Fr, const RippleEnd& atUmin, const RippleEnd& atUmax) {
+  const auto end = [&Fr](const RippleEnd& e) {
+    AcSquares sum{e.Idc2, 0};
+    for (int n = 0; n < kRippleHarmonics; ++n) {
+      sum.loss += Fr[n] * e.squares[n];
+      sum.added += (Fr[n] - 1) * e.squares[n];
+    }
+    return sum;
+  };
+  const AcSquares min = end(atUmin), max = end(atUmax);
+  return max.loss > min.loss ? max : min;
+}
+
 }  // namespace
 
-void ComputeWindingLoss(const CoreGeometry& core, DesignResults& r) {
+void ComputeWindingLoss(const CoreGeometry& core, const Design& design, DesignResults& r, const HarmonicValues* Fr) {
   LastLayer last;
   r.wireLength = PassesLength(r, core.ID, last) / r.Ns / 1000;  // m, one strand
   r.Aocc = OccupiedArea(r, core.ID, last);
@@ -85,14 +119,64 @@ void ComputeWindingLoss(const CoreGeometry& core, DesignResults& r) {
   r.Sw = CoolingSurface(r.ODw, r.Hw);
   r.Pcore = r.Pv * core.Ve / 1000;  // W
 
+  // The factors do not change with the temperature: the AC loss is so many
+  // times Rdc, whatever Rdc becomes.
+  const AcSquares ac = Fr ? AcLossSquares(*Fr, RippleAt(design, r.Iin_Umin, r.dI_Umin, r.D_Umin),
+                                          RippleAt(design, r.Iin_Umax, r.dI_Umax, r.D_Umax))
+                          : AcSquares{};
+  r.RacRdc = Fr ? (*Fr)[0] : 0;
+
   // The resistance grows with the temperature it causes: a fixed five rounds.
   r.dT = 0;
   for (int i = 0; i < kTemperatureRounds; ++i) {
-    r.Rw = WindingResistance(r.dT, r.wireLength, r.Astrand, r.Ns);
-    r.Pw = r.Rw * r.Irms * r.Irms;  // W, DC resistance
+    r.Rw = WindingResistance(r.dT, design.options.Ta, r.wireLength, r.Astrand, r.Ns);
+    r.Pw = Fr ? r.Rw * ac.loss : r.Rw * r.Irms * r.Irms;  // W
     r.Ptot = r.Pcore + r.Pw;
     r.dT = TemperatureRise(r.Ptot, r.Sw);
   }
+  r.Tw = design.options.Ta + r.dT;
+  r.Pac = r.Rw * ac.added;
+}
+
+int FilledLayers(const DesignResults& r) {
+  LastLayer last;
+  PassesLength(r, 0, last);
+  return static_cast<int>(last.s);
+}
+
+void ComputeWindingLoss(const CoreGeometry& core, DesignResults& r) {
+  ComputeWindingLoss(core, Design{}, r);
+}
+
+void CheckCoreAging(const CoreMaterial& material, DesignResults& r) {
+  // The organic binder of iron powder ages with time at temperature and the
+  // core loss rises for good (the iron-powder makers' thermal-aging notes);
+  // from about 85 °C on that shortens a product's life.
+  r.coreAging = material.family == LossFamily::ironPowder && r.Tw >= kCoreAgingTemperature;
+}
+
+double SwitchingLoss(double Uoff, double I, double tsw, double F) {
+  return 0.5 * Uoff * I * tsw * F * 1e-6;  // ns × kHz = 10⁻⁶
+}
+
+void ComputeConverterLoss(const Design& d, DesignResults& r) {
+  r.Psw = r.Pconv = 0;
+  if (d.options.tsw == 0) return;
+  const bool stepDown = d.converter == Converter::StepDown;
+  // The switch turns off against the output plus the diode in a step-up
+  // converter, against the supply in a step-down one, and carries the
+  // inductor's average current.
+  const auto end = [&](double U, double Iin, double& Psw) {
+    Psw = SwitchingLoss(stepDown ? U : d.U2 + d.Ud, AverageInductorCurrent(d.converter, d.I2, Iin), d.options.tsw, d.F);
+    // The conduction loss of the switch and the diode: what the efficiency
+    // row leaves of the input power.
+    return r.Ptot + Psw + (U * Iin - d.U2 * d.I2);
+  };
+  double PswUmin = 0, PswUmax = 0;
+  const double atUmin = end(d.Umin, r.Iin_Umin, PswUmin);
+  const double atUmax = end(d.Umax, r.Iin_Umax, PswUmax);
+  r.Pconv = std::max(atUmin, atUmax);
+  r.Psw = atUmax > atUmin ? PswUmax : PswUmin;
 }
 
 }  // namespace velmora

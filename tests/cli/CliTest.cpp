@@ -325,6 +325,107 @@ TEST_F(CalcTool, SetsDesignValuesAsAFileWouldHoldThem) {
   EXPECT_NE(unmatched.err.find("warning: no material of the catalogue matches \"-5\""), std::string::npos);
 }
 
+// The calculation options, by --set or from a design file: their values in
+// `results`, the options in `inputs` only when off their defaults, and the
+// refinements' members documented with their units in USAGE.md.
+TEST_F(CalcTool, CalculatesWithTheOptions) {
+  const std::vector<std::string> all = {"--set",    "ALtol=8", "--set",     "Ta=40", "--set",
+                                        "acloss=1", "--set",   "lossfit=1", "--set", "tsw=50"};
+  auto args = all;
+  args.push_back("--json");
+  const auto set = Calc(args);
+  ASSERT_EQ(set.code, 0) << set.err;
+  const auto file = Calc({Design("o.sav",
+                                 [](DesignInputs& in) {
+                                   in.ALtol = "8";
+                                   in.Ta = "40";
+                                   in.acloss = in.lossfit = 1;
+                                   in.tsw = "50";
+                                 }),
+                          "--json"});
+  EXPECT_EQ(set.out, file.out);
+  const json j = json::parse(set.out);
+  EXPECT_EQ(j["inputs"]["ALtol"], "8");
+  EXPECT_EQ(j["inputs"]["acloss"], 1);
+  EXPECT_EQ(j["inputs"]["tsw"], "50");
+  const auto& r = j["results"];
+  EXPECT_EQ(r["N"], 19);
+  EXPECT_EQ(r["Tw"].get<double>(), 40 + r["dT"].get<double>());
+  for (const char* name : {"Pac", "RacRdc", "Psw", "Pconv"}) EXPECT_GT(r[name].get<double>(), 0) << name;
+  EXPECT_EQ(j["texts"]["tip1108"].get<std::string>().rfind("Потери переключения транзистора Psw\n", 0), 0u);
+
+  const json plain = Json({});
+  for (const char* name : {"ALtol", "Ta", "acloss", "lossfit", "tsw"}) EXPECT_FALSE(plain["inputs"].contains(name));
+  for (const char* name : {"Pac", "RacRdc", "Psw", "Pconv"}) EXPECT_FALSE(plain["results"].contains(name));
+  for (const char* name : {"Lmin", "Lmax", "Lpk", "LpkRatio", "Tw"}) EXPECT_TRUE(plain["results"].contains(name));
+
+  // Every member of `results`, the options' too, has its unit in one of the
+  // two tables.
+  std::set<std::string> documented;
+  std::istringstream usage(ReadFile(VELMORA_USAGE));
+  bool inUnits = false;
+  for (std::string line; std::getline(usage, line);) {
+    if (line.starts_with("### ")) inUnits = line == "### Units" || line == "### Units of the options' values";
+    if (!inUnits || !line.starts_with("| `")) continue;
+    const std::string cell = line.substr(1, line.find('|', 1) - 1);
+    for (std::size_t open = cell.find('`'); open != std::string::npos; open = cell.find('`', open + 1)) {
+      const std::size_t close = cell.find('`', open + 1);
+      documented.insert(cell.substr(open + 1, close - open - 1));
+      open = close;
+    }
+  }
+  for (const auto& [key, value] : r.items()) EXPECT_TRUE(documented.contains(key)) << key;
+}
+
+// The labelled output names the options in force below the inputs and shows
+// the rows' tooltips; at the defaults it names none.
+TEST_F(CalcTool, PrintsTheOptionsInForceAndTheirValues) {
+  const auto plain = Calc({});
+  EXPECT_EQ(plain.out.find("Параметры расчета"), std::string::npos);
+  EXPECT_NE(plain.out.find("      Индуктивность при пиковом токе\n"), std::string::npos);
+  EXPECT_NE(plain.out.find("      Температура обмотки\n"), std::string::npos);
+  EXPECT_EQ(plain.out.find("Psw"), std::string::npos);
+
+  const auto refined = Calc({"--set", "acloss=1", "--set", "tsw=20"});
+  EXPECT_NE(refined.out.find("  [ ] Использовать желаемый диаметр провода\n"
+                             "  Параметры расчета: потери от переменного тока, tsw 20 нс\n\n"),
+            std::string::npos);
+  for (const char* line : {"      Добавка от переменного тока Pac\n", "      Rac/Rdc на частоте преобразования\n",
+                           "      Потери переключения транзистора Psw\n", "      Потери преобразователя Pconv\n"}) {
+    EXPECT_NE(refined.out.find(line), std::string::npos) << line;
+  }
+}
+
+// An option out of range stops the run as an input does, naming it; the sweep
+// refuses it before calculating.
+TEST_F(CalcTool, RefusesAnOptionOutOfRange) {
+  const auto r = Calc({"--set", "ALtol=60", "--json"});
+  EXPECT_EQ(r.code, 1);
+  const json j = json::parse(r.out);
+  EXPECT_EQ(j["stop"]["kind"], "validation");
+  EXPECT_EQ(j["stop"]["message"], Utf8FromCp1251(StopMessage(Stop::OptionOutOfRange, InputField::ALtol).text));
+
+  const auto sweep = Calc({"--sweep", "--set", "Ta=-100"});
+  EXPECT_EQ(sweep.code, 2);
+  EXPECT_EQ(sweep.out, "");
+  EXPECT_NE(sweep.err.find("(Ta) должно быть от -60 до 200. Исправьте"), std::string::npos) << sweep.err;
+}
+
+// Iron powder where it ages: a warning on stderr and in `warnings`; the run
+// completes.
+TEST_F(CalcTool, WarnsOfIronPowderThatAges) {
+  const auto r = Calc({"--set", "Ta=60", "--json"});
+  ASSERT_EQ(r.code, 0);
+  const json j = json::parse(r.out);
+  ASSERT_EQ(j["warnings"].size(), 1u);
+  const std::string warning = j["warnings"][0];
+  EXPECT_EQ(warning.rfind("Температура обмотки ", 0), 0u);
+  EXPECT_NE(warning.find("°C: порошковое железо стареет при 85 °C и выше"), std::string::npos);
+  EXPECT_EQ(r.err, "velmora-calc: warning: " + warning + "\n");
+  EXPECT_NE(j["texts"]["tip1109"].get<std::string>().find(warning), std::string::npos);
+  EXPECT_EQ(Json({"--set", "Ta=60", "--set", "mater=60u Kool Mu"})["warnings"], json::array()) << "Kool Mu";
+}
+
 TEST_F(CalcTool, SweepsWithSetValues) {
   const auto file = Design("f200.sav", [](DesignInputs& in) {
     in.F = "200";
@@ -346,7 +447,8 @@ TEST_F(CalcTool, SweepsWithSetValues) {
 
 TEST_F(CalcTool, RefusesSetArgumentsThatNameNoKey) {
   const std::string keys =
-      "core, mater, chopper, F, j, rds, Rds, Unas, Umin, Umax, U2, I2, Irip, Ud, dprov, use_D, rings";
+      "core, mater, chopper, F, j, rds, Rds, Unas, Umin, Umax, U2, I2, Irip, Ud, dprov, use_D, rings, "
+      "ALtol, Ta, acloss, lossfit, tsw";
   const struct {
     std::vector<std::string> args;
     std::string err;  // a part of it

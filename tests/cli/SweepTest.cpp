@@ -115,6 +115,33 @@ TEST_F(Sweep, CalculatesEveryDesignAsASingleRunDoes) {
   EXPECT_EQ(stops["validation"], 14 * 2);  // every design on the ring without a path
 }
 
+// The sweep calculates every design with the options of the design it
+// starts from, as a single run with them does, and says which are in force.
+TEST_F(Sweep, CalculatesWithTheOptionsOfItsDesign) {
+  const std::vector<std::string> options = {"--set", "ALtol=10",  "--set", "acloss=1",
+                                            "--set", "lossfit=1", "--set", "tsw=30"};
+  auto args = options;
+  args.insert(args.end(), {"--materials", "-26,60u", "--max-rings", "1", "--top", "0"});
+  const json sweep = SweepJson(args);
+  EXPECT_EQ(sweep["options"], json::parse(R"({"ALtol": 10, "Ta": 25, "acloss": 1, "lossfit": 1, "tsw": 30})"));
+  ASSERT_FALSE(sweep["rows"].empty());
+  for (const auto& row : sweep["rows"]) {
+    const std::string core = row["core"], material = row["material"];
+    SCOPED_TRACE(core + " / " + material);
+    auto single = options;
+    single.insert(single.end(), {"--set", "mater=" + material, "--core", core, "--json"});
+    const json s = json::parse(Calc(single).out)["results"];
+    for (const char* key : {"N", "L", "Pcore", "Pw", "Ptot", "dT"}) EXPECT_EQ(row[key], s[key]) << key;
+  }
+  args.insert(args.begin(), "--sweep");
+  const auto table = Calc(args);
+  EXPECT_NE(table.out.find(")\nПараметры расчета: допуск AL 10 %, потери от переменного тока, текущие данные Kool Mu, "
+                           "tsw 30 нс\nЗавершено: "),
+            std::string::npos)
+      << table.out;
+  EXPECT_EQ(SweepJson({})["options"], json::parse(R"({"ALtol": 0, "Ta": 25, "acloss": 0, "lossfit": 0, "tsw": 0})"));
+}
+
 TEST_F(Sweep, RanksByEachKeyWithTiesInListOrder) {
   const auto materials = Catalogue();
   for (const char* key : {"Ptot", "dT", "volume", "N"}) {

@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "Cp1251.h"
+#include "Labels.h"
 #include "Presentation.h"
 
 namespace velmora {
@@ -147,6 +148,126 @@ TEST(PresentationState, StartsWithTheToolsStartingTexts) {
   EXPECT_EQ(state.tip1037, "Эффективная магнитная проницаемость"_w);
   EXPECT_EQ(state.tip1043, "Амплитуда переменной составляющей индукции"_w);
   EXPECT_EQ(state.tip1132, "Действующие токи:"_w);
+}
+
+// The options' texts go through the number rule of the other inputs, commas
+// rewritten in the texts; an empty text is the default, a switch is on when
+// not 0.
+TEST(ConvertOptions, ReadsTheTextsByTheNumberRule) {
+  const struct {
+    const char *ALtol, *Ta;
+    int acloss, lossfit;
+    const char* tsw;
+    CalcOptions options;
+    const char *ALtolText, *TaText;
+  } cases[] = {
+      {"0", "25", 0, 0, "0", {}, "0", "25"},
+      {"8", "40", 1, 0, "50", {.ALtol = 8, .Ta = 40, .acloss = true, .tsw = 50}, "8", "40"},
+      {"7,5", "-10,5", 2, -1, "1e2", {7.5, -10.5, true, true, 100}, "7.5", "-10.5"},
+      {"", " \t", 0, 0, "", {}, "", " \t"},
+      {"abc", "40 C", 0, 0, "50ns", {.ALtol = 0, .Ta = 40, .tsw = 50}, "abc", "40 C"},
+      {"1e999", "-1e999", 0, 0, "0", {.ALtol = kInf, .Ta = -kInf}, "1e999", "-1e999"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.ALtol) + " " + c.Ta + " " + c.tsw);
+    DesignInputs inputs;
+    inputs.ALtol = c.ALtol;
+    inputs.Ta = c.Ta;
+    inputs.acloss = c.acloss;
+    inputs.lossfit = c.lossfit;
+    inputs.tsw = c.tsw;
+    EXPECT_EQ(OptionsOf(inputs), c.options);
+    EXPECT_EQ(inputs.ALtol, c.ALtol) << "OptionsOf leaves the texts alone";
+    EXPECT_EQ(ConvertInputs(inputs).options, c.options);
+    EXPECT_EQ(inputs.ALtol, c.ALtolText);
+    EXPECT_EQ(inputs.Ta, c.TaText);
+  }
+}
+
+TEST(OptionsInForce, NamesEveryOptionOffItsDefault) {
+  EXPECT_EQ(OptionsInForce({}), "");
+  EXPECT_EQ(OptionsInForce({.Ta = -5.5}), "Параметры расчета: Ta -5.5 °C"_w);
+  EXPECT_EQ(OptionsInForce({.ALtol = 8, .Ta = 40, .acloss = true, .lossfit = true, .tsw = 50}),
+            "Параметры расчета: допуск AL 8 %, Ta 40 °C, потери от переменного тока, текущие данные Kool Mu, "
+            "tsw 50 нс"_w);
+}
+
+// What the refinements add to the tooltips of the result rows.
+TEST(OptionTooltips, ShowTheRefinementsOfTheirRows) {
+  DesignResults r;
+  r.Lmin = 15.1823;
+  r.Lmax = 1017.8;
+  r.Lpk = 15.36296;
+  r.LpkRatio = 0.933038;
+  r.Pac = 0.048066;
+  r.RacRdc = 13.4477;
+  r.Psw = 0.607212;
+  r.Pconv = 6.909875;
+  r.Tw = 87.4;
+  const CalcOptions all{.ALtol = 8, .Ta = 40, .acloss = true, .lossfit = true, .tsw = 50};
+  EXPECT_EQ(InductanceChecks(r, all),
+            "Индуктивность при допуске AL ±8 %\nот 15.182 мкГн до 1.018 мГн\n"
+            "Индуктивность при пиковом токе\n15.363 мкГн (93.3 % от требуемой)"_w);
+  EXPECT_EQ(InductanceChecks(r, {}), "Индуктивность при пиковом токе\n15.363 мкГн (93.3 % от требуемой)"_w);
+  EXPECT_EQ(WindingLossTip(r, all),
+            "Добавка от переменного тока Pac\n0.048 Вт\nRac/Rdc на частоте преобразования\n13.45"_w);
+  EXPECT_EQ(TotalLossTip(r, all),
+            "Потери переключения транзистора Psw\n0.607 Вт\nПотери преобразователя Pconv\n6.910 Вт"_w);
+  EXPECT_EQ(WindingLossTip(r, {}), "");
+  EXPECT_EQ(TotalLossTip(r, {}), "");
+  EXPECT_EQ(TemperatureTip(r), "Температура обмотки\n87 °C"_w);
+  EXPECT_EQ(AgingWarning(r), "");
+  EXPECT_FALSE(AgingNotice(r));
+
+  r.coreAging = true;
+  const std::string warning("Температура обмотки 87 °C: порошковое железо стареет при 85 °C и выше"_w);
+  EXPECT_EQ(AgingWarning(r), warning);
+  EXPECT_EQ(TemperatureTip(r), std::string("Температура обмотки\n87 °C\n"_w) + warning);
+  ASSERT_TRUE(AgingNotice(r));
+  EXPECT_EQ(AgingNotice(r)->text, warning);
+  EXPECT_EQ(AgingNotice(r)->caption, "Внимание!"_w);
+
+  // PresentResults keeps them with the options of the inputs.
+  DesignInputs inputs;
+  inputs.ALtol = "8";
+  inputs.tsw = "50";
+  ControlTexts texts;
+  PresentationState state;
+  PresentResults(r, inputs, texts, state);
+  EXPECT_EQ(state.inductanceChecks, InductanceChecks(r, {.ALtol = 8, .tsw = 50}));
+  EXPECT_EQ(InductanceTip(state), state.tip1037 + "\n" + state.inductanceChecks);
+  EXPECT_EQ(state.tip1107, "");
+  EXPECT_EQ(state.tip1108, TotalLossTip(r, {.tsw = 50}));
+  EXPECT_EQ(state.tip1109, TemperatureTip(r));
+  EXPECT_EQ(InductanceTip(PresentationState{}), "Эффективная магнитная проницаемость"_w) << "before any run";
+}
+
+TEST(OptionMessages, NameTheOptionItsKeyAndItsRange) {
+  const struct {
+    InputField field;
+    std::string_view text;
+  } cases[] = {
+      {InputField::ALtol, "Значение параметра расчета \"Допуск AL, %\" (ALtol) должно быть от 0 до 50."_w},
+      {InputField::Ta,
+       "Значение параметра расчета \"Температура окружающей среды, °C\" (Ta) должно быть от -60 до 200."_w},
+      {InputField::tsw,
+       "Значение параметра расчета \"Время переключения транзистора, нс\" (tsw) должно быть от 0 до 10000."_w},
+  };
+  for (const auto& c : cases) {
+    const Message m = StopMessage(Stop::OptionOutOfRange, c.field);
+    EXPECT_EQ(m.caption, "Внимание! Ошибка!"_w);
+    EXPECT_EQ(m.text, std::string(c.text) + std::string("\nИсправьте параметры расчета."_w));
+  }
+  // The parameters window's rows, in the file's order, name the same labels.
+  std::string keys;
+  for (const OptionRow& row : OptionRows()) {
+    keys += std::string(row.key) + " ";
+    if (row.field != InputField::None) {
+      EXPECT_EQ(row.label, FieldLabel(row.field));
+    }
+    EXPECT_NE(row.explanation.find("По умолчанию"_w), std::string_view::npos) << row.key;
+  }
+  EXPECT_EQ(keys, "ALtol Ta acloss lossfit tsw ");
 }
 
 }  // namespace

@@ -388,6 +388,51 @@ TEST(RunCalculation, TheDesiredDiameterIsLimitedOrReplacedWithANotice) {
   EXPECT_EQ(noFit.observer.events[1].texts.at(1031), "19.6");
 }
 
+// The options come from the window's texts; at their defaults the run adds
+// only the peak inductance and the winding temperature to the tooltips.
+TEST(RunCalculation, CalculatesWithTheOptionsOfTheTexts) {
+  WindowState plain;
+  ASSERT_TRUE(plain.Go().Completed());
+  EXPECT_TRUE(plain.observer.events.empty());
+  EXPECT_EQ(plain.state.inductanceChecks, InductanceChecks(plain.results, {}));
+  EXPECT_EQ(plain.state.tip1107, "");
+  EXPECT_EQ(plain.state.tip1108, "");
+  EXPECT_EQ(plain.state.tip1109, TemperatureTip(plain.results));
+
+  WindowState refined;
+  refined.inputs.ALtol = "8,0";
+  refined.inputs.Ta = "40";
+  refined.inputs.acloss = 1;
+  refined.inputs.tsw = "50";
+  ASSERT_TRUE(refined.Go().Completed());
+  EXPECT_TRUE(refined.observer.events.empty());
+  EXPECT_EQ(refined.inputs.ALtol, "8.0");  // as every numeric field
+  EXPECT_EQ(refined.results.N, 19);
+  EXPECT_EQ(refined.results.Tw, 40 + refined.results.dT);
+  EXPECT_GT(refined.results.Pac, 0);
+  EXPECT_GT(refined.results.Psw, 0);
+  const CalcOptions options{.ALtol = 8, .Ta = 40, .acloss = true, .tsw = 50};
+  EXPECT_EQ(refined.state.inductanceChecks, InductanceChecks(refined.results, options));
+  EXPECT_EQ(refined.state.tip1107, WindingLossTip(refined.results, options));
+  EXPECT_EQ(refined.state.tip1108, TotalLossTip(refined.results, options));
+}
+
+// An option out of range is refused as an input is, naming the option; the
+// result texts are blanked and the tooltips keep the run before.
+TEST(RunCalculation, RefusesAnOptionOutOfRange) {
+  WindowState run;
+  run.state.tip1109 = "old";
+  run.inputs.Ta = "300";
+  const RunEnd end = run.Go();
+  EXPECT_EQ(end.stop, Stop::OptionOutOfRange);
+  EXPECT_EQ(end.field, InputField::Ta);
+  EXPECT_EQ(end.Kind(), StopKind::Validation);
+  ASSERT_EQ(run.observer.events.size(), 1u);
+  EXPECT_EQ(run.observer.events[0].message.text, StopMessage(Stop::OptionOutOfRange, InputField::Ta).text);
+  EXPECT_EQ(run.texts.at(1109), "");
+  EXPECT_EQ(run.state.tip1109, "old");
+}
+
 TEST(WorkingMaterial, ANameThatMatchesNothingKeepsTheMaterialOfTheRunBefore) {
   WindowState run;
   EXPECT_EQ(run.material.row->mu_i, 75);  // -26 before anything is loaded

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
 
 #include "Cp1251.h"
@@ -348,6 +349,106 @@ TEST_F(DesignFileTest, AFileOverOneMebibyteIsRefusedUnread) {
     EXPECT_EQ(error.limit, std::uintmax_t{1048576});
     ExpectSameFields(read, Blank());
   }
+}
+
+// The calculation options follow the stack, each only when it differs from
+// its default: a file of a design without options is the file it always was,
+// and one without them reads as the defaults.
+class OptionLines : public DesignFileTest {
+ protected:
+  // The starting values' file: sixteen lines and the stack.
+  static std::string PlainFile() { return SixteenLineStartingFile() + "rings\t= 1\r\n"; }
+};
+
+TEST_F(OptionLines, AreWrittenOnlyWhenNotAtTheirDefaults) {
+  ASSERT_EQ(WriteDesignFile(std::string(kSettingsFileName), StartingValues()), std::nullopt);
+  EXPECT_EQ(ReadFile(std::string(kSettingsFileName)), PlainFile()) << "the settings file at the defaults";
+
+  const struct {
+    const char* what;
+    std::function<void(DesignInputs&)> set;
+    std::string lines;
+  } cases[] = {
+      {"empty texts read as the defaults", [](DesignInputs& in) { in.ALtol = in.Ta = in.tsw = ""; }, ""},
+      {"a tolerance", [](DesignInputs& in) { in.ALtol = "8"; }, "ALtol\t= 8\r\n"},
+      {"a text kept as typed", [](DesignInputs& in) { in.Ta = "25.0"; }, "Ta\t= 25.0\r\n"},
+      {"a switch", [](DesignInputs& in) { in.lossfit = 1; }, "lossfit\t= 1\r\n"},
+      {"any switch that is on is 1", [](DesignInputs& in) { in.acloss = -7; }, "acloss\t= 1\r\n"},
+      {"all five in their order",
+       [](DesignInputs& in) {
+         in.ALtol = "10";
+         in.Ta = "40";
+         in.acloss = in.lossfit = 1;
+         in.tsw = "50";
+       },
+       "ALtol\t= 10\r\nTa\t= 40\r\nacloss\t= 1\r\nlossfit\t= 1\r\ntsw\t= 50\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    DesignInputs inputs = StartingValues();
+    c.set(inputs);
+    ASSERT_EQ(WriteDesignFile("o.sav", inputs), std::nullopt);
+    EXPECT_EQ(ReadFile("o.sav"), PlainFile() + c.lines);
+    DesignInputs read;
+    ASSERT_TRUE(ReadDesignFile("o.sav", read));
+    EXPECT_EQ(ComposeDesignFile(read), PlainFile() + c.lines) << "reads back as written";
+  }
+}
+
+// A file without the options, or with damaged values: the texts are kept for
+// the calculation to read and refuse, an empty one is the default; a switch
+// is on when its leading whole number is not 0.
+TEST_F(OptionLines, ReadAsTheDefaultsWhenMissingAndByTheLineRulesWhenEdited) {
+  WriteFile("plain.sav", PlainFile());
+  DesignInputs read;
+  read.ALtol = read.tsw = "5";
+  read.Ta = "40";
+  read.acloss = read.lossfit = 1;
+  ASSERT_TRUE(ReadDesignFile("plain.sav", read));
+  EXPECT_TRUE(StoredOptions(read).empty());
+  EXPECT_EQ((std::array{read.ALtol, read.Ta, read.tsw}), (std::array<std::string, 3>{"0", "25", "0"}));
+
+  const struct {
+    const char* line;
+    std::function<bool(const DesignInputs&)> read;
+  } edited[] = {
+      {"Ta\t=\r\n", [](const DesignInputs& in) { return in.Ta == "25"; }},
+      {"Ta\t= -40,5\r\n", [](const DesignInputs& in) { return in.Ta == "-40,5"; }},
+      {"ALtol\t= 99\r\n", [](const DesignInputs& in) { return in.ALtol == "99"; }},
+      {"tsw = lots\r\n", [](const DesignInputs& in) { return in.tsw == "lots"; }},
+      {"acloss\t= yes\r\n", [](const DesignInputs& in) { return in.acloss == 0; }},
+      {"acloss\t= 2\r\n", [](const DesignInputs& in) { return in.acloss == 1; }},
+      {"lossfit\t= -1\r\n", [](const DesignInputs& in) { return in.lossfit == 1; }},
+      {"LOSSFIT\t= 1\r\n", [](const DesignInputs& in) { return in.lossfit == 0; }},
+  };
+  for (const auto& c : edited) {
+    SCOPED_TRACE(c.line);
+    WriteFile("e.sav", PlainFile() + c.line);
+    DesignInputs inputs;
+    ASSERT_TRUE(ReadDesignFile("e.sav", inputs));
+    EXPECT_TRUE(c.read(inputs));
+    ExpectSameFields(inputs, StartingValues());
+  }
+}
+
+TEST(OptionKeys, FollowTheFileLinesAndAreSetLikeThem) {
+  std::string listed;
+  for (const std::string_view key : OptionKeys()) listed += std::string(key) + " ";
+  EXPECT_EQ(listed, "ALtol Ta acloss lossfit tsw ");
+
+  DesignInputs inputs;
+  ASSERT_TRUE(SetDesignValue("ALtol", " 8 ", inputs));
+  ASSERT_TRUE(SetDesignValue("acloss", "1x", inputs));
+  ASSERT_TRUE(SetDesignValue("Ta", "", inputs));
+  EXPECT_EQ(inputs.ALtol, "8");
+  EXPECT_EQ(inputs.acloss, 1);
+  EXPECT_EQ(inputs.Ta, "25");
+  EXPECT_EQ(StoredOptions(inputs),
+            (std::vector<std::pair<std::string_view, std::string>>{{"ALtol", "8"}, {"acloss", "1"}}));
+  EXPECT_FALSE(SetDesignValue("altol", "8", inputs));
+
+  inputs.tsw = "5\n";
+  EXPECT_EQ(UnwritableKey(inputs), "tsw");
 }
 
 TEST(DesignFileName, ComposesCoreMaterialAndInputs) {
