@@ -4,7 +4,8 @@
 // 19 frequencies and 11 ripples as well, in-process and as a whole
 // velmora-calc process; and the whole command on a generated database of
 // 200,000 rings with one material and one ring, where a lookup that rescans
-// the text for each core would be quadratic, and with every material.
+// the text for each core would be quadratic, and with every material; and
+// one design on that database, by a core name it holds and by one it lacks.
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -183,6 +184,23 @@ void BM_SweepCommandLargeDatabaseAllMaterials(benchmark::State& state) {
   state.counters["designs"] = LargeDatabase::kCores * 14 * 3;
 }
 BENCHMARK(BM_SweepCommandLargeDatabaseAllMaterials)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// One design on the generated database: a --core that names a ring, and one
+// that names none and is refused with the nearest names, which are looked for
+// in the same one pass over the listing.
+void BM_CoreCommandLargeDatabase(benchmark::State& state, const char* core) {
+  static const LargeDatabase db;
+  if (db.File().empty()) {
+    state.SkipWithError("cannot write the generated database");
+    return;
+  }
+  NullBuffer null;
+  std::ostream out(&null);
+  for (auto _ : state) benchmark::DoNotOptimize(cli::RunCalc({"--db", db.File().string(), "--core", core}, out, out));
+  state.counters["cores"] = LargeDatabase::kCores;
+}
+BENCHMARK_CAPTURE(BM_CoreCommandLargeDatabase, named, "R123456")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_CoreCommandLargeDatabase, unknown, "Q1234567")->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace velmora

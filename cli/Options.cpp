@@ -100,7 +100,8 @@ std::variant<Options, int> ParseOptions(const std::vector<std::string>& args, st
   app.add_option("--db", options.db, "ring-core database")->type_name("FILE")->capture_default_str();
   auto* coreOption =
       app.add_option("--core", core,
-                     "core to use instead of the design's: the first name beginning with it, ignoring case")
+                     "core to use instead of the design's: the first name beginning with it, ignoring case; "
+                     "refused when none does")
           ->type_name("NAME");
   // The text of the window's stack field, converted and checked as the window
   // does it.

@@ -1,6 +1,8 @@
 #include "Session.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <string_view>
 
 #include "CoreChoice.h"
 #include "DesignFile.h"
@@ -46,6 +48,36 @@ std::string MaterialMarks() {
   return marks;
 }
 
+// "\"a\", \"b\"" from Windows-1251 names.
+std::string QuotedList(const std::vector<std::string>& cp1251) {
+  std::string list;
+  for (const std::string& name : cp1251) list.append(list.empty() ? "" : ", ").append(Quoted(Utf8FromCp1251(name)));
+  return list;
+}
+
+bool SetsKey(const Options& options, std::string_view key) {
+  return std::any_of(options.sets.begin(), options.sets.end(), [&](const auto& set) { return set.first == key; });
+}
+
+// A name given on the command line is the user's own choice: one that matches
+// nothing is refused with the nearest names, where a design file's name falls
+// back as in the window.
+std::string UnknownCore(const char* option, const Options& options, const std::vector<std::string>& sorted,
+                        const std::string& wanted) {
+  std::string problem = std::string(option) + ": no core name in " + Quoted(options.db) + " begins with " +
+                        Quoted(Utf8FromCp1251(wanted));
+  if (sorted.empty()) return problem + "; it lists no cores";
+  return problem + "; the nearest are " + QuotedList(ClosestNames(sorted, wanted, 5));
+}
+
+std::string UnknownMaterial(const std::string& wanted) {
+  std::vector<std::string> names;
+  for (const CoreMaterial& row : MaterialCatalogue()) names.emplace_back(row.displayName);
+  return "--set mater: no material of the catalogue matches " + Quoted(Utf8FromCp1251(wanted)) + "; the nearest are " +
+         QuotedList(ClosestNames(names, wanted, 3)) + "; a material is named by a text that holds one of " +
+         MaterialMarks();
+}
+
 }  // namespace
 
 DesignInputs StartingDesign() {
@@ -85,6 +117,7 @@ std::variant<DesignRun, std::string> PrepareRun(const Options& options) {
     run.inputs.core = std::move(*name);
   }
   if (options.rings) run.inputs.rings = *options.rings;
+  if (SetsKey(options, "mater") && FindMaterial(run.inputs.mater) == nullptr) return UnknownMaterial(run.inputs.mater);
 
   auto read = ReadDatabase(options);
   if (const auto* problem = std::get_if<std::string>(&read)) return *problem;
@@ -92,6 +125,9 @@ std::variant<DesignRun, std::string> PrepareRun(const Options& options) {
 
   const auto sorted = SortedCoreNames(db);
   const auto chosen = ChooseCore(sorted, run.inputs.core);
+  const char* coreOption = options.core ? "--core" : SetsKey(options, "core") ? "--set core" : nullptr;
+  if (coreOption != nullptr && (!chosen || !StartsWithIgnoringCase(sorted[*chosen], run.inputs.core)))
+    return UnknownCore(coreOption, options, sorted, run.inputs.core);
   if (!chosen)
     return "no core selected: no name in " + Quoted(options.db) + " begins with " +
            Quoted(Utf8FromCp1251(run.inputs.core)) + " and it has fewer than seven cores";

@@ -27,7 +27,8 @@ struct DesignRun {
   DesignResults results;
   ControlTexts texts;  // result texts, unit labels and core fields
   PresentationState presentation;
-  std::vector<std::string> warnings;  // UTF-8: a core or material that matched nothing, iron powder that ages
+  std::vector<std::string>
+      warnings;  // UTF-8: a design file's core or material that matched nothing, iron powder that ages
   std::vector<Message> notices;
   std::optional<StopReport> stop;  // set when the run stopped
   RunEnd end;                      // where the run ended
@@ -45,7 +46,10 @@ std::variant<DesignInputs, std::string> ReadDesign(const Options& options);
 std::variant<CoreDatabase, std::string> ReadDatabase(const Options& options);
 
 // Reads the database (read-only), the design file if any, applies --core and
-// --rings and chooses the core. On failure: the reason for stderr (UTF-8).
+// --rings and chooses the core. On failure: the reason for stderr (UTF-8),
+// among them a core (--core, --set core) or a material (--set mater) named on
+// the command line that matches nothing; a design file's names fall back as
+// in the window, with a warning.
 std::variant<DesignRun, std::string> PrepareRun(const Options& options);
 
 // Runs the calculation with its presentation and records the messages; a

@@ -123,6 +123,8 @@ class Dialog : public QDialog {
  private:
   // Building from the template (DialogBuild.cpp).
   void Build();
+  // A command or separator of the menu bar or of a drop-down menu.
+  void AddMenuItem(QWidget* menu, const MenuItem& item);
   std::unique_ptr<ControlAdapter> MakeControl(const ControlTemplate& c);
   void JoinRadioPair(int id, QAbstractButton* radio);
   void SetUpTabOrder();

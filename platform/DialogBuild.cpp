@@ -1,6 +1,6 @@
-// Building a dialog from its template: the window, its menu, every control
-// at its place in dialog units with its adapter, the radio pairs and the
-// keyboard order.
+// Building a dialog from its template: the window, its menu bar with its
+// drop-down menus, every control at its place in dialog units with its
+// adapter, the radio pairs and the keyboard order.
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -26,6 +27,7 @@
 #include "FocusMark.h"
 #include "GroupFrame.h"
 #include "Icons.h"
+#include "MenuKeys.h"
 #include "SingleLineValidator.h"
 #include "ValueLabel.h"
 
@@ -106,18 +108,14 @@ void Dialog::Build() {
   if (!template_.menu.empty()) {
     menuBar_ = new QMenuBar(this);
     for (const MenuItem& item : template_.menu) {
-      if (item.command == 0) {
-        menuBar_->addSeparator();
+      if (!item.dropDown) {
+        AddMenuItem(menuBar_, item);
         continue;
       }
-      QAction* action = menuBar_->addAction(QString::fromStdString(item.text));
-      // The bar's widgets live in the window, so its shortcuts work wherever the focus is in it.
-      if (!item.shortcut.empty())
-        action->setShortcut(
-            QKeySequence::fromString(QString::fromStdString(item.shortcut), QKeySequence::PortableText));
-      const int command = item.command;
-      connect(action, &QAction::triggered, this, [this, command] { OnCommand(command); });
+      QMenu* menu = menuBar_->addMenu(QString::fromStdString(item.text));
+      for (const MenuItem& inner : item.items) AddMenuItem(menu, inner);
     }
+    TakeMenuKeys(menuBar_);
     layout->setMenuBar(menuBar_);
   }
   client_ = new QWidget(this);
@@ -134,6 +132,21 @@ void Dialog::Build() {
     if (c.id != kNoId) controls_[c.id] = std::move(control);
   }
   SetUpTabOrder();
+}
+
+void Dialog::AddMenuItem(QWidget* menu, const MenuItem& item) {
+  auto* action = new QAction(QString::fromStdString(item.text), menu);
+  menu->addAction(action);
+  if (item.IsSeparator()) {
+    action->setSeparator(true);
+    return;
+  }
+  // A drop-down menu shows the shortcut beside the item. The menus live in the
+  // window, so their shortcuts work wherever the focus is in it.
+  if (!item.shortcut.empty())
+    action->setShortcut(QKeySequence::fromString(QString::fromStdString(item.shortcut), QKeySequence::PortableText));
+  const int command = item.command;
+  connect(action, &QAction::triggered, this, [this, command] { OnCommand(command); });
 }
 
 std::unique_ptr<ControlAdapter> Dialog::MakeControl(const ControlTemplate& c) {
@@ -284,11 +297,25 @@ std::vector<int> Dialog::TabOrder() const {
 }
 
 void Dialog::LinkTabOrder() {
+  const std::vector<int> order = TabOrder();
   QWidget* previous = nullptr;
-  for (int id : TabOrder()) {
+  for (int id : order) {
     QWidget* widget = Control(id);
     if (previous != nullptr) QWidget::setTabOrder(previous, widget);
     previous = widget;
+  }
+  // A control outside the tab line that got the focus (a radio button, by the
+  // mouse or by its letter) passes Tab on to the tab stop that follows it in
+  // the window, and Shift+Tab back to the one before that.
+  const auto position = [&](int id) { return std::find(order.begin(), order.end(), id); };
+  const auto& controls = template_.controls;
+  for (auto c = controls.begin(); c != controls.end(); ++c) {
+    if (c->id == kNoId || !TakesInput(c->kind) || position(c->id) != order.end()) continue;
+    const auto next =
+        std::find_if(c + 1, controls.end(), [&](const ControlTemplate& n) { return position(n.id) != order.end(); });
+    if (next == controls.end()) continue;
+    const auto at = position(next->id);
+    QWidget::setTabOrder(Control(at == order.begin() ? order.back() : *(at - 1)), Control(c->id));
   }
 }
 

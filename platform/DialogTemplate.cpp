@@ -166,6 +166,7 @@ void Check(const DialogTemplate& t) {
 DialogTemplate ParseDialogTemplate(std::string_view text) {
   DialogTemplate t;
   int lineNo = 0;
+  int dropDownLine = 0;  // the line of the drop-down menu being read, 0 outside one
   while (!text.empty()) {
     const std::size_t eol = text.find('\n');
     const std::string_view line = text.substr(0, eol);
@@ -193,14 +194,32 @@ DialogTemplate ParseDialogTemplate(std::string_view text) {
     } else if (word == "icon" && tokens.size() == 2) {
       t.iconId = Number(tokens[1], lineNo);
     } else if (word == "menu") {
-      if (tokens.size() == 2 && !tokens[1].quoted && tokens[1].text == "separator") {
-        t.menu.push_back({0, {}, {}});
+      const auto keyword = [&](std::string_view name) { return !tokens[1].quoted && tokens[1].text == name; };
+      std::vector<MenuItem>& items = dropDownLine != 0 ? t.menu.back().items : t.menu;
+      if (tokens.size() < 2) Fail(lineNo, "a menu item needs: menu command \"text\" [\"keys\"]");
+      if (tokens.size() == 3 && keyword("popup")) {
+        if (dropDownLine != 0) Fail(lineNo, "a drop-down menu inside another");
+        MenuItem menu;
+        menu.dropDown = true;
+        menu.text = Text(tokens[2], lineNo);
+        if (menu.text.empty()) Fail(lineNo, "a drop-down menu needs a title");
+        t.menu.push_back(std::move(menu));
+        dropDownLine = lineNo;
+      } else if (tokens.size() == 2 && keyword("end")) {
+        if (dropDownLine == 0) Fail(lineNo, "'menu end' without 'menu popup'");
+        if (items.empty()) Fail(lineNo, "an empty drop-down menu");
+        dropDownLine = 0;
+      } else if (tokens.size() == 2 && keyword("separator")) {
+        items.emplace_back();
       } else {
         if (tokens.size() != 3 && tokens.size() != 4)
           Fail(lineNo, "a menu item needs: menu command \"text\" [\"keys\"]");
-        MenuItem item{Number(tokens[1], lineNo), Text(tokens[2], lineNo), {}};
+        MenuItem item;
+        item.command = Number(tokens[1], lineNo);
+        if (item.command <= 0) Fail(lineNo, "a menu command needs a number above 0");
+        item.text = Text(tokens[2], lineNo);
         if (tokens.size() == 4) item.shortcut = Shortcut(tokens[3], lineNo);
-        t.menu.push_back(std::move(item));
+        items.push_back(std::move(item));
       }
     } else if (word == "tab") {
       for (std::size_t i = 1; i < tokens.size(); ++i) t.tabOrder.push_back(Number(tokens[i], lineNo));
@@ -213,6 +232,7 @@ DialogTemplate ParseDialogTemplate(std::string_view text) {
       Fail(lineNo, "unknown line '" + word + "'");
     }
   }
+  if (dropDownLine != 0) Fail(dropDownLine, "a drop-down menu without 'menu end'");
   Check(t);
   return t;
 }

@@ -44,10 +44,17 @@ struct ControlTemplate {
   bool Has(unsigned s) const { return (styles & s) != 0; }
 };
 
+// A command, a separator, or a drop-down menu of commands and separators.
+// In a command's text "&" marks the letter that chooses it with Alt (or, in
+// an open menu, alone); "&&" is an "&" itself.
 struct MenuItem {
-  int command = 0;  // 0 for a separator
+  int command = 0;  // 0 for a separator or a drop-down menu
   std::string text;
   std::string shortcut;  // "Ctrl+F" and the like; empty for none
+  bool dropDown = false;
+  std::vector<MenuItem> items;  // a drop-down menu's
+
+  bool IsSeparator() const { return command == 0 && !dropDown; }
 };
 
 struct DialogTemplate {
@@ -57,8 +64,8 @@ struct DialogTemplate {
   std::string fontFamily = "MS Shell Dlg";
   int fontPoints = 8;
   bool minimizeBox = false;
-  int iconId = 0;  // 0: no icon of its own
-  std::vector<MenuItem> menu;
+  int iconId = 0;                         // 0: no icon of its own
+  std::vector<MenuItem> menu;             // the menu bar's items
   std::vector<ControlTemplate> controls;  // in template order, which is the z-order
   std::vector<int> tabOrder;              // control numbers the keyboard visits, in order
   std::vector<std::pair<int, int>> radioPairs;
@@ -79,11 +86,16 @@ class TemplateError : public std::runtime_error {
 //   minimize                          window has a minimise button
 //   icon <icon id>
 //   menu <command> "<text>" ["<shortcut>"] | menu separator
+//   menu popup "<text>"               a drop-down menu of the menu lines
+//   menu end                          that follow, up to this line
 //   <kind> <id|-> <x> <y> <width> <height> "<text>" [style ...]
 //   tab <id> <id> ...                 keyboard order (may span several lines)
 //   radios <first id> <second id>     a pair of radio buttons
 // Kinds: label button edit radio check group combo list icon custom.
-// Shortcuts are key sequences in Qt's portable text ("Ctrl+F").
+// Shortcuts are key sequences in Qt's portable text ("Ctrl+F"). In the texts
+// of buttons, check boxes, radio buttons and menu items "&" marks the letter
+// that Alt chooses it by ("&&" for an "&"); labels, group captions, edit
+// fields and the caption show "&" as it is.
 // Styles: default center right vcenter readonly multiline vscroll hscroll
 // digits sorted editable noborder wrap.
 // Throws TemplateError naming the line on any fault.

@@ -143,6 +143,9 @@ TEST_F(CalcTool, PrintsRoundTripNumbers) {
   EXPECT_EQ(json::parse(r.out)["results"]["Lreq"].get<double>(), direct.results.Lreq);
 }
 
+// A design file's core name is taken as the window's list takes it: the first
+// name that begins with it, else the seventh, with a warning. --core chooses
+// as the list does too, but never falls back (see the refusals below).
 TEST_F(CalcTool, ChoosesTheCoreAsTheWindowDoes) {
   struct Case {
     const char* wanted;
@@ -157,19 +160,72 @@ TEST_F(CalcTool, ChoosesTheCoreAsTheWindowDoes) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.wanted);
-    const auto r = Calc({"--core", c.wanted, "--json"});
+    const auto file = Design("wanted.sav", [&](DesignInputs& in) { in.core = *Cp1251FromUtf8(c.wanted); });
+    const auto r = Calc({file, "--json"});
     EXPECT_NE(r.code, 2) << r.err;  // some rings stop: the default winding does not fit them
     const json j = json::parse(r.out);
     EXPECT_EQ(j["core"]["name"], c.chosen);
     EXPECT_EQ(j["inputs"]["core"], c.chosen);
     ASSERT_EQ(j["warnings"].size(), c.fallback ? 1u : 0u);
     EXPECT_EQ(r.err.empty(), !c.fallback);
-    if (!c.fallback) continue;
+    if (!c.fallback) {
+      EXPECT_EQ(Calc({"--core", c.wanted, "--json"}).out, r.out);
+      continue;
+    }
     const std::string warning = j["warnings"][0];
     EXPECT_NE(warning.find("\"X9\""), std::string::npos) << warning;
     EXPECT_NE(warning.find("\"t80\""), std::string::npos) << warning;
     EXPECT_NE(r.err.find("warning: " + warning), std::string::npos) << r.err;
   }
+}
+
+// A core or material named on the command line is the user's explicit choice:
+// one that matches nothing is a usage error that names the text and the
+// nearest names, never a quiet fallback.
+TEST_F(CalcTool, RefusesCommandLineNamesThatMatchNothing) {
+  WriteFile("empty.txt", "");
+  const struct {
+    std::vector<std::string> args;
+    std::string err;  // its beginning, after "velmora-calc: "
+  } cases[] = {
+      {{"--core", "T1066"},
+       "--core: no core name in \"BaseRingCores.txt\" begins with \"T1066\"; the nearest are \"T106\", "},
+      {{"--core", "80x"}, "--core: no core name in \"BaseRingCores.txt\" begins with \"80x\"; the nearest are \"t80\""},
+      {{"--core", "KОЛЬЦО 40"},  // a Latin K
+       "--core: no core name in \"BaseRingCores.txt\" begins with \"KОЛЬЦО 40\"; the nearest "
+       "are \"Кольцо 40\""},
+      {{"--set", "core=T1066"},
+       "--set core: no core name in \"BaseRingCores.txt\" begins with \"T1066\"; the nearest "
+       "are \"T106\""},
+      {{"--db", "empty.txt", "--core", "T1"},
+       "--core: no core name in \"empty.txt\" begins with \"T1\"; it lists no cores\n"},
+      {{"--set", "mater=60u"},
+       "--set mater: no material of the catalogue matches \"60u\"; the nearest are \"60u Kool Mu "
+       "Magnetics\", "},
+      {{"--set", "mater=мп100"},
+       "--set mater: no material of the catalogue matches \"мп100\"; the nearest are \"МП100 "
+       "Россия\""},
+      {{"--set", "mater=-5", "--set", "F=200"}, "--set mater: no material of the catalogue matches \"-5\""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args.back());
+    const auto r = Calc(c.args);
+    EXPECT_EQ(r.code, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err.rfind("velmora-calc: " + c.err, 0), 0u) << r.err;
+  }
+  // The nearest names in full, and the marks that name a material.
+  EXPECT_EQ(Calc({"--core", "T1066"}).err,
+            "velmora-calc: --core: no core name in \"BaseRingCores.txt\" begins with \"T1066\"; the nearest are "
+            "\"T106\", \"T130\", \"T157\", \"T184\", \"T50\"\n");
+  EXPECT_NE(Calc({"--set", "mater=60u"}).err.find("a material is named by a text that holds one of -8, -18, -26"),
+            std::string::npos);
+  // What --core replaces need not match; a design file's material still falls back.
+  EXPECT_EQ(Calc({"--set", "core=X9", "--core", "T157", "--json"}).out, Calc({"--core", "T157", "--json"}).out);
+  const auto file = Design("m.sav", [](DesignInputs& in) { in.mater = "-5"; });
+  const auto fromFile = Calc({file, "--set", "F=200", "--json"});
+  EXPECT_EQ(fromFile.code, 0) << fromFile.err;
+  EXPECT_NE(fromFile.err.find("warning: no material of the catalogue matches \"-5\""), std::string::npos);
 }
 
 // A material the catalogue does not hold keeps the one loaded before, as in
@@ -319,10 +375,6 @@ TEST_F(CalcTool, SetsDesignValuesAsAFileWouldHoldThem) {
     EXPECT_EQ(set.out, same.out);
     EXPECT_NE(set.out, Calc({"--json"}).out) << "the values count";
   }
-  // A material name that matches nothing is calculated as in a file, with the warning.
-  const auto unmatched = Calc({"--set", "mater=-5", "--json"});
-  EXPECT_EQ(unmatched.err, Calc({Design("m.sav", [](DesignInputs& in) { in.mater = "-5"; }), "--json"}).err);
-  EXPECT_NE(unmatched.err.find("warning: no material of the catalogue matches \"-5\""), std::string::npos);
 }
 
 // The calculation options, by --set or from a design file: their values in

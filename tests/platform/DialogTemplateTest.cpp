@@ -14,9 +14,14 @@ font "MS Shell Dlg" 8
 minimize
 icon 128
 menu 12 "Подбор..." "Ctrl+F"
-menu 10 "Помощь"
+menu 10 "&Помощь"
 menu separator
 menu 11 "О программе..."
+menu popup "&Расчет"
+  menu 13 "&Графики..." "Ctrl+G"
+  menu separator
+  menu 14 "&Отчет..."
+menu end
 
 group  -   5  3 190 60 "Рамка" center
 edit  20  10 10  30 12 "" center digits
@@ -36,13 +41,23 @@ radios 30 31
   EXPECT_EQ(t.caption, "Окно \"A\"");
   EXPECT_TRUE(t.minimizeBox);
   EXPECT_EQ(t.iconId, 128);
-  ASSERT_EQ(t.menu.size(), 4u);
+  ASSERT_EQ(t.menu.size(), 5u);
   EXPECT_EQ(t.menu[0].command, 12);
   EXPECT_EQ(t.menu[0].shortcut, "Ctrl+F");
   EXPECT_EQ(t.menu[1].command, 10);
+  EXPECT_EQ(t.menu[1].text, "&Помощь") << "the mnemonic's mark stays for Qt";
   EXPECT_EQ(t.menu[1].shortcut, "") << "a shortcut is optional";
-  EXPECT_EQ(t.menu[2].command, 0);
+  EXPECT_TRUE(t.menu[2].IsSeparator());
   EXPECT_EQ(t.menu[3].text, "О программе...");
+  const MenuItem& dropDown = t.menu[4];
+  EXPECT_TRUE(dropDown.dropDown);
+  EXPECT_FALSE(dropDown.IsSeparator());
+  EXPECT_EQ(dropDown.text, "&Расчет");
+  ASSERT_EQ(dropDown.items.size(), 3u);
+  EXPECT_EQ(dropDown.items[0].command, 13);
+  EXPECT_EQ(dropDown.items[0].shortcut, "Ctrl+G");
+  EXPECT_TRUE(dropDown.items[1].IsSeparator());
+  EXPECT_EQ(dropDown.items[2].text, "&Отчет...");
   ASSERT_EQ(t.controls.size(), 8u);
   EXPECT_EQ(t.Find(50)->kind, ControlKind::Custom);
   EXPECT_EQ(t.controls[0].kind, ControlKind::Group);
@@ -83,6 +98,13 @@ TEST(DialogTemplate, RefusesFaultyTemplatesNamingTheLine) {
       {"two keys", "dialog 1 10 10\nmenu 5 \"a\" \"Ctrl+F, Ctrl+G\"", "line 2: bad shortcut"},
       {"unquoted shortcut", "dialog 1 10 10\nmenu 5 \"a\" Ctrl+F", "line 2: quoted text expected"},
       {"menu item too long", "dialog 1 10 10\nmenu 5 \"a\" \"Ctrl+F\" \"b\"", "line 2: a menu item needs"},
+      {"menu command 0", "dialog 1 10 10\nmenu 0 \"a\"", "line 2: a menu command needs a number above 0"},
+      {"drop-down never ended", "dialog 1 10 10\nmenu popup \"a\"\nmenu 5 \"b\"", "line 2: a drop-down menu without"},
+      {"drop-down in a drop-down", "dialog 1 10 10\nmenu popup \"a\"\nmenu popup \"b\"",
+       "line 3: a drop-down menu inside"},
+      {"empty drop-down", "dialog 1 10 10\nmenu popup \"a\"\nmenu end", "line 3: an empty drop-down menu"},
+      {"end outside a drop-down", "dialog 1 10 10\nmenu end", "line 2: 'menu end' without 'menu popup'"},
+      {"untitled drop-down", "dialog 1 10 10\nmenu popup \"\"", "line 2: a drop-down menu needs a title"},
       {"pair of non-radios", "dialog 1 10 10\nedit 5 0 0 1 1 \"\"\nradio 6 0 0 1 1 \"\"\nradios 5 6", "radio pair"},
   };
   for (const Case& c : cases) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
 #include <set>
 #include <string>
 #include <vector>
@@ -16,9 +17,15 @@
 namespace velmora::testing {
 namespace {
 
+// The text as it reads on the screen: a button's "&" marks its mnemonic.
+std::string Shown(const ControlTemplate& c) {
+  const bool button = c.kind == ControlKind::Button || c.kind == ControlKind::Radio || c.kind == ControlKind::Check;
+  return button ? QString::fromStdString(c.text).remove(QRegularExpression("&(?!&)")).toStdString() : c.text;
+}
+
 TEST(Labels, AreTheWindowsOwn) {
   std::set<std::string> shown;  // UTF-8
-  for (const ControlTemplate& c : BuiltInTemplate(CVelmoraDlg::kTemplateId).controls) shown.insert(c.text);
+  for (const ControlTemplate& c : BuiltInTemplate(CVelmoraDlg::kTemplateId).controls) shown.insert(Shown(c));
 
   std::vector<std::string_view> labels = {label::kInputs,   label::kResults, label::kCore,     label::kStepUp,
                                           label::kStepDown, label::kRdsMode, label::kUnasMode, label::kUseDesiredWire,

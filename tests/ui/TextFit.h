@@ -18,9 +18,13 @@ namespace velmora::testing {
 // "id 'text' needs WxH in WxH" for every control whose text is cut.
 inline std::vector<std::string> ClippedTexts(const Dialog& dialog) {
   std::vector<std::string> clipped;
+  // Buttons take "&" as the mark of their mnemonic, which is drawn as an
+  // underline and takes no room.
   auto check = [&](const QWidget* w, const QString& text, int available, int height, bool wrap) {
     const QFontMetrics metrics = w->fontMetrics();
-    const int flags = Qt::AlignLeft | Qt::AlignTop | (wrap ? Qt::TextWordWrap : 0);
+    const bool mnemonic = qobject_cast<const QAbstractButton*>(w) != nullptr;
+    const int flags =
+        Qt::AlignLeft | Qt::AlignTop | (wrap ? Qt::TextWordWrap : 0) | (mnemonic ? Qt::TextShowMnemonic : 0);
     const QRect needed = metrics.boundingRect(QRect(0, 0, available, 100000), flags, text);
     if (needed.width() > available || needed.height() > height)
       clipped.push_back("'" + text.toStdString() + "' needs " + std::to_string(needed.width()) + "x" +
