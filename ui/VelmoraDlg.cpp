@@ -67,6 +67,9 @@ void CVelmoraDlg::OnCommand(int id) {
     case wnd::kReport:
       OnReportCommand();
       break;
+    case wnd::kOptions:
+      OnOptionsCommand();
+      break;
     case wnd::kUnasMode:
     case wnd::kRdsMode:
       OnSwitchDropModeChanged();
@@ -112,6 +115,7 @@ void CVelmoraDlg::OnSwitchDropModeChanged() {
 void CVelmoraDlg::ShowLoadedDesign() {
   SelectStoredMaterial();
   EnableSwitchDropField();
+  ShowOptionsInForce();
   UpdateData(false);
 }
 

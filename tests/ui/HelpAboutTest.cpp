@@ -41,12 +41,12 @@ TEST_F(HelpAboutTest, TheCommandsStandOnTheMenuBarItself) {
     bar.push_back(action->isSeparator() ? "|" : action->text().toStdString());
     EXPECT_EQ(action->menu(), nullptr) << "no drop-down menu";
   }
-  EXPECT_EQ(bar, (std::vector<std::string>{"Подбор сердечника...", "|", "Графики...", "|", "Отчет...", "|", "Помощь",
-                                           "|", "О программе..."}));
+  EXPECT_EQ(bar, (std::vector<std::string>{"Подбор сердечника...", "|", "Графики...", "|", "Отчет...", "|",
+                                           "Параметры расчета...", "|", "Помощь", "|", "О программе..."}));
   std::vector<std::string> keys;
   for (QAction* action : window->MenuBar()->actions())
     if (!action->shortcut().isEmpty()) keys.push_back(action->shortcut().toString().toStdString());
-  EXPECT_EQ(keys, (std::vector<std::string>{"Ctrl+F", "Ctrl+G", "Ctrl+P"}));
+  EXPECT_EQ(keys, (std::vector<std::string>{"Ctrl+F", "Ctrl+G", "Ctrl+P", "Ctrl+R"}));
   WriteFile("ReadMe.txt", "");
   dialogs.steps = {[](Dialog& d) { d.Command(Dialog::kOk); }, [](Dialog& d) { d.Command(Dialog::kOk); }};
   Choose("Помощь");
