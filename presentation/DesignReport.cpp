@@ -194,9 +194,11 @@ class Composer {
     const CalcOptions options = OptionsOf(s_.inputs);
     const std::string uH("мкГн"_w);
     ReportTable t{std::string(rl::kWorstCase), {}};
+    // A line of its own, as the warning below: a long text in the value
+    // column would squeeze the labels.
     std::string inForce = OptionsInForce(options);
-    inForce = inForce.empty() ? std::string(rl::kDefaults) : inForce.substr(label::kOptionsInForce.size() + 1);
-    t.rows.push_back(Row(label::kOptionsInForce.substr(0, label::kOptionsInForce.size() - 1), inForce, ""));
+    if (inForce.empty()) inForce = std::string(label::kOptionsInForce) + " " + std::string(rl::kDefaults);
+    t.rows.push_back(Row(inForce, "", ""));
     if (options.ALtol > 0) {
       t.rows.push_back(Row(std::string(rl::kLmin), FormatFixed(r.Lmin, 3), uH));
       t.rows.push_back(Row(std::string(rl::kLmax), FormatFixed(r.Lmax, 3), uH));

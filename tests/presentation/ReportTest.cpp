@@ -314,7 +314,8 @@ TEST(Report, TheWorstCaseSectionHoldsTheRefinedValuesAndTheOptions) {
     for (const std::string_view label : c.present) EXPECT_NE(value(label), nullptr) << label;
     for (const std::string_view label : c.absent) EXPECT_EQ(value(label), nullptr) << label;
     ASSERT_FALSE(table->rows.empty());
-    EXPECT_TRUE(table->rows[0].values[0].starts_with(c.inForce)) << table->rows[0].values[0];
+    EXPECT_TRUE(table->rows[0].label.starts_with(std::string(label::kOptionsInForce) + " " + std::string(c.inForce)))
+        << table->rows[0].label;
     const DesignResults& r = run.results;
     EXPECT_EQ(value(label::kPeakInductance)->values[0], FormatFixed(r.Lpk, 3));
     EXPECT_EQ(value(label::kWindingTemperature)->values[0], FormatFixed(r.Tw, 0));
