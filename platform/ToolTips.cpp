@@ -64,12 +64,15 @@ std::string ToolTips::ToolText(int id) const {
 }
 
 int ToolTips::ToolAt(const QPoint& windowPos) const {
+  // A tool without a text has nothing to say yet.
   for (std::size_t i = 0; i < tools_.size(); ++i) {
     const QWidget* c = tools_[i].control;
-    if (c != nullptr && c->isVisible() && c->geometry().contains(windowPos)) return static_cast<int>(i);
+    if (c != nullptr && !tools_[i].text.empty() && c->isVisible() && c->geometry().contains(windowPos))
+      return static_cast<int>(i);
   }
   for (std::size_t i = 0; i < tools_.size(); ++i)
-    if (tools_[i].control == nullptr && tools_[i].rect.contains(windowPos)) return static_cast<int>(i);
+    if (tools_[i].control == nullptr && !tools_[i].text.empty() && tools_[i].rect.contains(windowPos))
+      return static_cast<int>(i);
   return -1;
 }
 

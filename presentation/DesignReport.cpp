@@ -95,6 +95,7 @@ class Composer {
     Inputs();
     Core();
     Results();
+    if (s_.run.end.Completed()) WorstCase();
     if (s_.run.end.Completed()) WindingTable();
     Figures();
     return std::move(report_);
@@ -181,6 +182,38 @@ class Composer {
       t.rows.push_back({std::string(row.label),
                         {row.atUmin != 0 ? Shown(row.atUmin) : "", Shown(row.atUmax)},
                         std::string(row.unit)});
+    }
+    Add(std::move(t));
+  }
+
+  // What the nominal numbers hide: the AL tolerance's ends, the inductance at
+  // the peak current, the winding's temperature, and the refinements that
+  // are on; with the options in force.
+  void WorstCase() {
+    const DesignResults& r = s_.results;
+    const CalcOptions options = OptionsOf(s_.inputs);
+    const std::string uH("мкГн"_w);
+    ReportTable t{std::string(rl::kWorstCase), {}};
+    // A line of its own, as the warning below: a long text in the value
+    // column would squeeze the labels.
+    std::string inForce = OptionsInForce(options);
+    if (inForce.empty()) inForce = std::string(label::kOptionsInForce) + " " + std::string(rl::kDefaults);
+    t.rows.push_back(Row(inForce, "", ""));
+    if (options.ALtol > 0) {
+      t.rows.push_back(Row(std::string(rl::kLmin), FormatFixed(r.Lmin, 3), uH));
+      t.rows.push_back(Row(std::string(rl::kLmax), FormatFixed(r.Lmax, 3), uH));
+    }
+    t.rows.push_back(Row(label::kPeakInductance, FormatFixed(r.Lpk, 3), uH));
+    t.rows.push_back(Row(std::string(rl::kLpkShare), FormatFixed(r.LpkRatio * 100, 1), "%"));
+    t.rows.push_back(Row(label::kWindingTemperature, FormatFixed(r.Tw, 0), label::kCelsius));
+    if (r.coreAging) t.rows.push_back(Row(AgingWarning(r), "", ""));
+    if (options.acloss) {
+      t.rows.push_back(Row(label::kAcLossAdded, FormatFixed(r.Pac, 3), label::kWatt));
+      t.rows.push_back(Row(label::kAcResistanceFactor, FormatFixed(r.RacRdc, 2), ""));
+    }
+    if (options.tsw > 0) {
+      t.rows.push_back(Row(label::kSwitchingLoss, FormatFixed(r.Psw, 3), label::kWatt));
+      t.rows.push_back(Row(label::kConverterLoss, FormatFixed(r.Pconv, 3), label::kWatt));
     }
     Add(std::move(t));
   }

@@ -18,6 +18,7 @@ constexpr Rgb kCurveColour{0x22, 0x22, 0x22};
 constexpr Rgb kBiasColour{0x1f, 0x6f, 0xd1};
 constexpr Rgb kRequiredColour{0x2a, 0x9d, 0x3a};
 constexpr Rgb kPeakColour{0xd1, 0x53, 0x1f};
+constexpr Rgb kToleranceColour{0xb5, 0xcd, 0xee};
 
 std::string Text(std::string_view cp1251) {
   return std::string(cp1251);
@@ -72,13 +73,24 @@ Panel InductancePanel(const DesignResults& r, const CoreGeometry& core, const Co
   p.id = "inductance";
   p.title = Text("Индуктивность дросселя от постоянного тока"_w);
   p.x = ZeroBasedAxis(CurrentAxisEnd(r, core, row), Text("Постоянный ток дросселя I, А"_w));
-  p.y = ZeroBasedAxis(std::max(r.L0, r.Lreq) * 1.05, Text("Индуктивность L, мкГн"_w));
+  // The AL tolerance widens the curve to a band; its top counts for the axis.
+  const bool band = r.L > 0 && r.Lmax > r.L;
+  const double lo = band ? r.Lmin / r.L : 1, hi = band ? r.Lmax / r.L : 1;
+  p.y = ZeroBasedAxis(std::max(r.L0 * hi, r.Lreq) * 1.05, Text("Индуктивность L, мкГн"_w));
 
   Series curve{{}, kCurveColour};
   const double last = std::min(Iend, p.x.hi);
   for (int i = 0; i <= kSamples; ++i) {
     const double I = last * i / kSamples;
     curve.points.push_back({I, inductance(I)});
+  }
+  if (band) {
+    Band tolerance{{}, {}, kToleranceColour};
+    for (const DataPoint& d : curve.points) {
+      tolerance.lo.push_back({d.x, d.y * lo});
+      tolerance.hi.push_back({d.x, d.y * hi});
+    }
+    p.bands.push_back(std::move(tolerance));
   }
   p.series.push_back(std::move(curve));
   p.levels.push_back({"Lreq", r.Lreq, kRequiredColour});
@@ -96,6 +108,10 @@ Panel InductancePanel(const DesignResults& r, const CoreGeometry& core, const Co
            (Lpk ? Text("L = "_w) + FormatFixed(*Lpk, 2) + Text(" мкГн"_w) : Text("за пределами кривой"_w)),
        kPeakColour, LegendSymbol::Dot},
   };
+  if (band)
+    p.legend.push_back({Text("допуск AL: L от "_w) + FormatFixed(r.Lmin, 2) + Text(" до "_w) + FormatFixed(r.Lmax, 2) +
+                            Text(" мкГн"_w),
+                        kToleranceColour, LegendSymbol::Dash});
   return p;
 }
 

@@ -77,10 +77,18 @@ struct LegendEntry {
   LegendSymbol symbol = LegendSymbol::Dot;
 };
 
+// An area between two curves over the same x values, drawn behind them:
+// the inductance over the AL tolerance.
+struct Band {
+  std::vector<DataPoint> lo, hi;
+  Rgb colour;
+};
+
 struct Panel {
   std::string id;  // names the panel's group in an SVG
   std::string title;
   Axis x, y;
+  std::vector<Band> bands;
   std::vector<Series> series;
   std::vector<Level> levels;
   std::vector<Mark> marks;
@@ -103,7 +111,8 @@ bool CanDrawDesign(std::optional<StopKind> stop, const DesignResults& results, c
 double CurrentAxisEnd(const DesignResults& results, const CoreGeometry& core, const CoreMaterial& material);
 
 // Two panels: the inductance against the DC current ("inductance": marks
-// "Idc" and "Ipk", level "Lreq") and the material's permeability against the
+// "Idc" and "Ipk", the latter at the inductance at the peak current, level
+// "Lreq", and the band from Lmin to Lmax when the AL tolerance gives one) and the material's permeability against the
 // field strength on a logarithmic axis ("rolloff": marks "Hdc" and "Hpk").
 // coreName is Windows-1251.
 Figure DesignFigure(const DesignResults& results, const CoreGeometry& core, const CoreMaterial& material,

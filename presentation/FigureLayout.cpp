@@ -185,8 +185,15 @@ class PanelLayout {
   }
 
   void Curves() {
+    for (const Band& band : p_.bands) {
+      ScenePolyline area{{}, band.colour, 0, band.colour};
+      for (const DataPoint& d : band.lo) area.points.push_back({f_.X(p_.x, d.x), f_.Y(p_.y, d.y)});
+      for (auto d = band.hi.rbegin(); d != band.hi.rend(); ++d)
+        area.points.push_back({f_.X(p_.x, d->x), f_.Y(p_.y, std::min(d->y, p_.y.hi))});
+      Add(std::move(area));
+    }
     for (const Series& s : p_.series) {
-      ScenePolyline line{{}, s.colour, 0.15 * u_};
+      ScenePolyline line{{}, s.colour, 0.15 * u_, {}};
       for (const DataPoint& d : s.points) line.points.push_back({f_.X(p_.x, d.x), f_.Y(p_.y, d.y)});
       curvePoints_.insert(curvePoints_.end(), line.points.begin(), line.points.end());
       Add(std::move(line));

@@ -80,6 +80,7 @@ struct ScenePolyline {
   std::vector<DataPoint> points;
   Rgb colour;
   double width = 1;
+  std::optional<Rgb> fill;  // a closed area of that colour, without a line
 };
 
 // A filled dot with a white rim.

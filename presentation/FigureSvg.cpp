@@ -43,6 +43,15 @@ class Writer {
             Dashes(l.dashes) + "/>\n";
   }
   void operator()(const ScenePolyline& p) {
+    if (p.fill) {
+      out_ += "<polygon points=\"";
+      for (std::size_t i = 0; i < p.points.size(); ++i) {
+        if (i > 0) out_ += ' ';
+        out_ += Px(p.points[i].x) + "," + Px(p.points[i].y);
+      }
+      out_ += "\" fill=\"" + Colour(*p.fill) + "\" stroke=\"none\"/>\n";
+      return;
+    }
     out_ += "<polyline points=\"";
     for (std::size_t i = 0; i < p.points.size(); ++i) {
       if (i > 0) out_ += ' ';

@@ -88,6 +88,12 @@ class Painter {
   void operator()(const ScenePolyline& line) {
     QPolygonF points;
     for (const DataPoint& d : line.points) points << QPointF(d.x, d.y);
+    if (line.fill) {
+      p_.setPen(Qt::NoPen);
+      p_.setBrush(QColor(line.fill->r, line.fill->g, line.fill->b));
+      p_.drawPolygon(points);
+      return;
+    }
     QPen pen = Pen(line.colour, line.width);
     pen.setJoinStyle(Qt::RoundJoin);
     p_.setPen(pen);

@@ -63,6 +63,7 @@ void CVelmoraDlg::Calculate() {
   lastRun_ = {};
   WindowObserver observer(
       *this, [this] { UpdateData(false); }, lastRun_.messages);
+  ShowOptionsInForce();
   const RunEnd end = RunCalculation(inputs_, geometry_, material_, results_, texts_, presentation_, observer);
   lastRun_.end = end;
   tips_->SetToolText(ctl::kIpkUmin, presentation_.tip1132);
@@ -71,9 +72,19 @@ void CVelmoraDlg::Calculate() {
     FocusRefusedField(end);
     return;
   }
-  tips_->SetToolText(ctl::kL, presentation_.tip1037);
+  tips_->SetToolText(ctl::kL, InductanceTip(presentation_));
   tips_->SetToolText(ctl::kBpk, presentation_.tip1043);
+  tips_->SetToolText(ctl::kPw, presentation_.tip1107);
+  tips_->SetToolText(ctl::kPtot, presentation_.tip1108);
+  tips_->SetToolText(ctl::kDT, presentation_.tip1109);
   UpdateData(false);
+  // With the options in force the aging of iron powder is a notice too; the
+  // plain calculation keeps its messages and has the warning in the tip.
+  if (!OptionsOf(inputs_).IsDefault())
+    if (const std::optional<Message> aging = AgingNotice(results_)) {
+      lastRun_.messages.push_back(*aging);
+      MessageBoxes::Show(this, aging->caption, aging->text);
+    }
 }
 
 void CVelmoraDlg::OnCalculateCommand() {

@@ -69,6 +69,9 @@ void CVelmoraDlg::OnCommand(int id) {
     case wnd::kReport:
       OnReportCommand();
       break;
+    case wnd::kOptions:
+      OnOptionsCommand();
+      break;
     case wnd::kUnasMode:
     case wnd::kRdsMode:
       OnSwitchDropModeChanged();
@@ -114,6 +117,7 @@ void CVelmoraDlg::OnSwitchDropModeChanged() {
 void CVelmoraDlg::ShowLoadedDesign() {
   SelectStoredMaterial();
   EnableSwitchDropField();
+  ShowOptionsInForce();
   UpdateData(false);
 }
 

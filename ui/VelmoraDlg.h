@@ -71,6 +71,7 @@ class CVelmoraDlg : public Dialog {
   void OnAdviserCommand();
   void OnPlotsCommand();
   void OnReportCommand();
+  void OnOptionsCommand();
   void OnCoreSelected();
   void OnCoreListEdited();
   void OnMaterialSelected();
@@ -109,6 +110,9 @@ class CVelmoraDlg : public Dialog {
   void SetUpToolTips();
   void SelectStoredMaterial();
   void EnableSwitchDropField();
+  // The caption names the calculation options in force, so a refined result
+  // is never taken for the plain one.
+  void ShowOptionsInForce();
   void LoadCoreData();
   // After a refusal of an input: the focus goes to the input's field, its
   // text selected. False when the refusal names none the user can retype.

@@ -1,4 +1,4 @@
-// The tips of the main window: tools on seven controls and three rectangles,
+// The tips of the main window: tools on seven controls and six rectangles,
 // which the calculation rewrites.
 
 #include "Labels.h"
@@ -46,6 +46,9 @@ void CVelmoraDlg::SetUpToolTips() {
   };
   tips_->AddRectTool(ctl::kL, widened(ctl::kL), label::kPermeability);
   tips_->AddRectTool(ctl::kBpk, widened(ctl::kBpk), label::kAcFlux);
+  // The refinements' values on the loss and temperature rows: no text, no
+  // tip, until a calculation gives one.
+  for (const int id : {ctl::kPw, ctl::kPtot, ctl::kDT}) tips_->AddRectTool(id, widened(id), {});
   const QRect currents = Control(ctl::kIpkUmin)->geometry().united(Control(ctl::kIpkUmax)->geometry());
   tips_->AddRectTool(ctl::kIpkUmin, currents, label::kRmsCurrents);
 }

@@ -56,7 +56,8 @@ struct Calculated {
   Figure Draw() const { return DesignFigure(results, core, *material.row, inputs.core); }
 };
 
-inline Calculated Calculate(const DesignCase& c) {
+// `ALtol`: the AL tolerance's text, % (the plain calculation at "0").
+inline Calculated Calculate(const DesignCase& c, const std::string& ALtol = "0") {
   class Silent : public CalcObserver {
     void Notice(const Message&) override {}
     void Stop(StopKind, const Message&, Refresh) override {}
@@ -66,6 +67,7 @@ inline Calculated Calculate(const DesignCase& c) {
   out.inputs.mater = c.material;
   out.inputs.I2 = c.I2;
   out.inputs.Irip = c.Irip;
+  out.inputs.ALtol = ALtol;
   out.core = c.ring.geometry;
   ControlTexts texts;
   PresentationState state;

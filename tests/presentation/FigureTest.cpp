@@ -11,6 +11,7 @@
 #include "Encoding.h"
 #include "FigureDesigns.h"
 #include "FigureLayout.h"
+#include "FigureSvg.h"
 #include "Formulas.h"
 #include "MaterialCurve.h"
 #include "NumberText.h"
@@ -147,6 +148,40 @@ TEST(DesignFigure, NamesTheDesignTitlesEveryAxisAndMarksTheOperatingPoints) {
   }
   EXPECT_EQ(inductance.legend.size(), 3u);
   EXPECT_EQ(rolloff.legend.size(), 2u);
+}
+
+// The AL tolerance widens the inductance curve to a band from Lmin to Lmax
+// that the axis holds; without it there is none, and the SVG is as before.
+TEST(DesignFigure, TheAlToleranceDrawsTheBandAndThePeakMarkSitsAtLpk) {
+  for (const DesignCase& c : {DesignCases()[0], DesignCases()[2]}) {
+    SCOPED_TRACE(c.name);
+    const Calculated plain = Calculate(c);
+    EXPECT_TRUE(plain.Draw().panels[0].bands.empty());
+    EXPECT_EQ(FigureSvg(plain.Draw()).find("<polygon"), std::string::npos);
+
+    const Calculated d = Calculate(c, "8");
+    const DesignResults& r = d.results;
+    ASSERT_NEAR(r.Lmin, 0.92 * r.L, 1e-9 * r.L);
+    const Figure f = d.Draw();
+    const Panel& p = f.panels[0];
+    ASSERT_EQ(p.bands.size(), 1u);
+    const Band& band = p.bands[0];
+    const Series& curve = p.series.at(0);
+    ASSERT_EQ(band.lo.size(), curve.points.size());
+    ASSERT_EQ(band.hi.size(), curve.points.size());
+    for (std::size_t i = 0; i < curve.points.size(); ++i) {
+      EXPECT_NEAR(band.lo[i].y, 0.92 * curve.points[i].y, 1e-9 * curve.points[i].y);
+      EXPECT_NEAR(band.hi[i].y, 1.08 * curve.points[i].y, 1e-9 * curve.points[i].y);
+      EXPECT_LE(band.hi[i].y, p.y.hi);
+    }
+    EXPECT_NEAR(CurveAt(Series{band.lo, Rgb{}}, r.Idc), r.Lmin, 2e-3 * r.L);
+    EXPECT_NEAR(CurveAt(Series{band.hi, Rgb{}}, r.Idc), r.Lmax, 2e-3 * r.L);
+    EXPECT_EQ(p.legend.size(), 4u);
+    EXPECT_NE(p.legend.back().text.find(FormatFixed(r.Lmin, 2)), std::string::npos);
+    EXPECT_NE(FigureSvg(f).find("<polygon"), std::string::npos);
+    // The peak's mark is the inductance at the peak current.
+    EXPECT_NEAR(*MarkById(p, "Ipk").y, r.Lpk, 1e-6 * r.Lpk);
+  }
 }
 
 TEST(DesignFigure, NeedsTheTurns) {

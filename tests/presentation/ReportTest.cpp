@@ -272,6 +272,59 @@ TEST(Report, CountsTheLayersThePassesFill) {
   EXPECT_EQ(WindingLayerCount(DesignResults{}), 0);
 }
 
+// The worst-case section names the options in force and holds each value
+// their refinements give, and only those; the plain run has Lpk and Tw.
+TEST(Report, TheWorstCaseSectionHoldsTheRefinedValuesAndTheOptions) {
+  namespace rl = report_label;
+  const struct {
+    const char* name;
+    std::function<void(DesignInputs&)> options;
+    std::vector<std::string_view> present, absent;
+    std::string_view inForce;
+  } cases[] = {
+      {"plain",
+       [](DesignInputs&) {},
+       {label::kPeakInductance, rl::kLpkShare, label::kWindingTemperature},
+       {rl::kLmin, label::kAcLossAdded, label::kSwitchingLoss},
+       rl::kDefaults},
+      {"every option",
+       [](DesignInputs& in) {
+         in.ALtol = "8";
+         in.Ta = "60";
+         in.acloss = 1;
+         in.tsw = "30";
+       },
+       {rl::kLmin, rl::kLmax, label::kPeakInductance, rl::kLpkShare, label::kWindingTemperature, label::kAcLossAdded,
+        label::kAcResistanceFactor, label::kSwitchingLoss, label::kConverterLoss},
+       {},
+       "допуск AL 8 %, Ta 60 °C"_w},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Calculated run(kT106, c.options);
+    ASSERT_TRUE(run.record.end.Completed());
+    const DesignReport report = run.Report();
+    const ReportTable* table = FindTable(report, rl::kWorstCase);
+    ASSERT_NE(table, nullptr);
+    const auto value = [&](std::string_view label) -> const ReportRow* {
+      for (const ReportRow& row : table->rows)
+        if (row.label == label) return &row;
+      return nullptr;
+    };
+    for (const std::string_view label : c.present) EXPECT_NE(value(label), nullptr) << label;
+    for (const std::string_view label : c.absent) EXPECT_EQ(value(label), nullptr) << label;
+    ASSERT_FALSE(table->rows.empty());
+    EXPECT_TRUE(table->rows[0].label.starts_with(std::string(label::kOptionsInForce) + " " + std::string(c.inForce)))
+        << table->rows[0].label;
+    const DesignResults& r = run.results;
+    EXPECT_EQ(value(label::kPeakInductance)->values[0], FormatFixed(r.Lpk, 3));
+    EXPECT_EQ(value(label::kWindingTemperature)->values[0], FormatFixed(r.Tw, 0));
+    if (const ReportRow* lmin = value(rl::kLmin)) {
+      EXPECT_EQ(lmin->values[0], FormatFixed(r.Lmin, 3));
+    }
+  }
+}
+
 TEST(Report, GivesWindingInstructionsWithTheLeads) {
   const Calculated run(kT106, [](DesignInputs& in) { in.I2 = "12"; });  // two strands
   ASSERT_TRUE(run.record.end.Completed());

@@ -1,0 +1,65 @@
+#include "OptionsDlg.h"
+
+#include "Binding.h"
+#include "Cp1251.h"
+#include "DesignInputs.h"
+#include "Labels.h"
+#include "NumberText.h"
+
+namespace velmora {
+
+COptionsDlg::COptionsDlg(const DesignInputs& inputs, double makersTolerance, QWidget* parent)
+    : Dialog(kTemplateId, parent),
+      ALtol(inputs.ALtol),
+      Ta(inputs.Ta),
+      tsw(inputs.tsw),
+      acloss(inputs.acloss),
+      lossfit(inputs.lossfit),
+      makersTolerance_(makersTolerance) {}
+
+void COptionsDlg::ApplyTo(DesignInputs& inputs) const {
+  inputs.ALtol = ALtol;
+  inputs.Ta = Ta;
+  inputs.tsw = tsw;
+  inputs.acloss = acloss;
+  inputs.lossfit = lossfit;
+}
+
+void COptionsDlg::OnInitDialog() {
+  Dialog::OnInitDialog();
+  int id = kALtol;
+  for (const OptionRow& row : OptionRows()) {
+    // A switch carries its label itself; a number has a label beside its field.
+    SetText(row.field == InputField::None ? id : id + 100, row.label);
+    SetText(id + 110, row.explanation);
+    ++id;
+  }
+  if (makersTolerance_ > 0) {
+    SetText(kMakersTolerance, std::string("Допуск материала: "_w) + FormatRoundTrip(makersTolerance_) + " %");
+  } else {
+    // МП: the maker publishes no tolerance the program knows.
+    SetText(kMakersTolerance, "Допуск задается вручную"_w);
+    Enable(kMakersTolerance, false);
+  }
+}
+
+void COptionsDlg::OnCommand(int id) {
+  if (id == kMakersTolerance) {
+    SetText(kALtol, FormatRoundTrip(makersTolerance_));
+    return;
+  }
+  Dialog::OnCommand(id);
+}
+
+void COptionsDlg::Exchange(bool save) {
+  static const Binding<COptionsDlg> table[] = {
+      {kALtol, [](COptionsDlg& d, int) -> std::string& { return d.ALtol; }},
+      {kTa, [](COptionsDlg& d, int) -> std::string& { return d.Ta; }},
+      {kAcloss, nullptr, [](COptionsDlg& d, int) -> int& { return d.acloss; }},
+      {kLossfit, nullptr, [](COptionsDlg& d, int) -> int& { return d.lossfit; }},
+      {kTsw, [](COptionsDlg& d, int) -> std::string& { return d.tsw; }},
+  };
+  Transfer<COptionsDlg>(*this, *this, table, save);
+}
+
+}  // namespace velmora
