@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "Files.h"
 #include "MessageBoxes.h"
@@ -96,10 +97,9 @@ void CVelmoraDlg::LoadCoreDatabase() {
 void CVelmoraDlg::FillCoreList() {
   UpdateData(true);
   ResetContent(wnd::kCoreList);
-  for (const std::string& name : database_.EntryNames()) {
-    inputs_.core = name;
-    AddItem(wnd::kCoreList, name);
-  }
+  std::vector<std::string> names = database_.EntryNames();
+  if (!names.empty()) inputs_.core = names.back();  // each name in turn was the current one
+  AddItems(wnd::kCoreList, std::move(names));
 }
 
 void CVelmoraDlg::SelectCoreByName() {
