@@ -115,24 +115,57 @@ std::string CoreDatabase::Value(std::string_view name, std::string_view key) con
   return GetKeyValue(text_, name, key, SectionEnd::AnyBracket);
 }
 
+namespace {
+
+// Texts are keyed by a polynomial hash modulo the prime 2^61 - 1, taken from
+// the last byte to the first, so that the hashes of all the tails of a name
+// come in one pass from its end.
+constexpr std::uint64_t kHashPrime = (std::uint64_t{1} << 61) - 1;
+constexpr std::uint64_t kHashBase = 1'000'003;
+
+std::uint64_t HashStep(std::uint64_t hash, char byte) {
+  __extension__ using Wide = unsigned __int128;
+  const Wide product = static_cast<Wide>(hash) * kHashBase + static_cast<unsigned char>(byte) + 1;
+  std::uint64_t folded = static_cast<std::uint64_t>(product & kHashPrime) + static_cast<std::uint64_t>(product >> 61);
+  while (folded >= kHashPrime) folded -= kHashPrime;
+  return folded;
+}
+
+}  // namespace
+
+CoreDatabase::Index::Key CoreDatabase::Index::KeyOf(std::string_view name) {
+  std::uint64_t hash = 0;
+  for (auto it = name.rbegin(); it != name.rend(); ++it) hash = HashStep(hash, *it);
+  return {hash, name.size()};
+}
+
 CoreDatabase::Index::Index(const CoreDatabase& db) : text_(db.text_) {
   // GetKeyValue takes the first "[name]" of the text. Each "[" of the text
   // either opens a listed entry or stands inside a listed name, so the first
   // "[name]" is the first listed entry of that name, or a "[" inside an
-  // earlier name whose remaining bytes are that name.
+  // earlier name whose remaining bytes are that name. Every such "[" is
+  // keyed, each in constant time, the entries in text order, so that the
+  // first "[" of each key stays.
   starts_.reserve(static_cast<std::size_t>(std::count(text_.begin(), text_.end(), '[')));
   ForEachListed(text_, [&](std::size_t open, std::size_t close) {
     if (close == std::string_view::npos) return false;
-    for (std::size_t at = open; at < close; at = text_.find('[', at + 1))
-      starts_.emplace(text_.substr(at + 1, close - at - 1), at);
+    std::uint64_t hash = 0;
+    for (std::size_t at = close; at-- > open;) {
+      if (text_[at] == '[') starts_.emplace(Key{hash, close - at - 1}, at);
+      hash = HashStep(hash, text_[at]);
+    }
     return true;
   });
 }
 
 std::string CoreDatabase::Index::Value(std::string_view name, std::string_view key) const {
-  const auto found = starts_.find(name);
-  if (found == starts_.end()) return {};
-  return GetKeyValue(text_.substr(found->second), name, key, SectionEnd::AnyBracket);
+  const auto found = starts_.find(KeyOf(name));
+  if (found == starts_.end()) return {};  // no "[name]" anywhere: its key would be there
+  const std::string_view from = text_.substr(found->second);
+  // Two texts with one key are next to impossible; the plain lookup then
+  // answers instead.
+  if (from.substr(1, name.size()) != name) return GetKeyValue(text_, name, key, SectionEnd::AnyBracket);
+  return GetKeyValue(from, name, key, SectionEnd::AnyBracket);
 }
 
 void CoreDatabase::Index::ReadRing(std::string_view name, ControlTexts& texts, CoreGeometry& ring) const {

@@ -2,6 +2,7 @@
 // The ring-core database: the whole text of "BaseRingCores.txt", scanned by
 // every operation, never parsed into records.
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -69,8 +70,20 @@ class CoreDatabase {
     void ReadRing(std::string_view name, ControlTexts& texts, CoreGeometry& ring) const;
 
    private:
+    // A text by a hash of its bytes and its length: the keys of all the texts
+    // that follow a "[" inside one name take one pass over the name.
+    struct Key {
+      std::uint64_t hash;
+      std::size_t size;
+      bool operator==(const Key&) const = default;
+    };
+    struct KeyHash {
+      std::size_t operator()(const Key& key) const { return static_cast<std::size_t>(key.hash ^ key.size); }
+    };
+    static Key KeyOf(std::string_view name);
+
     std::string_view text_;
-    std::unordered_map<std::string_view, std::size_t> starts_;  // the first "[name]" of each name
+    std::unordered_map<Key, std::size_t, KeyHash> starts_;  // the first "[name]" of each key
   };
 
   // Why AddEntry refuses a name or value (it would break the file's structure):

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <functional>
+#include <random>
 #include <stdexcept>
 #include <system_error>
 #include <tuple>
@@ -101,6 +102,38 @@ TEST(CoreDatabaseLookup, TheIndexGivesWhatTheDatabaseGives) {
   }
   EXPECT_EQ(index.Value("N", "OD"), "2") << "the first \"[N]\" stands inside the name \"X[N\"";
   EXPECT_EQ(index.Value("C", "le"), "8,5") << "after the NUL";
+}
+
+// Runs of "[" and names holding "[": the first "[name]" of the text may
+// stand inside an earlier name, at any of its "[".
+TEST(CoreDatabaseLookup, TheIndexAgreesOnBracketsInNamesAndRunsOfThem) {
+  std::vector<std::string> texts = {
+      std::string(40, '[') + "]\r\nOD = 1\r\n" + Entry("[", "2") + Entry("", "3") + Entry("[[", "4"),
+      "[a[b[c]\r\nOD = 1\r\n" + Entry("c", "2") + Entry("b[c", "3") + Entry("a[b[c", "4") + "[x[b[c]\r\nOD = 5\r\n",
+      "[[]]\r\nOD = 1\r\n[]]\r\nOD = 2\r\n[[[]\r\nOD = 3\r\n",
+  };
+  // And short texts of brackets, letters and key lines, the same for every run.
+  std::mt19937 random(16);
+  const std::string_view alphabet = "[[]]ab\r\nOD = 1";
+  for (int i = 0; i < 300; ++i) {
+    std::string text(random() % 40, ' ');
+    for (char& c : text) c = alphabet[random() % alphabet.size()];
+    texts.push_back(std::move(text));
+  }
+  for (const std::string& text : texts) {
+    SCOPED_TRACE(text);
+    CoreDatabase db;
+    db.SetText(text);
+    const CoreDatabase::Index index(db);
+    // Every text between a "[" and the next "]", listed or not, and a few others.
+    Names probes = {"", "a", "b", "[", "missing"};
+    for (std::size_t open = text.find('['); open != std::string::npos; open = text.find('[', open + 1))
+      if (const std::size_t close = text.find(']', open); close != std::string::npos)
+        probes.push_back(text.substr(open + 1, close - open - 1));
+    for (const std::string& name : probes)
+      for (const char* key : {"OD", "a", "b"})
+        ASSERT_EQ(index.Value(name, key), db.Value(name, key)) << "name " << name << ", key " << key;
+  }
 }
 
 class CoreDatabaseFile : public testing::InTempFolder {
