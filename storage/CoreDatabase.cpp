@@ -1,14 +1,21 @@
 #include "CoreDatabase.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <functional>
 #include <stdexcept>
+#include <system_error>
+#include <thread>
 
 #include "KeyValue.h"
 #include "NumberText.h"
+#include "TextCompare.h"
 
 namespace velmora {
 namespace {
@@ -44,6 +51,65 @@ void ForEachListed(std::string_view text, Visit visit) {
   }
 }
 
+// Cuts the entry the listing lists first under `name`; false when none is listed.
+bool CutListed(std::string& text, std::string_view name) {
+  bool cut = false;
+  ForEachListed(text, [&](std::size_t open, std::size_t close) {
+    if (close == std::string::npos || std::string_view(text).substr(open + 1, close - open - 1) != name) return true;
+    const std::size_t end = text.find('[', close);
+    text.erase(open, end == std::string::npos ? std::string::npos : end - open);
+    cut = true;
+    return false;
+  });
+  return cut;
+}
+
+// An exclusive advisory lock on "<file>.lock", held while it lives. The lock
+// file stands beside the file that is replaced, where every program writing
+// that file looks for it, and stays there: removing it would let a third
+// writer lock a new lock file while the second still holds the old one. The
+// file itself is no place for the lock, as each rewrite puts a new file in
+// its place.
+class WriteLock {
+ public:
+  explicit WriteLock(const std::filesystem::path& file) {
+    std::error_code ec;
+    std::filesystem::path lock = std::filesystem::weakly_canonical(file, ec);
+    if (ec) lock = file;
+    lock += ".lock";
+    fd_ = ::open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0644);
+    // One that another user made, readable only, locks as well.
+    if (fd_ < 0 && errno == EACCES) fd_ = ::open(lock.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd_ < 0) {
+      error = WriteError{file, std::system_category().message(errno)};
+      return;
+    }
+    // Another window holds it for as long as its rewrite takes; one that
+    // holds it for much longer has stopped, and the change is not made.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+      const int failure = errno;
+      if (failure == EINTR) continue;
+      if (failure != EWOULDBLOCK || std::chrono::steady_clock::now() > deadline) {
+        error = WriteError{file, failure == EWOULDBLOCK ? "файл занят другой программой, которая не освобождает его"
+                                                        : std::system_category().message(failure)};
+        return;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+  }
+  ~WriteLock() {
+    if (fd_ >= 0) ::close(fd_);  // closing releases the lock
+  }
+  WriteLock(const WriteLock&) = delete;
+  WriteLock& operator=(const WriteLock&) = delete;
+
+  std::optional<WriteError> error;  // why the lock is not held
+
+ private:
+  int fd_ = -1;
+};
+
 // Shared by the database and its index, which differ only in where the
 // lookup of a name starts.
 template <class Lookup>
@@ -74,6 +140,7 @@ CoreDatabase::LoadResult CoreDatabase::Load() {
     switch (error.kind) {
       case ReadError::Kind::Missing:
         fileState_ = FileState::Absent;
+        known_ = FileMark{};
         return {LoadStatus::Missing, error.reason};
       case ReadError::Kind::NotRegular:
         fileState_ = FileState::NotLoaded;
@@ -95,6 +162,7 @@ bool CoreDatabase::Read(ReadError* error) {
   // Whole, NUL bytes included: entries after a NUL are listed and kept.
   text_ = std::move(*bytes);
   fileState_ = FileState::ReadOnly;
+  known_ = MarkOf(text_);
   return true;
 }
 
@@ -217,55 +285,130 @@ CoreDatabase::Guard CoreDatabase::AdditionGuard() const {
   return Guard::None;
 }
 
-std::optional<WriteError> CoreDatabase::Refused(Guard guard) const {
-  switch (guard) {
-    case Guard::ReadOnly:
-      return WriteError{file_, "файл доступен только для чтения"};
-    case Guard::NotLoaded:
-      return WriteError{file_, "файл не был прочитан, и запись заменила бы его содержимое"};
-    case Guard::OpenBracket:
-      return WriteError{file_, "в конце текста стоит \"[\" без \"]\", с которой слилась бы новая запись"};
-    case Guard::None:
-      break;
-  }
-  return std::nullopt;
+CoreDatabase::Change CoreDatabase::Forbidden(Guard guard) {
+  Change change;
+  change.result = Change::Result::Refused;
+  change.guard = guard;
+  return change;
 }
 
-std::optional<WriteError> CoreDatabase::AddEntry(std::string_view name, std::string_view od, std::string_view id,
-                                                 std::string_view h, std::string_view ae, std::string_view le) {
+std::optional<std::string> CoreDatabase::ListedIgnoringCase(std::string_view name) const {
+  std::optional<std::string> found;
+  ForEachListed(text_, [&](std::size_t open, std::size_t close) {
+    const std::string_view listed =
+        close == std::string::npos ? std::string_view() : std::string_view(text_).substr(open + 1, close - open - 1);
+    if (CompareIgnoringCase(listed, name) == 0) found = std::string(listed);
+    return !found;
+  });
+  return found;
+}
+
+CoreDatabase::FileMark CoreDatabase::MarkOf(std::string_view bytes) {
+  return {true, bytes.size(), std::hash<std::string_view>{}(bytes)};
+}
+
+bool CoreDatabase::CatchUp(Change& change) {
+  if (!known_) return true;  // the text stands for the file
+  ReadError error{};
+  std::optional<std::string> bytes = ReadWholeFile(file_, &error);
+  if (!bytes && error.kind != ReadError::Kind::Missing) {
+    change.result = Change::Result::Failed;
+    change.error = WriteError{file_, error.kind == ReadError::Kind::NotRegular
+                                         ? "на его месте теперь папка, устройство или канал"
+                                         : "его не удалось прочитать снова перед записью: " + error.reason};
+    return false;
+  }
+  const FileMark now = bytes ? MarkOf(*bytes) : FileMark{};
+  if (now == *known_) return true;
+  change.reloaded = true;
+  known_ = now;
+  if (bytes) {
+    text_ = std::move(*bytes);
+    fileState_ = IsWritableFile(file_) ? FileState::Whole : FileState::ReadOnly;
+  } else {
+    text_.clear();  // removed meanwhile: what is written now creates it again
+    fileState_ = FileState::Absent;
+  }
+  return true;
+}
+
+void CoreDatabase::Commit(std::string text, Change& change) {
+  // A file that was missing is created, never put in place of one that has
+  // appeared since.
+  const bool createOnly = fileState_ == FileState::Absent;
+  if (auto error = WriteWholeFile(file_, text, createOnly)) {
+    change.result = Change::Result::Failed;
+    change.error = std::move(error);
+    return;
+  }
+  text_ = std::move(text);
+  fileState_ = FileState::Whole;
+  known_ = MarkOf(text_);
+  change.result = Change::Result::Saved;
+}
+
+CoreDatabase::Change CoreDatabase::AddEntry(std::string_view name, std::string_view od, std::string_view id,
+                                            std::string_view h, std::string_view ae, std::string_view le) {
   if (CheckEntry(name, od, id, h, ae, le) != Refusal::None)
     throw std::invalid_argument("a core entry with brackets or line breaks would break the database");
-  if (auto refused = Refused(AdditionGuard())) return refused;
-  text_ += ComposeEntry(name, od, id, h, ae, le);
-  return Save();
+  if (const Guard guard = AdditionGuard(); guard != Guard::None) return Forbidden(guard);
+  Change change;
+  const WriteLock lock(file_);
+  if (lock.error) {
+    change.result = Change::Result::Failed;
+    change.error = lock.error;
+    return change;
+  }
+  if (!CatchUp(change)) return change;
+  if (change.reloaded) {
+    if (const Guard guard = AdditionGuard(); guard != Guard::None) {
+      change.result = Change::Result::Refused;
+      change.guard = guard;
+      return change;
+    }
+    if (auto taken = ListedIgnoringCase(name)) {
+      change.result = Change::Result::NameTaken;
+      change.taken = std::move(*taken);
+      return change;
+    }
+  }
+  Commit(text_ + ComposeEntry(name, od, id, h, ae, le), change);
+  return change;
 }
 
 bool CoreDatabase::CutEntry(std::string_view name) {
-  bool cut = false;
-  ForEachListed(text_, [&](std::size_t open, std::size_t close) {
-    if (close == std::string::npos || std::string_view(text_).substr(open + 1, close - open - 1) != name) return true;
-    const std::size_t end = text_.find('[', close);
-    text_.erase(open, end == std::string::npos ? std::string::npos : end - open);
-    cut = true;
-    return false;
-  });
-  return cut;
+  return CutListed(text_, name);
 }
 
-std::optional<WriteError> CoreDatabase::RemoveEntry(std::string_view name) {
-  if (auto refused = Refused(RemovalGuard())) return refused;
-  if (!CutEntry(name)) return std::nullopt;
-  return Save();
-}
-
-std::optional<WriteError> CoreDatabase::Save() {
-  if (auto refused = Refused(RemovalGuard())) return refused;
-  // A file that was missing at load is created, never put in place of one
-  // that has appeared since.
-  const bool createOnly = fileState_ == FileState::Absent;
-  auto error = WriteWholeFile(file_, text_, createOnly);
-  if (!error) fileState_ = FileState::Whole;
-  return error;
+CoreDatabase::Change CoreDatabase::RemoveEntry(std::string_view name) {
+  if (const Guard guard = RemovalGuard(); guard != Guard::None) return Forbidden(guard);
+  Change change;
+  std::string text = text_;
+  if (!CutListed(text, name)) {
+    change.result = Change::Result::NotListed;
+    return change;
+  }
+  const WriteLock lock(file_);
+  if (lock.error) {
+    change.result = Change::Result::Failed;
+    change.error = lock.error;
+    return change;
+  }
+  if (!CatchUp(change)) return change;
+  if (change.reloaded) {
+    if (const Guard guard = RemovalGuard(); guard != Guard::None) {
+      change.result = Change::Result::Refused;
+      change.guard = guard;
+      return change;
+    }
+    text = text_;
+    if (!CutListed(text, name)) {
+      change.result = Change::Result::Gone;
+      return change;
+    }
+  }
+  Commit(std::move(text), change);
+  return change;
 }
 
 }  // namespace velmora

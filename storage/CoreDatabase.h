@@ -111,13 +111,41 @@ class CoreDatabase {
   static std::string ComposeEntry(std::string_view name, std::string_view od, std::string_view id, std::string_view h,
                                   std::string_view ae, std::string_view le);
 
+  // The name the listing lists first that equals `name` ignoring case, as
+  // the window finds its cores; nullopt when none does.
+  std::optional<std::string> ListedIgnoringCase(std::string_view name) const;
+
+  // What became of an addition or a removal. Each of them holds a lock on
+  // "<file>.lock" beside the file (beside the file a symbolic link leads to)
+  // while it reads the file back and rewrites it, so that two databases on
+  // one file take turns. When the file has changed since it was last read or
+  // written here (another program's addition, an edit in a text editor), the
+  // text becomes the file's new content first, and the change is made to
+  // that. Whatever the result, the text is what the file holds, unless the
+  // file could not be read back.
+  struct Change {
+    enum class Result {
+      Saved,      // the file holds the change
+      NotListed,  // removal: the text lists no such entry, and nothing is read or written
+      Refused,    // `guard` forbids the change; nothing is written
+      NameTaken,  // addition: the changed file lists the name, ignoring case, as `taken`
+      Gone,       // removal: the changed file lists the entry no more
+      Failed,     // the file could not be locked, read back or written: `error` says why
+    };
+    Result result = Result::Saved;
+    bool reloaded = false;  // the file had changed: the text is its new content
+    Guard guard = Guard::None;
+    std::string taken;
+    std::optional<WriteError> error;
+  };
+
   // Appends ComposeEntry(...) to the text, right after its last byte, and
-  // saves. The text keeps the change when saving fails. An entry that
-  // CheckEntry refuses is a caller's error: AddEntry then throws
-  // std::invalid_argument and changes neither the text nor the file. When
-  // AdditionGuard forbids the change, nothing changes and the error says why.
-  std::optional<WriteError> AddEntry(std::string_view name, std::string_view od, std::string_view id,
-                                     std::string_view h, std::string_view ae, std::string_view le);
+  // saves. When saving fails, the text is as it was. An entry that CheckEntry
+  // refuses is a caller's error: AddEntry then throws std::invalid_argument
+  // and changes neither the text nor the file. A file that was missing is
+  // created, never put in place of one that appears meanwhile.
+  Change AddEntry(std::string_view name, std::string_view od, std::string_view id, std::string_view h,
+                  std::string_view ae, std::string_view le);
 
   // Cuts the entry the listing lists first under `name`, from its "[" up to
   // the next "[" after its "]" or the end of the text, in memory only. A
@@ -125,29 +153,42 @@ class CoreDatabase {
   // False when no such entry is listed.
   bool CutEntry(std::string_view name);
 
-  // CutEntry and save. Nothing happens (and nullopt) when the name is not
-  // found. The text keeps the change when saving fails. When RemovalGuard
-  // forbids the change, nothing changes and the error says why.
-  std::optional<WriteError> RemoveEntry(std::string_view name);
-
-  // Writes the whole text, unless RemovalGuard forbids it.
-  std::optional<WriteError> Save();
+  // CutEntry and save. When saving fails, the text is as it was.
+  Change RemoveEntry(std::string_view name);
 
   const std::string& Text() const { return text_; }
-  // The text stands for the file from now on: saving replaces the file.
+  // The text stands for the file from now on: the next change replaces the
+  // file, whatever it holds.
   void SetText(std::string text) {
     text_ = std::move(text);
     fileState_ = FileState::Whole;
+    known_.reset();
   }
   const std::filesystem::path& File() const { return file_; }
 
  private:
   enum class FileState { Absent, Whole, ReadOnly, NotLoaded };
-  std::optional<WriteError> Refused(Guard guard) const;
+  // What the file held when it was last read or written here.
+  struct FileMark {
+    bool exists = false;
+    std::size_t size = 0;
+    std::size_t hash = 0;
+    bool operator==(const FileMark&) const = default;
+  };
+  static FileMark MarkOf(std::string_view bytes);
+
+  static Change Forbidden(Guard guard);
+  // Under the lock: the text becomes the file's content when the file has
+  // changed since `known_`. False, with the error in `change`, when the file
+  // is there but cannot be read back.
+  bool CatchUp(Change& change);
+  // Writes `text` as the whole file and, when that succeeds, keeps it as the text.
+  void Commit(std::string text, Change& change);
 
   std::filesystem::path file_;
   std::string text_;
-  FileState fileState_ = FileState::Absent;  // never loaded: a save may create the file, not replace it
+  FileState fileState_ = FileState::Absent;     // never loaded: a save may create the file, not replace it
+  std::optional<FileMark> known_ = FileMark{};  // none after SetText: the text stands for the file
 };
 
 }  // namespace velmora
