@@ -100,8 +100,8 @@ class CoreDatabase {
   //   file), and a rewrite would replace it by what the window lists;
   // - OpenBracket, for additions only: the text ends in a "[" that no "]"
   //   closes, and the new entry would merge with it into one name.
-  // A database whose file was missing may create it, but not replace one that
-  // has appeared since.
+  // A database whose file was missing may create it; one that has appeared
+  // since is read first, as a changed file is (see Change).
   enum class Guard { None, ReadOnly, NotLoaded, OpenBracket };
   Guard AdditionGuard() const;
   Guard RemovalGuard() const;
@@ -121,8 +121,9 @@ class CoreDatabase {
   // one file take turns. When the file has changed since it was last read or
   // written here (another program's addition, an edit in a text editor), the
   // text becomes the file's new content first, and the change is made to
-  // that. Whatever the result, the text is what the file holds, unless the
-  // file could not be read back.
+  // that; a file removed meanwhile counts as empty, and is made anew. Once
+  // the file was read back, the text is what it holds, whatever the result.
+  // After SetText, the text stands for the file and it is not read back.
   struct Change {
     enum class Result {
       Saved,      // the file holds the change
@@ -140,7 +141,7 @@ class CoreDatabase {
   };
 
   // Appends ComposeEntry(...) to the text, right after its last byte, and
-  // saves. When saving fails, the text is as it was. An entry that CheckEntry
+  // saves. When saving fails, the text lacks the entry. An entry that CheckEntry
   // refuses is a caller's error: AddEntry then throws std::invalid_argument
   // and changes neither the text nor the file. A file that was missing is
   // created, never put in place of one that appears meanwhile.
@@ -153,7 +154,7 @@ class CoreDatabase {
   // False when no such entry is listed.
   bool CutEntry(std::string_view name);
 
-  // CutEntry and save. When saving fails, the text is as it was.
+  // CutEntry and save. When saving fails, the text keeps the entry.
   Change RemoveEntry(std::string_view name);
 
   const std::string& Text() const { return text_; }
