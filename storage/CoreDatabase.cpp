@@ -211,24 +211,54 @@ CoreDatabase::Index::Index(const CoreDatabase& db) : text_(db.text_) {
   // GetKeyValue takes the first "[name]" of the text. Each "[" of the text
   // either opens a listed entry or stands inside a listed name, so the first
   // "[name]" is the first listed entry of that name, or a "[" inside an
-  // earlier name whose remaining bytes are that name. Every such "[" is
-  // keyed, each in constant time, the entries in text order, so that the
-  // first "[" of each key stays.
-  starts_.reserve(static_cast<std::size_t>(std::count(text_.begin(), text_.end(), '[')));
+  // earlier name whose remaining bytes are that name. Within one name, only
+  // its last "[" is followed by a text without "[": those texts, one per
+  // name, are all that plain names need. The other "[" are kept, for the rare
+  // lookup of a name that holds "[", each hashed in constant time on one
+  // pass from the name's end.
+  brackets_.reserve(static_cast<std::size_t>(std::ranges::count(text_, '[')));  // pages untouched unless used
   ForEachListed(text_, [&](std::size_t open, std::size_t close) {
     if (close == std::string_view::npos) return false;
+    const std::size_t first = brackets_.size();
+    std::optional<Bracket> last;
     std::uint64_t hash = 0;
     for (std::size_t at = close; at-- > open;) {
-      if (text_[at] == '[') starts_.emplace(Key{hash, close - at - 1}, at);
+      if (text_[at] == '[') {
+        if (!last)
+          last = Bracket{at, hash};
+        else {
+          if (brackets_.size() == first) brackets_.push_back(*last);
+          brackets_.push_back({at, hash});
+        }
+      }
       hash = HashStep(hash, text_[at]);
     }
+    plain_.emplace(Key{last->hash, close - last->at - 1}, last->at);
+    if (brackets_.size() > first) bracketed_.push_back({close, first, brackets_.size() - first});
     return true;
   });
 }
 
+const CoreDatabase::Index::Starts& CoreDatabase::Index::StartsOf(std::size_t brackets) const {
+  if (brackets == 0) return plain_;
+  const std::lock_guard lock(mutex_);
+  const auto [it, made] = byBrackets_.try_emplace(brackets);
+  if (made) {
+    // In text order, so that the first "[" of each key stays. Each name
+    // gives at most one; all of them together are no more than its "[".
+    for (const BracketedName& name : bracketed_) {
+      if (name.count <= brackets) continue;
+      const Bracket& b = brackets_[name.first + brackets];
+      it->second.emplace(Key{b.hash, name.close - b.at - 1}, b.at);
+    }
+  }
+  return it->second;  // never removed, and a map's elements stay where they are
+}
+
 std::string CoreDatabase::Index::Value(std::string_view name, std::string_view key) const {
-  const auto found = starts_.find(KeyOf(name));
-  if (found == starts_.end()) return {};  // no "[name]" anywhere: its key would be there
+  const Starts& starts = StartsOf(static_cast<std::size_t>(std::ranges::count(name, '[')));
+  const auto found = starts.find(KeyOf(name));
+  if (found == starts.end()) return {};  // no "[name]" anywhere: its key would be there
   const std::string_view from = text_.substr(found->second);
   // Two texts with one key are next to impossible; the plain lookup then
   // answers instead.

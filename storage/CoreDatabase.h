@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -62,7 +63,8 @@ class CoreDatabase {
   // Value and ReadRing for many names, without a scan of the whole text for
   // each of them: where each name's entry begins is found in one pass. Gives
   // exactly what the database's own Value and ReadRing give; holds on to the
-  // database's text, which must stay unchanged while it is used.
+  // database's text, which must stay unchanged while it is used. Lookups may
+  // run on several threads at once.
   class Index {
    public:
     explicit Index(const CoreDatabase& db);
@@ -70,8 +72,7 @@ class CoreDatabase {
     void ReadRing(std::string_view name, ControlTexts& texts, CoreGeometry& ring) const;
 
    private:
-    // A text by a hash of its bytes and its length: the keys of all the texts
-    // that follow a "[" inside one name take one pass over the name.
+    // A text by a hash of its bytes and its length.
     struct Key {
       std::uint64_t hash;
       std::size_t size;
@@ -80,10 +81,29 @@ class CoreDatabase {
     struct KeyHash {
       std::size_t operator()(const Key& key) const { return static_cast<std::size_t>(key.hash ^ key.size); }
     };
+    using Starts = std::unordered_map<Key, std::size_t, KeyHash>;  // the first "[" of each key
     static Key KeyOf(std::string_view name);
+    // Where the texts holding `brackets` "[" begin, made when first asked for.
+    const Starts& StartsOf(std::size_t brackets) const;
 
+    // A "[" inside a listed name, or the one that opens it, and the hash of
+    // the bytes after it up to the name's "]".
+    struct Bracket {
+      std::size_t at;
+      std::uint64_t hash;
+    };
+    // A listed name that holds "[": its "]", and its "[" in `brackets_`
+    // from `first` on, its last one first, so that the k-th of them is
+    // followed by a text holding k "[".
+    struct BracketedName {
+      std::size_t close, first, count;
+    };
     std::string_view text_;
-    std::unordered_map<Key, std::size_t, KeyHash> starts_;  // the first "[name]" of each key
+    Starts plain_;  // the texts without "[", which are all a lookup of a plain name needs
+    std::vector<Bracket> brackets_;
+    std::vector<BracketedName> bracketed_;
+    mutable std::mutex mutex_;
+    mutable std::unordered_map<std::size_t, Starts> byBrackets_;
   };
 
   // Why AddEntry refuses a name or value (it would break the file's structure):
