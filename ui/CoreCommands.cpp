@@ -11,7 +11,6 @@
 
 #include "Files.h"
 #include "MessageBoxes.h"
-#include "TextCompare.h"
 #include "VelmoraDlg.h"
 #include "WindowIds.h"
 
