@@ -1,5 +1,5 @@
-// The core database in memory: listing, lookup of every listed name, removal
-// of each of them, and an appended entry.
+// The core database in memory: listing, lookup of every listed name (plain
+// and through the index), removal of each of them, and an appended entry.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstdint>
@@ -56,10 +56,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   db.SetText(input.ConsumeRemainingBytesAsString());
 
   const auto names = db.EntryNames();
+  const CoreDatabase::Index index(db);
   for (std::size_t i = 0; i < names.size() && i < kMaxNames; ++i) {
+    // A name's tail after a "[" in it is looked up too: its first "[tail]"
+    // may stand inside that name.
+    const std::string tail = names[i].substr(names[i].rfind('[') + 1);
     for (const char* key : kKeys) {
       const std::string value = db.Value(names[i], key);
       FUZZ_CHECK(value == AsStored(value));
+      FUZZ_CHECK(index.Value(names[i], key) == value);
+      FUZZ_CHECK(index.Value(tail, key) == db.Value(tail, key));
     }
     CheckRemoval(db, names[i]);
   }

@@ -1,7 +1,8 @@
 // The core database on damaged text, through its file: whatever the text
 // holds (NUL bytes, brackets in values or names, a "[" that nothing closes),
 // the listing covers every entry of the loaded file, and additions and
-// removals rewrite it without losing any entry the listing saw.
+// removals rewrite it without losing any entry the listing saw, nor any that
+// another program added to the file in between.
 #include <fuzzer/FuzzedDataProvider.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,11 +15,13 @@
 #include "CoreDatabase.h"
 #include "FileStore.h"
 #include "FuzzCheck.h"
+#include "TextCompare.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using velmora::CoreDatabase;
+using Result = CoreDatabase::Change::Result;
 
 // One folder for the whole run, on a memory file system where there is one:
 // every input writes the file a few times.
@@ -119,33 +122,68 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const bool open = !listing.entries.empty() && !listing.entries.back().closed;
   FUZZ_CHECK((db.AdditionGuard() == CoreDatabase::Guard::OpenBracket) == (open && !readOnly));
 
+  // Whether another program has written the file since the database last
+  // read or wrote it: its next change must take that in.
+  bool changedOutside = false;
   for (const std::uint8_t choice : choices) {
     const std::string before = db.Text();
     if (readOnly) {
-      FUZZ_CHECK(db.AddEntry(name, "1", "2", "3", "4", "5").has_value());
-      if (!listing.entries.empty()) FUZZ_CHECK(db.RemoveEntry(listing.entries.front().name).has_value());
+      FUZZ_CHECK(db.AddEntry(name, "1", "2", "3", "4", "5").result == Result::Refused);
+      if (!listing.entries.empty()) FUZZ_CHECK(db.RemoveEntry(listing.entries.front().name).result == Result::Refused);
       FUZZ_CHECK(db.Text() == before && FileBytes(file) == text);
       break;
     }
-    if (choice % 2 == 0 || listing.entries.empty()) {
-      const bool guarded = db.AdditionGuard() == CoreDatabase::Guard::OpenBracket;
+    if (choice % 4 == 3) {  // another program appends an entry of its own
+      const std::string now = FileBytes(file) + CoreDatabase::ComposeEntry("Other", "7", "2", "3", "4", "5");
+      FUZZ_CHECK(!velmora::WriteWholeFile(file, now).has_value());
+      listing = List(now);
+      changedOutside = true;
+      continue;
+    }
+    const std::string fileBefore = FileBytes(file);
+    if (choice % 2 == 0 || List(before).entries.empty()) {
+      const auto endsOpen = [](const Listing& l) { return !l.entries.empty() && !l.entries.back().closed; };
       const auto added = db.AddEntry(name, "1,5", "2", "3", "4", "5");
-      if (guarded) {
-        FUZZ_CHECK(added.has_value() && db.Text() == before && FileBytes(file) == before);
+      if (endsOpen(List(before))) {  // refused before the file is looked at
+        FUZZ_CHECK(added.result == Result::Refused && !added.reloaded && db.Text() == before);
+        FUZZ_CHECK(FileBytes(file) == fileBefore);
         continue;
       }
-      FUZZ_CHECK(!added.has_value());
+      const bool guarded = endsOpen(listing);
+      bool taken = false;
+      for (const auto& e : listing.entries) taken = taken || velmora::CompareIgnoringCase(e.name, name) == 0;
+      FUZZ_CHECK(added.reloaded == changedOutside);
+      changedOutside = false;
+      if (guarded || (added.reloaded && taken)) {
+        FUZZ_CHECK(added.result == (guarded ? Result::Refused : Result::NameTaken));
+        FUZZ_CHECK(db.Text() == fileBefore && FileBytes(file) == fileBefore);
+        continue;
+      }
+      FUZZ_CHECK(added.result == Result::Saved);
       listing.entries.push_back({name, CoreDatabase::ComposeEntry(name, "1,5", "2", "3", "4", "5"), true});
     } else {
-      // The first listed entry of a listed name goes, and nothing else.
-      const std::string removed = listing.entries[choice / 2 % listing.entries.size()].name;
-      std::size_t at = 0;
-      while (at < listing.entries.size() && !(listing.entries[at].closed && listing.entries[at].name == removed)) ++at;
-      FUZZ_CHECK(!db.RemoveEntry(removed).has_value());
-      if (at == listing.entries.size()) {  // only the unclosed "[" lists it: no entry to cut
-        FUZZ_CHECK(db.Text() == before);
+      // The first listed entry of a name the database lists goes, and nothing
+      // else; one that only the unclosed "[" lists is no entry to cut.
+      const Listing own = List(before);
+      const std::string removed = own.entries[choice / 4 % own.entries.size()].name;
+      const auto first = [&](const Listing& l) {
+        std::size_t at = 0;
+        while (at < l.entries.size() && !(l.entries[at].closed && l.entries[at].name == removed)) ++at;
+        return at;
+      };
+      const auto change = db.RemoveEntry(removed);
+      if (first(own) == own.entries.size()) {
+        FUZZ_CHECK(change.result == Result::NotListed && !change.reloaded && db.Text() == before);
         continue;
       }
+      FUZZ_CHECK(change.reloaded == changedOutside);
+      changedOutside = false;
+      const std::size_t at = first(listing);
+      if (at == listing.entries.size()) {
+        FUZZ_CHECK(change.result == Result::Gone && db.Text() == fileBefore && FileBytes(file) == fileBefore);
+        continue;
+      }
+      FUZZ_CHECK(change.result == Result::Saved);
       listing.entries.erase(listing.entries.begin() + static_cast<std::ptrdiff_t>(at));
     }
     CheckRewritten(db, listing);

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QStandardItemModel>
 
 #include "GroupFrame.h"
 #include "QtText.h"
@@ -152,6 +153,28 @@ void ComboAdapter::Insert(int index, std::string_view cp1251) {
   if (combo_->isEditable()) combo_->setEditText(edit);
 }
 
+void ComboAdapter::InsertAll(int index, std::span<const std::string> cp1251) {
+  auto* model = qobject_cast<QStandardItemModel*>(combo_->model());
+  if (model == nullptr) {
+    for (const std::string& text : cp1251) Insert(index++, text);
+    return;
+  }
+  const int selected = combo_->currentIndex();
+  const QString edit = combo_->currentText();
+  // The items the combo's own insertion makes, all in one insertion of rows.
+  QList<QStandardItem*> items;
+  items.reserve(static_cast<qsizetype>(cp1251.size()));
+  for (const std::string& text : cp1251) {
+    auto* item = new QStandardItem(ToQString(text));
+    item->setData(Bytes(text), kItemBytes);
+    items.append(item);
+  }
+  model->invisibleRootItem()->insertRows(index, items);
+  const int added = static_cast<int>(cp1251.size());
+  combo_->setCurrentIndex(selected < 0 ? -1 : (selected >= index ? selected + added : selected));
+  if (combo_->isEditable()) combo_->setEditText(edit);
+}
+
 void ComboAdapter::Clear() {
   combo_->clear();
   if (combo_->isEditable()) combo_->setEditText({});
@@ -187,6 +210,10 @@ void ListAdapter::Insert(int index, std::string_view cp1251) {
   auto* item = new QListWidgetItem(ToQString(cp1251));
   item->setData(kItemBytes, Bytes(cp1251));
   list_->insertItem(index, item);
+}
+
+void ListAdapter::InsertAll(int index, std::span<const std::string> cp1251) {
+  for (const std::string& text : cp1251) Insert(index++, text);
 }
 
 void ListAdapter::Clear() {

@@ -4,6 +4,7 @@
 // kind, holding it typed from the moment it is made, so nothing is cast. An
 // operation a kind does not have does nothing (and reads as empty, 0 or -1).
 
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -43,6 +44,9 @@ class ControlAdapter {
   virtual std::string ItemText(int) const { return {}; }
   // Inserts at `index`; the selection stays on the item it was on.
   virtual void Insert(int, std::string_view) {}
+  // Inserts them all at `index`, in their order, as one change of the list:
+  // a long list filled item by item moves its items once per insertion.
+  virtual void InsertAll(int, std::span<const std::string>) {}
   virtual void Clear() {}
   virtual int Selection() const { return -1; }
   // -1 selects nothing.
@@ -144,6 +148,7 @@ class ComboAdapter final : public ControlAdapter {
   int Count() const override;
   std::string ItemText(int index) const override;
   void Insert(int index, std::string_view cp1251) override;
+  void InsertAll(int index, std::span<const std::string> cp1251) override;
   void Clear() override;
   int Selection() const override;
   void Select(int index) override;
@@ -161,6 +166,7 @@ class ListAdapter final : public ControlAdapter {
   int Count() const override;
   std::string ItemText(int index) const override;
   void Insert(int index, std::string_view cp1251) override;
+  void InsertAll(int index, std::span<const std::string> cp1251) override;
   void Clear() override;
   // The focused row counts only when it is selected.
   int Selection() const override;

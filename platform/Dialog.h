@@ -93,6 +93,9 @@ class Dialog : public QDialog {
   // items that equal or precede it ignoring case.
   void ResetContent(int id);
   int AddItem(int id, std::string_view cp1251);
+  // AddItem for each of them in turn, into an empty list in one change of
+  // the list (sorted once, where the list is sorted): a long list stays quick.
+  void AddItems(int id, std::vector<std::string> cp1251);
   int ItemCount(int id) const;
   std::string ItemText(int id, int index) const;
   // The first item beginning with `prefix` ignoring case, -1 when none does.

@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QWidget>
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 
@@ -110,6 +111,23 @@ int Dialog::AddItem(int id, std::string_view cp1251) {
   control.Insert(index, cp1251);
   --quiet_;
   return index;
+}
+
+void Dialog::AddItems(int id, std::vector<std::string> cp1251) {
+  ControlAdapter& control = Adapter(id);
+  const ControlTemplate* c = template_.Find(id);
+  const bool sorted = c != nullptr && c->Has(style::kSorted);
+  if (sorted && control.Count() > 0) {
+    for (const std::string& item : cp1251) AddItem(id, item);
+    return;
+  }
+  // Stable: each item after those that equal or precede it, as AddItem places it.
+  if (sorted)
+    std::ranges::stable_sort(cp1251,
+                             [](const std::string& a, const std::string& b) { return CompareIgnoringCase(a, b) < 0; });
+  ++quiet_;
+  control.InsertAll(control.Count(), cp1251);
+  --quiet_;
 }
 
 int Dialog::ItemCount(int id) const {

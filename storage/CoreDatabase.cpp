@@ -1,14 +1,21 @@
 #include "CoreDatabase.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <functional>
 #include <stdexcept>
+#include <system_error>
+#include <thread>
 
 #include "KeyValue.h"
 #include "NumberText.h"
+#include "TextCompare.h"
 
 namespace velmora {
 namespace {
@@ -44,6 +51,65 @@ void ForEachListed(std::string_view text, Visit visit) {
   }
 }
 
+// Cuts the entry the listing lists first under `name`; false when none is listed.
+bool CutListed(std::string& text, std::string_view name) {
+  bool cut = false;
+  ForEachListed(text, [&](std::size_t open, std::size_t close) {
+    if (close == std::string::npos || std::string_view(text).substr(open + 1, close - open - 1) != name) return true;
+    const std::size_t end = text.find('[', close);
+    text.erase(open, end == std::string::npos ? std::string::npos : end - open);
+    cut = true;
+    return false;
+  });
+  return cut;
+}
+
+// An exclusive advisory lock on "<file>.lock", held while it lives. The lock
+// file stands beside the file that is replaced, where every program writing
+// that file looks for it, and stays there: removing it would let a third
+// writer lock a new lock file while the second still holds the old one. The
+// file itself is no place for the lock, as each rewrite puts a new file in
+// its place.
+class WriteLock {
+ public:
+  explicit WriteLock(const std::filesystem::path& file) {
+    std::error_code ec;
+    std::filesystem::path lock = std::filesystem::weakly_canonical(file, ec);
+    if (ec) lock = file;
+    lock += ".lock";
+    fd_ = ::open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0644);
+    // One that another user made, readable only, locks as well.
+    if (fd_ < 0 && errno == EACCES) fd_ = ::open(lock.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd_ < 0) {
+      error = WriteError{file, std::system_category().message(errno)};
+      return;
+    }
+    // Another window holds it for as long as its rewrite takes; one that
+    // holds it for much longer has stopped, and the change is not made.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+      const int failure = errno;
+      if (failure == EINTR) continue;
+      if (failure != EWOULDBLOCK || std::chrono::steady_clock::now() > deadline) {
+        error = WriteError{file, failure == EWOULDBLOCK ? "файл занят другой программой, которая не освобождает его"
+                                                        : std::system_category().message(failure)};
+        return;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+  }
+  ~WriteLock() {
+    if (fd_ >= 0) ::close(fd_);  // closing releases the lock
+  }
+  WriteLock(const WriteLock&) = delete;
+  WriteLock& operator=(const WriteLock&) = delete;
+
+  std::optional<WriteError> error;  // why the lock is not held
+
+ private:
+  int fd_ = -1;
+};
+
 // Shared by the database and its index, which differ only in where the
 // lookup of a name starts.
 template <class Lookup>
@@ -74,6 +140,7 @@ CoreDatabase::LoadResult CoreDatabase::Load() {
     switch (error.kind) {
       case ReadError::Kind::Missing:
         fileState_ = FileState::Absent;
+        known_ = FileMark{};
         return {LoadStatus::Missing, error.reason};
       case ReadError::Kind::NotRegular:
         fileState_ = FileState::NotLoaded;
@@ -98,6 +165,7 @@ bool CoreDatabase::Read(ReadError* error) {
   // Whole, NUL bytes included: entries after a NUL are listed and kept.
   text_ = std::move(*bytes);
   fileState_ = FileState::ReadOnly;
+  known_ = MarkOf(text_);
   return true;
 }
 
@@ -118,24 +186,87 @@ std::string CoreDatabase::Value(std::string_view name, std::string_view key) con
   return GetKeyValue(text_, name, key, SectionEnd::AnyBracket);
 }
 
+namespace {
+
+// Texts are keyed by a polynomial hash modulo the prime 2^61 - 1, taken from
+// the last byte to the first, so that the hashes of all the tails of a name
+// come in one pass from its end.
+constexpr std::uint64_t kHashPrime = (std::uint64_t{1} << 61) - 1;
+constexpr std::uint64_t kHashBase = 1'000'003;
+
+std::uint64_t HashStep(std::uint64_t hash, char byte) {
+  __extension__ using Wide = unsigned __int128;
+  const Wide product = static_cast<Wide>(hash) * kHashBase + static_cast<unsigned char>(byte) + 1;
+  std::uint64_t folded = static_cast<std::uint64_t>(product & kHashPrime) + static_cast<std::uint64_t>(product >> 61);
+  while (folded >= kHashPrime) folded -= kHashPrime;
+  return folded;
+}
+
+}  // namespace
+
+CoreDatabase::Index::Key CoreDatabase::Index::KeyOf(std::string_view name) {
+  std::uint64_t hash = 0;
+  for (auto it = name.rbegin(); it != name.rend(); ++it) hash = HashStep(hash, *it);
+  return {hash, name.size()};
+}
+
 CoreDatabase::Index::Index(const CoreDatabase& db) : text_(db.text_) {
   // GetKeyValue takes the first "[name]" of the text. Each "[" of the text
   // either opens a listed entry or stands inside a listed name, so the first
   // "[name]" is the first listed entry of that name, or a "[" inside an
-  // earlier name whose remaining bytes are that name.
-  starts_.reserve(static_cast<std::size_t>(std::count(text_.begin(), text_.end(), '[')));
+  // earlier name whose remaining bytes are that name. Within one name, only
+  // its last "[" is followed by a text without "[": those texts, one per
+  // name, are all that plain names need. The other "[" are kept, for the rare
+  // lookup of a name that holds "[", each hashed in constant time on one
+  // pass from the name's end.
+  brackets_.reserve(static_cast<std::size_t>(std::ranges::count(text_, '[')));  // pages untouched unless used
   ForEachListed(text_, [&](std::size_t open, std::size_t close) {
     if (close == std::string_view::npos) return false;
-    for (std::size_t at = open; at < close; at = text_.find('[', at + 1))
-      starts_.emplace(text_.substr(at + 1, close - at - 1), at);
+    const std::size_t first = brackets_.size();
+    std::optional<Bracket> last;
+    std::uint64_t hash = 0;
+    for (std::size_t at = close; at-- > open;) {
+      if (text_[at] == '[') {
+        if (!last)
+          last = Bracket{at, hash};
+        else {
+          if (brackets_.size() == first) brackets_.push_back(*last);
+          brackets_.push_back({at, hash});
+        }
+      }
+      hash = HashStep(hash, text_[at]);
+    }
+    plain_.emplace(Key{last->hash, close - last->at - 1}, last->at);
+    if (brackets_.size() > first) bracketed_.push_back({close, first, brackets_.size() - first});
     return true;
   });
 }
 
+const CoreDatabase::Index::Starts& CoreDatabase::Index::StartsOf(std::size_t brackets) const {
+  if (brackets == 0) return plain_;
+  const std::lock_guard lock(mutex_);
+  const auto [it, made] = byBrackets_.try_emplace(brackets);
+  if (made) {
+    // In text order, so that the first "[" of each key stays. Each name
+    // gives at most one; all of them together are no more than its "[".
+    for (const BracketedName& name : bracketed_) {
+      if (name.count <= brackets) continue;
+      const Bracket& b = brackets_[name.first + brackets];
+      it->second.emplace(Key{b.hash, name.close - b.at - 1}, b.at);
+    }
+  }
+  return it->second;  // never removed, and a map's elements stay where they are
+}
+
 std::string CoreDatabase::Index::Value(std::string_view name, std::string_view key) const {
-  const auto found = starts_.find(name);
-  if (found == starts_.end()) return {};
-  return GetKeyValue(text_.substr(found->second), name, key, SectionEnd::AnyBracket);
+  const Starts& starts = StartsOf(static_cast<std::size_t>(std::ranges::count(name, '[')));
+  const auto found = starts.find(KeyOf(name));
+  if (found == starts.end()) return {};  // no "[name]" anywhere: its key would be there
+  const std::string_view from = text_.substr(found->second);
+  // Two texts with one key are next to impossible; the plain lookup then
+  // answers instead.
+  if (from.substr(1, name.size()) != name) return GetKeyValue(text_, name, key, SectionEnd::AnyBracket);
+  return GetKeyValue(from, name, key, SectionEnd::AnyBracket);
 }
 
 void CoreDatabase::Index::ReadRing(std::string_view name, ControlTexts& texts, CoreGeometry& ring) const {
@@ -187,55 +318,130 @@ CoreDatabase::Guard CoreDatabase::AdditionGuard() const {
   return Guard::None;
 }
 
-std::optional<WriteError> CoreDatabase::Refused(Guard guard) const {
-  switch (guard) {
-    case Guard::ReadOnly:
-      return WriteError{file_, "файл доступен только для чтения"};
-    case Guard::NotLoaded:
-      return WriteError{file_, "файл не был прочитан, и запись заменила бы его содержимое"};
-    case Guard::OpenBracket:
-      return WriteError{file_, "в конце текста стоит \"[\" без \"]\", с которой слилась бы новая запись"};
-    case Guard::None:
-      break;
-  }
-  return std::nullopt;
+CoreDatabase::Change CoreDatabase::Forbidden(Guard guard) {
+  Change change;
+  change.result = Change::Result::Refused;
+  change.guard = guard;
+  return change;
 }
 
-std::optional<WriteError> CoreDatabase::AddEntry(std::string_view name, std::string_view od, std::string_view id,
-                                                 std::string_view h, std::string_view ae, std::string_view le) {
+std::optional<std::string> CoreDatabase::ListedIgnoringCase(std::string_view name) const {
+  std::optional<std::string> found;
+  ForEachListed(text_, [&](std::size_t open, std::size_t close) {
+    const std::string_view listed =
+        close == std::string::npos ? std::string_view() : std::string_view(text_).substr(open + 1, close - open - 1);
+    if (CompareIgnoringCase(listed, name) == 0) found = std::string(listed);
+    return !found;
+  });
+  return found;
+}
+
+CoreDatabase::FileMark CoreDatabase::MarkOf(std::string_view bytes) {
+  return {true, bytes.size(), std::hash<std::string_view>{}(bytes)};
+}
+
+bool CoreDatabase::CatchUp(Change& change) {
+  if (!known_) return true;  // the text stands for the file
+  ReadError error{};
+  std::optional<std::string> bytes = ReadWholeFile(file_, &error);
+  if (!bytes && error.kind != ReadError::Kind::Missing) {
+    change.result = Change::Result::Failed;
+    change.error = WriteError{file_, error.kind == ReadError::Kind::NotRegular
+                                         ? "на его месте теперь папка, устройство или канал"
+                                         : "его не удалось прочитать снова перед записью: " + error.reason};
+    return false;
+  }
+  const FileMark now = bytes ? MarkOf(*bytes) : FileMark{};
+  if (now == *known_) return true;
+  change.reloaded = true;
+  known_ = now;
+  if (bytes) {
+    text_ = std::move(*bytes);
+    fileState_ = IsWritableFile(file_) ? FileState::Whole : FileState::ReadOnly;
+  } else {
+    text_.clear();  // removed meanwhile: what is written now creates it again
+    fileState_ = FileState::Absent;
+  }
+  return true;
+}
+
+void CoreDatabase::Commit(std::string text, Change& change) {
+  // A file that was missing is created, never put in place of one that has
+  // appeared since.
+  const bool createOnly = fileState_ == FileState::Absent;
+  if (auto error = WriteWholeFile(file_, text, createOnly)) {
+    change.result = Change::Result::Failed;
+    change.error = std::move(error);
+    return;
+  }
+  text_ = std::move(text);
+  fileState_ = FileState::Whole;
+  known_ = MarkOf(text_);
+  change.result = Change::Result::Saved;
+}
+
+CoreDatabase::Change CoreDatabase::AddEntry(std::string_view name, std::string_view od, std::string_view id,
+                                            std::string_view h, std::string_view ae, std::string_view le) {
   if (CheckEntry(name, od, id, h, ae, le) != Refusal::None)
     throw std::invalid_argument("a core entry with brackets or line breaks would break the database");
-  if (auto refused = Refused(AdditionGuard())) return refused;
-  text_ += ComposeEntry(name, od, id, h, ae, le);
-  return Save();
+  if (const Guard guard = AdditionGuard(); guard != Guard::None) return Forbidden(guard);
+  Change change;
+  const WriteLock lock(file_);
+  if (lock.error) {
+    change.result = Change::Result::Failed;
+    change.error = lock.error;
+    return change;
+  }
+  if (!CatchUp(change)) return change;
+  if (change.reloaded) {
+    if (const Guard guard = AdditionGuard(); guard != Guard::None) {
+      change.result = Change::Result::Refused;
+      change.guard = guard;
+      return change;
+    }
+    if (auto taken = ListedIgnoringCase(name)) {
+      change.result = Change::Result::NameTaken;
+      change.taken = std::move(*taken);
+      return change;
+    }
+  }
+  Commit(text_ + ComposeEntry(name, od, id, h, ae, le), change);
+  return change;
 }
 
 bool CoreDatabase::CutEntry(std::string_view name) {
-  bool cut = false;
-  ForEachListed(text_, [&](std::size_t open, std::size_t close) {
-    if (close == std::string::npos || std::string_view(text_).substr(open + 1, close - open - 1) != name) return true;
-    const std::size_t end = text_.find('[', close);
-    text_.erase(open, end == std::string::npos ? std::string::npos : end - open);
-    cut = true;
-    return false;
-  });
-  return cut;
+  return CutListed(text_, name);
 }
 
-std::optional<WriteError> CoreDatabase::RemoveEntry(std::string_view name) {
-  if (auto refused = Refused(RemovalGuard())) return refused;
-  if (!CutEntry(name)) return std::nullopt;
-  return Save();
-}
-
-std::optional<WriteError> CoreDatabase::Save() {
-  if (auto refused = Refused(RemovalGuard())) return refused;
-  // A file that was missing at load is created, never put in place of one
-  // that has appeared since.
-  const bool createOnly = fileState_ == FileState::Absent;
-  auto error = WriteWholeFile(file_, text_, createOnly);
-  if (!error) fileState_ = FileState::Whole;
-  return error;
+CoreDatabase::Change CoreDatabase::RemoveEntry(std::string_view name) {
+  if (const Guard guard = RemovalGuard(); guard != Guard::None) return Forbidden(guard);
+  Change change;
+  std::string text = text_;
+  if (!CutListed(text, name)) {
+    change.result = Change::Result::NotListed;
+    return change;
+  }
+  const WriteLock lock(file_);
+  if (lock.error) {
+    change.result = Change::Result::Failed;
+    change.error = lock.error;
+    return change;
+  }
+  if (!CatchUp(change)) return change;
+  if (change.reloaded) {
+    if (const Guard guard = RemovalGuard(); guard != Guard::None) {
+      change.result = Change::Result::Refused;
+      change.guard = guard;
+      return change;
+    }
+    text = text_;
+    if (!CutListed(text, name)) {
+      change.result = Change::Result::Gone;
+      return change;
+    }
+  }
+  Commit(std::move(text), change);
+  return change;
 }
 
 }  // namespace velmora

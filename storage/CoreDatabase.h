@@ -2,7 +2,9 @@
 // The ring-core database: the whole text of "BaseRingCores.txt", scanned by
 // every operation, never parsed into records.
 
+#include <cstdint>
 #include <filesystem>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -64,7 +66,8 @@ class CoreDatabase {
   // Value and ReadRing for many names, without a scan of the whole text for
   // each of them: where each name's entry begins is found in one pass. Gives
   // exactly what the database's own Value and ReadRing give; holds on to the
-  // database's text, which must stay unchanged while it is used.
+  // database's text, which must stay unchanged while it is used. Lookups may
+  // run on several threads at once.
   class Index {
    public:
     explicit Index(const CoreDatabase& db);
@@ -72,8 +75,38 @@ class CoreDatabase {
     void ReadRing(std::string_view name, ControlTexts& texts, CoreGeometry& ring) const;
 
    private:
+    // A text by a hash of its bytes and its length.
+    struct Key {
+      std::uint64_t hash;
+      std::size_t size;
+      bool operator==(const Key&) const = default;
+    };
+    struct KeyHash {
+      std::size_t operator()(const Key& key) const { return static_cast<std::size_t>(key.hash ^ key.size); }
+    };
+    using Starts = std::unordered_map<Key, std::size_t, KeyHash>;  // the first "[" of each key
+    static Key KeyOf(std::string_view name);
+    // Where the texts holding `brackets` "[" begin, made when first asked for.
+    const Starts& StartsOf(std::size_t brackets) const;
+
+    // A "[" inside a listed name, or the one that opens it, and the hash of
+    // the bytes after it up to the name's "]".
+    struct Bracket {
+      std::size_t at;
+      std::uint64_t hash;
+    };
+    // A listed name that holds "[": its "]", and its "[" in `brackets_`
+    // from `first` on, its last one first, so that the k-th of them is
+    // followed by a text holding k "[".
+    struct BracketedName {
+      std::size_t close, first, count;
+    };
     std::string_view text_;
-    std::unordered_map<std::string_view, std::size_t> starts_;  // the first "[name]" of each name
+    Starts plain_;  // the texts without "[", which are all a lookup of a plain name needs
+    std::vector<Bracket> brackets_;
+    std::vector<BracketedName> bracketed_;
+    mutable std::mutex mutex_;
+    mutable std::unordered_map<std::size_t, Starts> byBrackets_;
   };
 
   // Why AddEntry refuses a name or value (it would break the file's structure):
@@ -90,8 +123,8 @@ class CoreDatabase {
   //   file), and a rewrite would replace it by what the window lists;
   // - OpenBracket, for additions only: the text ends in a "[" that no "]"
   //   closes, and the new entry would merge with it into one name.
-  // A database whose file was missing may create it, but not replace one that
-  // has appeared since.
+  // A database whose file was missing may create it; one that has appeared
+  // since is read first, as a changed file is (see Change).
   enum class Guard { None, ReadOnly, NotLoaded, OpenBracket };
   Guard AdditionGuard() const;
   Guard RemovalGuard() const;
@@ -101,13 +134,42 @@ class CoreDatabase {
   static std::string ComposeEntry(std::string_view name, std::string_view od, std::string_view id, std::string_view h,
                                   std::string_view ae, std::string_view le);
 
+  // The name the listing lists first that equals `name` ignoring case, as
+  // the window finds its cores; nullopt when none does.
+  std::optional<std::string> ListedIgnoringCase(std::string_view name) const;
+
+  // What became of an addition or a removal. Each of them holds a lock on
+  // "<file>.lock" beside the file (beside the file a symbolic link leads to)
+  // while it reads the file back and rewrites it, so that two databases on
+  // one file take turns. When the file has changed since it was last read or
+  // written here (another program's addition, an edit in a text editor), the
+  // text becomes the file's new content first, and the change is made to
+  // that; a file removed meanwhile counts as empty, and is made anew. Once
+  // the file was read back, the text is what it holds, whatever the result.
+  // After SetText, the text stands for the file and it is not read back.
+  struct Change {
+    enum class Result {
+      Saved,      // the file holds the change
+      NotListed,  // removal: the text lists no such entry, and nothing is read or written
+      Refused,    // `guard` forbids the change; nothing is written
+      NameTaken,  // addition: the changed file lists the name, ignoring case, as `taken`
+      Gone,       // removal: the changed file lists the entry no more
+      Failed,     // the file could not be locked, read back or written: `error` says why
+    };
+    Result result = Result::Saved;
+    bool reloaded = false;  // the file had changed: the text is its new content
+    Guard guard = Guard::None;
+    std::string taken;
+    std::optional<WriteError> error;
+  };
+
   // Appends ComposeEntry(...) to the text, right after its last byte, and
-  // saves. The text keeps the change when saving fails. An entry that
-  // CheckEntry refuses is a caller's error: AddEntry then throws
-  // std::invalid_argument and changes neither the text nor the file. When
-  // AdditionGuard forbids the change, nothing changes and the error says why.
-  std::optional<WriteError> AddEntry(std::string_view name, std::string_view od, std::string_view id,
-                                     std::string_view h, std::string_view ae, std::string_view le);
+  // saves. When saving fails, the text lacks the entry. An entry that CheckEntry
+  // refuses is a caller's error: AddEntry then throws std::invalid_argument
+  // and changes neither the text nor the file. A file that was missing is
+  // created, never put in place of one that appears meanwhile.
+  Change AddEntry(std::string_view name, std::string_view od, std::string_view id, std::string_view h,
+                  std::string_view ae, std::string_view le);
 
   // Cuts the entry the listing lists first under `name`, from its "[" up to
   // the next "[" after its "]" or the end of the text, in memory only. A
@@ -115,29 +177,42 @@ class CoreDatabase {
   // False when no such entry is listed.
   bool CutEntry(std::string_view name);
 
-  // CutEntry and save. Nothing happens (and nullopt) when the name is not
-  // found. The text keeps the change when saving fails. When RemovalGuard
-  // forbids the change, nothing changes and the error says why.
-  std::optional<WriteError> RemoveEntry(std::string_view name);
-
-  // Writes the whole text, unless RemovalGuard forbids it.
-  std::optional<WriteError> Save();
+  // CutEntry and save. When saving fails, the text keeps the entry.
+  Change RemoveEntry(std::string_view name);
 
   const std::string& Text() const { return text_; }
-  // The text stands for the file from now on: saving replaces the file.
+  // The text stands for the file from now on: the next change replaces the
+  // file, whatever it holds.
   void SetText(std::string text) {
     text_ = std::move(text);
     fileState_ = FileState::Whole;
+    known_.reset();
   }
   const std::filesystem::path& File() const { return file_; }
 
  private:
   enum class FileState { Absent, Whole, ReadOnly, NotLoaded };
-  std::optional<WriteError> Refused(Guard guard) const;
+  // What the file held when it was last read or written here.
+  struct FileMark {
+    bool exists = false;
+    std::size_t size = 0;
+    std::size_t hash = 0;
+    bool operator==(const FileMark&) const = default;
+  };
+  static FileMark MarkOf(std::string_view bytes);
+
+  static Change Forbidden(Guard guard);
+  // Under the lock: the text becomes the file's content when the file has
+  // changed since `known_`. False, with the error in `change`, when the file
+  // is there but cannot be read back.
+  bool CatchUp(Change& change);
+  // Writes `text` as the whole file and, when that succeeds, keeps it as the text.
+  void Commit(std::string text, Change& change);
 
   std::filesystem::path file_;
   std::string text_;
-  FileState fileState_ = FileState::Absent;  // never loaded: a save may create the file, not replace it
+  FileState fileState_ = FileState::Absent;     // never loaded: a save may create the file, not replace it
+  std::optional<FileMark> known_ = FileMark{};  // none after SetText: the text stands for the file
 };
 
 }  // namespace velmora

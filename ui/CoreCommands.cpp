@@ -7,10 +7,10 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "Files.h"
 #include "MessageBoxes.h"
-#include "TextCompare.h"
 #include "VelmoraDlg.h"
 #include "WindowIds.h"
 
@@ -36,15 +36,6 @@ std::string_view RefusalText(CoreDatabase::Refusal refusal) {
       break;
   }
   return {};
-}
-
-// The name of the entry that `name` would repeat, compared ignoring case:
-// the list finds cores by their names so, and the old entry would shadow the
-// new one for good.
-std::optional<std::string> SameName(const CoreDatabase& database, std::string_view name) {
-  for (std::string& entry : database.EntryNames())
-    if (CompareIgnoringCase(entry, name) == 0) return std::move(entry);
-  return std::nullopt;
 }
 
 std::string Join(std::initializer_list<std::string_view> parts) {
@@ -73,6 +64,24 @@ std::string GuardText(CoreDatabase::Guard guard, std::string_view notDone) {
   return {};
 }
 
+// Why an addition or removal was not made, when the file's guards or a
+// failed write stopped it; nothing for the other results.
+void ShowChangeFailure(CVelmoraDlg& window, const CoreDatabase::Change& change, std::string_view notDone) {
+  switch (change.result) {
+    case CoreDatabase::Change::Result::Refused:
+      MessageBoxes::Show(&window, kAttention, GuardText(change.guard, notDone));
+      return;
+    case CoreDatabase::Change::Result::Failed:
+      if (change.error) window.ShowWriteFailure(CoreDatabase::kFileName, *change.error);
+      return;
+    case CoreDatabase::Change::Result::Saved:
+    case CoreDatabase::Change::Result::NotListed:
+    case CoreDatabase::Change::Result::NameTaken:
+    case CoreDatabase::Change::Result::Gone:
+      return;
+  }
+}
+
 }  // namespace
 
 void CVelmoraDlg::LoadCoreDatabase() {
@@ -99,10 +108,22 @@ void CVelmoraDlg::LoadCoreDatabase() {
 void CVelmoraDlg::FillCoreList() {
   UpdateData(true);
   ResetContent(wnd::kCoreList);
-  for (const std::string& name : database_.EntryNames()) {
-    inputs_.core = name;
-    AddItem(wnd::kCoreList, name);
-  }
+  std::vector<std::string> names = database_.EntryNames();
+  if (!names.empty()) inputs_.core = names.back();  // each name in turn was the current one
+  AddItems(wnd::kCoreList, std::move(names));
+}
+
+void CVelmoraDlg::RefillCoreListInAddMode(std::string_view typedName) {
+  // The remembered core and the current one stay the same cores, wherever
+  // the new list has them.
+  const std::string remembered = ItemText(wnd::kCoreList, coreIndex_);
+  const std::string current = inputs_.core;
+  FillCoreList();
+  inputs_.core = current;
+  coreIndex_ = -1;
+  for (int i = 0, count = ItemCount(wnd::kCoreList); i < count && coreIndex_ < 0 && !remembered.empty(); ++i)
+    if (ItemText(wnd::kCoreList, i) == remembered) coreIndex_ = i;
+  SetText(wnd::kCoreList, typedName);
 }
 
 void CVelmoraDlg::SelectCoreByName() {
@@ -180,7 +201,7 @@ void CVelmoraDlg::OnAddCore() {
     refuse(" Вы забыли перед добавлением ввести название сердечника"_w, wnd::kCoreList);
     return;
   }
-  if (const auto same = SameName(database_, name)) {
+  if (const auto same = database_.ListedIgnoringCase(name)) {
     refuse(Join({" В базе уже есть сердечник с названием \""_w, *same, "\". Введите другое название"_w}),
            wnd::kCoreList);
     return;
@@ -208,10 +229,21 @@ void CVelmoraDlg::OnAddCore() {
     refuse(beyond->message.text, beyond->control);
     return;
   }
+  const CoreDatabase::Change change = database_.AddEntry(name, od, id, h, ae, le);
+  if (change.result != CoreDatabase::Change::Result::Saved) {
+    // Nothing added: add mode stays, with everything as typed, and the list
+    // shows what the file holds now.
+    if (change.reloaded) RefillCoreListInAddMode(name);
+    if (change.result == CoreDatabase::Change::Result::NameTaken)
+      refuse(Join({" Сердечник не добавлен: тем временем в файл базы данных сердечников \"BaseRingCores.txt\" "
+                   "добавлен сердечник с названием \""_w,
+                   change.taken, "\" (другим окном программы или в текстовом редакторе). Введите другое название"_w}),
+             wnd::kCoreList);
+    else
+      ShowChangeFailure(*this, change, "Сердечник не добавлен"_w);
+    return;
+  }
   coreToSelect_ = name;
-  // A failed save is reported; the text in memory holds the new core, so the
-  // list below shows it and the window stays consistent with it.
-  if (const auto error = database_.AddEntry(name, od, id, h, ae, le)) ShowWriteFailure(CoreDatabase::kFileName, *error);
   DisableCoreFields();
   FillCoreList();
   coreIndex_ = FindPrefix(wnd::kCoreList, name);
@@ -232,8 +264,19 @@ void CVelmoraDlg::OnDeleteCore() {
   coreIndex_ = Selection(wnd::kCoreList);
   if (coreIndex_ < 0) return;
   inputs_.core = ItemText(wnd::kCoreList, coreIndex_);
-  if (const auto error = database_.RemoveEntry(inputs_.core)) ShowWriteFailure(CoreDatabase::kFileName, *error);
+  const std::string name = inputs_.core;
+  const CoreDatabase::Change change = database_.RemoveEntry(name);
+  // The list shows what the file holds now: without the core, or, when
+  // nothing was written, as the text was.
   FillCoreList();
+  if (change.result == CoreDatabase::Change::Result::Gone)
+    MessageBoxes::Show(
+        this, kAttention,
+        Join({"Сердечник \""_w, name,
+              "\" уже удален из файла базы данных сердечников \"BaseRingCores.txt\" (другим окном "
+              "программы или в текстовом редакторе). Список сердечников показывает файл, как он есть"_w}));
+  else
+    ShowChangeFailure(*this, change, "Сердечник не удален"_w);
 }
 
 }  // namespace velmora

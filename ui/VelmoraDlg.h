@@ -114,6 +114,9 @@ class CVelmoraDlg : public Dialog {
   // is never taken for the plain one.
   void ShowOptionsInForce();
   void LoadCoreData();
+  // FillCoreList while a new core's name is typed: the name and the rest of
+  // add mode stay.
+  void RefillCoreListInAddMode(std::string_view typedName);
   // After a refusal of an input: the focus goes to the input's field, its
   // text selected. False when the refusal names none the user can retype.
   bool FocusRefusedField(const RunEnd& end);

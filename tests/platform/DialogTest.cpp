@@ -175,24 +175,37 @@ TEST_F(DialogTest, RadioPairSelectsFirstSecondOrNeither) {
   EXPECT_FALSE(Widget<QRadioButton>(20)->isChecked());
 }
 
+// Items added one by one, all at once, or at once into a list that has some,
+// come in the same order.
 TEST_F(DialogTest, SortedListsOrderIgnoringCaseAndFindByPrefix) {
-  for (const int id : {30, 31}) {
-    SCOPED_TRACE(id);
-    for (std::string_view item : {"t50"_w, "Кольцо"_w, "T106"_w, "кольцо"_w, "t106a"_w, "T10"_w})
-      dialog.AddItem(id, item);
-    std::vector<std::string> items;
-    for (int i = 0; i < dialog.ItemCount(id); ++i) items.push_back(dialog.ItemText(id, i));
-    // Equal items keep the order they came in.
-    EXPECT_EQ(items, (std::vector<std::string>{"T10", "T106", "t106a", "t50", std::string("Кольцо"_w),
-                                               std::string("кольцо"_w)}));
-    EXPECT_EQ(dialog.FindPrefix(id, "t10"), 0);
-    EXPECT_EQ(dialog.FindPrefix(id, "T106A"), 2);
-    EXPECT_EQ(dialog.FindPrefix(id, "КОЛ"_w), 4);
-    EXPECT_EQ(dialog.FindPrefix(id, "x"), -1);
-    EXPECT_EQ(dialog.FindPrefix(id, ""), 0);
-    dialog.ResetContent(id);
-    EXPECT_EQ(dialog.ItemCount(id), 0);
-  }
+  enum class Way { OneByOne, AllAtOnce, IntoAFilledList };
+  for (const Way way : {Way::OneByOne, Way::AllAtOnce, Way::IntoAFilledList})
+    for (const int id : {30, 31}) {
+      SCOPED_TRACE(::testing::Message() << "way " << static_cast<int>(way) << ", control " << id);
+      const std::vector<std::string> added = {"t50", std::string("Кольцо"_w), "T106", std::string("кольцо"_w), "t106a",
+                                              "T10"};
+      if (way == Way::OneByOne)
+        for (std::string_view item : added) dialog.AddItem(id, item);
+      else if (way == Way::AllAtOnce)
+        dialog.AddItems(id, added);
+      else
+        dialog.AddItems(id, {added.begin(), added.begin() + 3}), dialog.AddItems(id, {added.begin() + 3, added.end()});
+      EXPECT_EQ(dialog.Selection(id), -1);
+      EXPECT_EQ(dialog.Text(id), "");
+      std::vector<std::string> items;
+      for (int i = 0; i < dialog.ItemCount(id); ++i) items.push_back(dialog.ItemText(id, i));
+      // Equal items keep the order they came in.
+      EXPECT_EQ(items, (std::vector<std::string>{"T10", "T106", "t106a", "t50", std::string("Кольцо"_w),
+                                                 std::string("кольцо"_w)}));
+      EXPECT_EQ(dialog.FindPrefix(id, "t10"), 0);
+      EXPECT_EQ(dialog.FindPrefix(id, "T106A"), 2);
+      EXPECT_EQ(dialog.FindPrefix(id, "КОЛ"_w), 4);
+      EXPECT_EQ(dialog.FindPrefix(id, "x"), -1);
+      EXPECT_EQ(dialog.FindPrefix(id, ""), 0);
+      dialog.ResetContent(id);
+      EXPECT_EQ(dialog.ItemCount(id), 0);
+    }
+  EXPECT_TRUE(dialog.notes.empty());
 }
 
 TEST_F(DialogTest, ComboSelectionAndEditField) {

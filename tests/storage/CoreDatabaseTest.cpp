@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <functional>
+#include <random>
 #include <stdexcept>
 #include <system_error>
 #include <tuple>
@@ -20,6 +21,7 @@ namespace {
 using Names = std::vector<std::string>;
 using Status = CoreDatabase::LoadStatus;
 using Guard = CoreDatabase::Guard;
+using Result = CoreDatabase::Change::Result;
 using testing::FolderEntries;
 using testing::ReadFile;
 using testing::WriteFile;
@@ -27,6 +29,12 @@ using testing::WriteFile;
 std::string Entry(std::string_view name, std::string_view od = "1", std::string_view le = "5") {
   return CoreDatabase::ComposeEntry(name, od, "2", "3", "4", le);
 }
+
+CoreDatabase::Change Add(CoreDatabase& db, std::string_view name) {
+  return db.AddEntry(name, "1", "2", "3", "4", "5");
+}
+
+const std::string kLockFile = std::string(CoreDatabase::kFileName) + ".lock";
 
 TEST(CoreDatabaseListing, ListsEveryBracketedNameInTextOrder) {
   const struct {
@@ -103,6 +111,38 @@ TEST(CoreDatabaseLookup, TheIndexGivesWhatTheDatabaseGives) {
   EXPECT_EQ(index.Value("C", "le"), "8,5") << "after the NUL";
 }
 
+// Runs of "[" and names holding "[": the first "[name]" of the text may
+// stand inside an earlier name, at any of its "[".
+TEST(CoreDatabaseLookup, TheIndexAgreesOnBracketsInNamesAndRunsOfThem) {
+  std::vector<std::string> texts = {
+      std::string(40, '[') + "]\r\nOD = 1\r\n" + Entry("[", "2") + Entry("", "3") + Entry("[[", "4"),
+      "[a[b[c]\r\nOD = 1\r\n" + Entry("c", "2") + Entry("b[c", "3") + Entry("a[b[c", "4") + "[x[b[c]\r\nOD = 5\r\n",
+      "[[]]\r\nOD = 1\r\n[]]\r\nOD = 2\r\n[[[]\r\nOD = 3\r\n",
+  };
+  // And short texts of brackets, letters and key lines, the same for every run.
+  std::mt19937 random(16);
+  const std::string_view alphabet = "[[]]ab\r\nOD = 1";
+  for (int i = 0; i < 300; ++i) {
+    std::string text(random() % 40, ' ');
+    for (char& c : text) c = alphabet[random() % alphabet.size()];
+    texts.push_back(std::move(text));
+  }
+  for (const std::string& text : texts) {
+    SCOPED_TRACE(text);
+    CoreDatabase db;
+    db.SetText(text);
+    const CoreDatabase::Index index(db);
+    // Every text between a "[" and the next "]", listed or not, and a few others.
+    Names probes = {"", "a", "b", "[", "missing"};
+    for (std::size_t open = text.find('['); open != std::string::npos; open = text.find('[', open + 1))
+      if (const std::size_t close = text.find(']', open); close != std::string::npos)
+        probes.push_back(text.substr(open + 1, close - open - 1));
+    for (const std::string& name : probes)
+      for (const char* key : {"OD", "a", "b"})
+        ASSERT_EQ(index.Value(name, key), db.Value(name, key)) << "name " << name << ", key " << key;
+  }
+}
+
 class CoreDatabaseFile : public testing::InTempFolder {
  protected:
   CoreDatabase db_;  // the bare name in the current folder
@@ -112,7 +152,7 @@ class CoreDatabaseFile : public testing::InTempFolder {
 TEST_F(CoreDatabaseFile, AddingAppendsRightAfterTheLastByteAndSaves) {
   const std::string unterminated = "[A]\r\nOD = 1\r\nID = 2\r\nH = 3\r\nAe = 4\r\nle = 5";
   db_.SetText(unterminated);
-  ASSERT_EQ(db_.AddEntry("B", "10,2", " 5.1", "4 ", "9.8", "22"), std::nullopt);
+  ASSERT_EQ(db_.AddEntry("B", "10,2", " 5.1", "4 ", "9.8", "22").result, Result::Saved);
 
   const std::string expected = unterminated + "[B]\r\nOD = 10,2\r\nID =  5.1\r\nH = 4 \r\nAe = 9.8\r\nle = 22\r\n\r\n";
   EXPECT_EQ(db_.Text(), expected);
@@ -124,28 +164,29 @@ TEST_F(CoreDatabaseFile, AddingAppendsRightAfterTheLastByteAndSaves) {
 
 TEST_F(CoreDatabaseFile, FirstAdditionAfterAFailedLoadCreatesTheFile) {
   ASSERT_EQ(db_.Load().status, Status::Missing);
-  ASSERT_EQ(db_.AddEntry("T106", "26.9", "14.5", "11.1", "66.7", "61.1"), std::nullopt);
+  ASSERT_EQ(db_.AddEntry("T106", "26.9", "14.5", "11.1", "66.7", "61.1").result, Result::Saved);
   EXPECT_EQ(ReadFile(file_), "[T106]\r\nOD = 26.9\r\nID = 14.5\r\nH = 11.1\r\nAe = 66.7\r\nle = 61.1\r\n\r\n");
-  ASSERT_EQ(db_.AddEntry("T50", "1", "2", "3", "4", "5"), std::nullopt) << "from now on the file is the database's";
+  ASSERT_EQ(Add(db_, "T50").result, Result::Saved) << "from now on the file is the database's";
   EXPECT_EQ(db_.EntryNames(), (Names{"T106", "T50"}));
 
-  // A file put there since the failed load was never read: it is kept.
+  // A file put there since the failed load is read, and added to.
   CoreDatabase late;
   std::filesystem::remove(file_);
   ASSERT_EQ(late.Load().status, Status::Missing);
   WriteFile(file_, Entry("Other"));
-  const auto error = late.AddEntry("T106", "26.9", "14.5", "11.1", "66.7", "61.1");
-  ASSERT_TRUE(error.has_value());
-  EXPECT_EQ(error->reason, std::system_category().message(EEXIST));
-  EXPECT_EQ(ReadFile(file_), Entry("Other"));
-  EXPECT_EQ(FolderEntries(Folder()), std::set<std::string>{file_});
+  const auto change = Add(late, "T106");
+  EXPECT_EQ(change.result, Result::Saved);
+  EXPECT_TRUE(change.reloaded);
+  EXPECT_EQ(ReadFile(file_), Entry("Other") + Entry("T106"));
+  EXPECT_EQ(late.Text(), Entry("Other") + Entry("T106"));
+  EXPECT_EQ(FolderEntries(Folder()), (std::set<std::string>{file_, kLockFile}));
 }
 
 TEST_F(CoreDatabaseFile, DuplicateNamesAreReachedFirstOneFirst) {
   db_.SetText(Entry("A", "1") + Entry("A", "2"));
   EXPECT_EQ(db_.EntryNames(), (Names{"A", "A"}));
   EXPECT_EQ(db_.Value("A", "OD"), "1");
-  ASSERT_EQ(db_.RemoveEntry("A"), std::nullopt);
+  ASSERT_EQ(db_.RemoveEntry("A").result, Result::Saved);
   EXPECT_EQ(db_.Text(), Entry("A", "2"));
 }
 
@@ -168,7 +209,7 @@ TEST_F(CoreDatabaseFile, RemovingCutsExactlyThatEntryAndSaves) {
   for (const auto& r : cases) {
     SCOPED_TRACE(r.what);
     db_.SetText(r.text);
-    ASSERT_EQ(db_.RemoveEntry(r.name), std::nullopt);
+    ASSERT_EQ(db_.RemoveEntry(r.name).result, Result::Saved);
     EXPECT_EQ(db_.Text(), r.expected);
     EXPECT_EQ(ReadFile(file_), r.expected);
   }
@@ -176,7 +217,7 @@ TEST_F(CoreDatabaseFile, RemovingCutsExactlyThatEntryAndSaves) {
 
 TEST_F(CoreDatabaseFile, RemovingAnUnknownNameChangesNothing) {
   db_.SetText(Entry("T50-2"));
-  EXPECT_EQ(db_.RemoveEntry("T50"), std::nullopt);
+  EXPECT_EQ(db_.RemoveEntry("T50").result, Result::NotListed);
   EXPECT_EQ(db_.Text(), Entry("T50-2"));
   EXPECT_FALSE(std::filesystem::exists(file_));
 }
@@ -222,9 +263,9 @@ TEST_F(CoreDatabaseFile, ANulByteNeitherHidesNorLosesTheEntriesAfterIt) {
   EXPECT_EQ(db_.EntryNames(), (Names{"A", "T106", "T130"}));
   EXPECT_EQ(db_.Value("T130", "le"), "5");
 
-  ASSERT_EQ(db_.AddEntry("B", "1", "2", "3", "4", "5"), std::nullopt);
+  ASSERT_EQ(Add(db_, "B").result, Result::Saved);
   EXPECT_EQ(ReadFile(file_), text + Entry("B"));
-  ASSERT_EQ(db_.RemoveEntry("T106"), std::nullopt);
+  ASSERT_EQ(db_.RemoveEntry("T106").result, Result::Saved);
   EXPECT_EQ(ReadFile(file_), Entry("A") + std::string("\0", 1) + Entry("T130") + Entry("B"));
 }
 
@@ -263,10 +304,12 @@ TEST_F(CoreDatabaseFile, AReadOnlyOrUnreadableDatabaseIsNeverRewritten) {
     EXPECT_EQ(before, c.status == Status::ReadOnly ? text : "kept");
     EXPECT_EQ(db.AdditionGuard(), c.guard);
     EXPECT_EQ(db.RemovalGuard(), c.guard);
-    const auto added = db.AddEntry("C", "1", "2", "3", "4", "5");
+    const auto added = Add(db, "C");
     const auto removed = db.RemoveEntry("A");
-    ASSERT_TRUE(added.has_value() && removed.has_value());
-    EXPECT_EQ(added->file, std::filesystem::path(file_));
+    for (const auto& change : {added, removed}) {
+      EXPECT_EQ(change.result, Result::Refused);
+      EXPECT_EQ(change.guard, c.guard);
+    }
     EXPECT_EQ(db.Text(), before);
     EXPECT_EQ(FolderEntries(Folder()), std::set<std::string>{file_});
     if (c.status == Status::TooLarge) {
@@ -295,9 +338,11 @@ TEST_F(CoreDatabaseFile, NoEntryIsAppendedToAnUnclosedBracket) {
   EXPECT_EQ(db_.EntryNames(), (Names{"A", "B", ""}));
   EXPECT_EQ(db_.AdditionGuard(), Guard::OpenBracket);
   EXPECT_EQ(db_.RemovalGuard(), Guard::None);
-  ASSERT_TRUE(db_.AddEntry("C", "1", "2", "3", "4", "5").has_value());
+  const auto added = Add(db_, "C");
+  EXPECT_EQ(added.result, Result::Refused);
+  EXPECT_EQ(added.guard, Guard::OpenBracket);
   EXPECT_EQ(ReadFile(file_), Entry("A") + Entry("B") + tail);
-  ASSERT_EQ(db_.RemoveEntry("A"), std::nullopt);
+  ASSERT_EQ(db_.RemoveEntry("A").result, Result::Saved);
   EXPECT_EQ(ReadFile(file_), Entry("B") + tail);
   EXPECT_FALSE(db_.CutEntry("")) << "the unclosed \"[\" is listed, but is no entry to cut";
 }
@@ -310,28 +355,134 @@ TEST_F(CoreDatabaseFile, ADatabaseOfMoreThan100000BytesLoadsAndSavesWhole) {
   ASSERT_EQ(db_.Text(), big);
   const std::string last = db_.EntryNames().back();
 
-  ASSERT_EQ(db_.AddEntry("New", "1", "2", "3", "4", "5"), std::nullopt);
+  ASSERT_EQ(Add(db_, "New").result, Result::Saved);
   EXPECT_EQ(ReadFile(file_), big + Entry("New"));
   EXPECT_EQ(db_.Value(last, "le"), "5");
-  ASSERT_EQ(db_.RemoveEntry("Ring 0"), std::nullopt);
+  ASSERT_EQ(db_.RemoveEntry("Ring 0").result, Result::Saved);
   EXPECT_EQ(ReadFile(file_), big.substr(Entry("Ring 0").size()) + Entry("New"));
 }
 
-TEST_F(CoreDatabaseFile, AFailedSaveIsReportedAndKeepsThePreviousFile) {
-  const std::string before = Entry("A");
+// The text stays what the file holds: a core that was not written is not
+// listed, and one whose removal failed still is.
+TEST_F(CoreDatabaseFile, AFailedSaveIsReportedAndLeavesTheFileAndTheText) {
+  const std::string before = Entry("A") + Entry("B");
   WriteFile(file_, before);
   ASSERT_EQ(db_.Load().status, Status::Loaded);
-  std::optional<WriteError> error;
-  {
-    testing::FileSizeLimit limit(before.size() + 4);
-    error = db_.AddEntry("B", "1", "2", "3", "4", "5");
+  for (const bool adding : {true, false}) {
+    SCOPED_TRACE(adding ? "adding" : "removing");
+    CoreDatabase::Change change;
+    {
+      testing::FileSizeLimit limit(Entry("A").size() - 1);
+      change = adding ? Add(db_, "C") : db_.RemoveEntry("A");
+    }
+    ASSERT_EQ(change.result, Result::Failed);
+    ASSERT_TRUE(change.error.has_value());
+    EXPECT_EQ(change.error->file, std::filesystem::path(file_));
+    EXPECT_FALSE(change.error->reason.empty());
+    EXPECT_FALSE(change.reloaded);
+    EXPECT_EQ(ReadFile(file_), before);
+    EXPECT_EQ(db_.Text(), before);
+    EXPECT_EQ(FolderEntries(Folder()), (std::set<std::string>{file_, kLockFile}));
   }
-  ASSERT_TRUE(error.has_value());
-  EXPECT_EQ(error->file, std::filesystem::path(file_));
-  EXPECT_FALSE(error->reason.empty());
-  EXPECT_EQ(ReadFile(file_), before);
-  EXPECT_EQ(db_.Text(), before + Entry("B"));  // the change stays in memory
-  EXPECT_EQ(FolderEntries(Folder()), std::set<std::string>{file_});
+}
+
+// Two programs on one file, each adding and removing in turn, or a text
+// editor's change in between: each change is made to what the file holds
+// then, and neither loses the other's. A name that appeared meanwhile, or an
+// entry already gone, is told and not written; the text then follows the file.
+TEST_F(CoreDatabaseFile, TwoDatabasesOnOneFileKeepEachOthersChanges) {
+  const std::string start = Entry("T50") + Entry("T106") + Entry("T130");
+  WriteFile(file_, start);
+  CoreDatabase a, b;
+  ASSERT_EQ(a.Load().status, Status::Loaded);
+  ASSERT_EQ(b.Load().status, Status::Loaded);
+  enum class Op { Add, Remove, EditOutside, RemoveOutside };
+  const struct {
+    const char* what;
+    CoreDatabase* db;
+    Op op;
+    std::string name;
+    Result result;
+    bool reloaded;
+    std::string file;  // afterwards
+    std::string taken = {};
+  } steps[] = {
+      {"A adds", &a, Op::Add, "AAA-one", Result::Saved, false, start + Entry("AAA-one")},
+      {"B adds to what A wrote", &b, Op::Add, "BBB-two", Result::Saved, true,
+       start + Entry("AAA-one") + Entry("BBB-two")},
+      {"A removes from what B wrote", &a, Op::Remove, "T106", Result::Saved, true,
+       Entry("T50") + Entry("T130") + Entry("AAA-one") + Entry("BBB-two")},
+      {"B removes what A removed", &b, Op::Remove, "T106", Result::Gone, true,
+       Entry("T50") + Entry("T130") + Entry("AAA-one") + Entry("BBB-two")},
+      {"A adds", &a, Op::Add, "Ring", Result::Saved, false,
+       Entry("T50") + Entry("T130") + Entry("AAA-one") + Entry("BBB-two") + Entry("Ring")},
+      {"B adds the name A added, in other case", &b, Op::Add, "RING", Result::NameTaken, true,
+       Entry("T50") + Entry("T130") + Entry("AAA-one") + Entry("BBB-two") + Entry("Ring"), "Ring"},
+      {"a text editor replaces the file", nullptr, Op::EditOutside, "", Result::Saved, false,
+       Entry("T50") + "[Edited]\r\nOD = 9\r\n"},
+      {"A adds to the edited file", &a, Op::Add, "CCC", Result::Saved, true,
+       Entry("T50") + "[Edited]\r\nOD = 9\r\n" + Entry("CCC")},
+      {"B removes from it", &b, Op::Remove, "T50", Result::Saved, true, "[Edited]\r\nOD = 9\r\n" + Entry("CCC")},
+      {"B adds with the file as it wrote it", &b, Op::Add, "DDD", Result::Saved, false,
+       "[Edited]\r\nOD = 9\r\n" + Entry("CCC") + Entry("DDD")},
+      {"the file is removed", nullptr, Op::RemoveOutside, "", Result::Saved, false, ""},
+      {"A adds to no file: it is made anew", &a, Op::Add, "EEE", Result::Saved, true, Entry("EEE")},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.what);
+    if (step.op == Op::EditOutside) {
+      WriteFile(file_, step.file);
+      continue;
+    }
+    if (step.op == Op::RemoveOutside) {
+      std::filesystem::remove(file_);
+      continue;
+    }
+    const auto change = step.op == Op::Add ? Add(*step.db, step.name) : step.db->RemoveEntry(step.name);
+    EXPECT_EQ(change.result, step.result);
+    EXPECT_EQ(change.reloaded, step.reloaded);
+    EXPECT_EQ(change.taken, step.taken);
+    EXPECT_EQ(ReadFile(file_), step.file);
+    EXPECT_EQ(step.db->Text(), step.file);
+  }
+}
+
+// A change that finds the file changed into something it must not write, or
+// cannot read, writes nothing.
+TEST_F(CoreDatabaseFile, AChangedFileThatMustNotBeWrittenIsLeftAlone) {
+  const std::string start = Entry("A") + Entry("B");
+  const struct {
+    const char* what;
+    std::string now;  // what the file holds now; empty: a folder in its place
+    Result result;
+    Guard guard;
+  } cases[] = {
+      {"now ends in an unclosed \"[\"", start + "[C\r\n", Result::Refused, Guard::OpenBracket},
+      {"a folder in its place", "", Result::Failed, Guard::None},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(file_);
+    WriteFile(file_, start);
+    CoreDatabase db;
+    ASSERT_EQ(db.Load().status, Status::Loaded);
+    std::filesystem::remove(file_);
+    if (c.now.empty())
+      std::filesystem::create_directory(file_);
+    else
+      WriteFile(file_, c.now);
+    const auto change = Add(db, "D");
+    EXPECT_EQ(change.result, c.result);
+    EXPECT_EQ(change.guard, c.guard);
+    EXPECT_EQ(db.Text(), c.now.empty() ? start : c.now);
+    if (c.now.empty()) {
+      ASSERT_TRUE(change.error.has_value());
+      EXPECT_FALSE(change.error->reason.empty());
+      EXPECT_TRUE(std::filesystem::is_directory(file_));
+    } else {
+      EXPECT_EQ(ReadFile(file_), c.now);
+    }
+  }
 }
 
 }  // namespace

@@ -43,9 +43,11 @@ TEST_F(ShippedDatabase, HoldsTheFiftyTwoRingsInTheFormatAddEntryWrites) {
   // Adding the same rings one by one writes the same bytes.
   CoreDatabase rebuilt(std::filesystem::path("rebuilt.txt"));
   for (const auto& name : names)
-    ASSERT_EQ(rebuilt.AddEntry(name, db.Value(name, "OD"), db.Value(name, "ID"), db.Value(name, "H"),
-                               db.Value(name, "Ae"), db.Value(name, "le")),
-              std::nullopt);
+    ASSERT_EQ(rebuilt
+                  .AddEntry(name, db.Value(name, "OD"), db.Value(name, "ID"), db.Value(name, "H"), db.Value(name, "Ae"),
+                            db.Value(name, "le"))
+                  .result,
+              CoreDatabase::Change::Result::Saved);
   EXPECT_EQ(testing::ReadFile("rebuilt.txt"), testing::ReadFile(shipped));
 }
 

@@ -199,21 +199,131 @@ TEST_F(CoreCommandsTest, AddingStoresTheCoreAsTypedAndSelectsIt) {
   EXPECT_FALSE(Text(ctl::kLreq).empty());
 }
 
-TEST_F(CoreCommandsTest, AFailedSaveIsReportedAndTheListFollowsTheTextInMemory) {
+// A core that was not written is not listed: add mode stays with everything
+// as typed, to try again. A read-only folder holds back root too little to
+// count for root, whose run skips it; the ordinary user's run has it.
+TEST_F(CoreCommandsTest, AFailedAdditionInAReadOnlyFolderOrOverAFolderListsNoCore) {
+  namespace fs = std::filesystem;
+  const struct {
+    const char* what;
+    std::function<void()> make;
+    std::function<void()> undo;
+  } cases[] = {
+      {"a read-only folder", [this] { fs::permissions(Folder(), fs::perms(0555)); },
+       [this] { fs::permissions(Folder(), fs::perms(0755)); }},
+      {"a folder in the file's place",
+       [] { fs::remove("BaseRingCores.txt"), fs::create_directory("BaseRingCores.txt"); },
+       [] { fs::remove("BaseRingCores.txt"); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (std::string_view(c.what) == "a read-only folder" && ::geteuid() == 0) continue;
+    WriteFile("BaseRingCores.txt", CoreDatabaseFixture());
+    boxes.boxes.clear();
+    Open();
+    c.make();
+    Click(wnd::kAddMode);
+    Type(Widget<QComboBox>(wnd::kCoreList)->lineEdit(), "A1");
+    const char* typed[] = {"39.9", "24.1", "14.5", "112.2", "96.4"};
+    for (int i = 0; i < 5; ++i) Retype(kAddable[i], QString::fromLatin1(typed[i]));
+    Click(wnd::kAddCore);
+    c.undo();
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_TRUE(boxes.boxes[0].text.starts_with(std::string("Не удалось записать файл \"BaseRingCores.txt\": "_w)))
+        << boxes.boxes[0].text;
+    EXPECT_EQ(window->ItemCount(wnd::kCoreList), 8);
+    EXPECT_EQ(window->FindPrefix(wnd::kCoreList, "A1"), -1);
+    EXPECT_EQ(window->Database().ListedIgnoringCase("A1"), std::nullopt);
+    EXPECT_EQ(window->AddMode(), 1);
+    EXPECT_EQ(Text(wnd::kCoreList), "A1");
+    EXPECT_EQ(Text(ctl::kAe), "112.2");
+  }
+}
+
+// Two windows on one folder, and a text editor besides: each change is made
+// to what the file holds then, and the list shows the file as it is. A name
+// another window added meanwhile, or a core it deleted, is told.
+TEST_F(CoreCommandsTest, TwoWindowsAndAnEditorKeepEachOthersCores) {
   Open();
-  std::filesystem::remove("BaseRingCores.txt");
-  std::filesystem::create_directory("BaseRingCores.txt");
-  Click(wnd::kAddMode);
-  Type(Widget<QComboBox>(wnd::kCoreList)->lineEdit(), "A1");
-  const char* typed[] = {"39.9", "24.1", "14.5", "112.2", "96.4"};
-  for (int i = 0; i < 5; ++i) Retype(kAddable[i], QString::fromLatin1(typed[i]));
-  Click(wnd::kAddCore);
+  CVelmoraDlg other;
+  other.Create();
+  other.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&other));
+  const auto add = [](CVelmoraDlg& w, const char* name) {
+    QTest::mouseClick(w.Control(wnd::kAddMode), Qt::LeftButton);
+    Type(static_cast<QComboBox*>(w.Control(wnd::kCoreList))->lineEdit(), QString::fromLatin1(name));
+    const char* typed[] = {"39.9", "24.1", "14.5", "112.2", "96.4"};
+    for (int i = 0; i < 5; ++i) {
+      auto* edit = static_cast<QLineEdit*>(w.Control(kAddable[i]));
+      edit->setFocus();
+      edit->selectAll();
+      Type(edit, QString::fromLatin1(typed[i]));
+    }
+    QTest::mouseClick(w.Control(wnd::kAddCore), Qt::LeftButton);
+  };
+  const auto remove = [](CVelmoraDlg& w, const char* name) {
+    w.Select(wnd::kCoreList, w.FindPrefix(wnd::kCoreList, name));
+    QTest::mouseClick(w.Control(wnd::kDeleteCore), Qt::LeftButton);
+  };
+  const auto entry = [](std::string_view name) {
+    return CoreDatabase::ComposeEntry(name, "39.9", "24.1", "14.5", "112.2", "96.4");
+  };
+  const auto names = [](const CVelmoraDlg& w) {
+    std::vector<std::string> listed;
+    for (int i = 0; i < w.ItemCount(wnd::kCoreList); ++i) listed.push_back(w.ItemText(wnd::kCoreList, i));
+    return listed;
+  };
+
+  add(*window, "AAA-one");
+  add(other, "BBB-two");
+  EXPECT_TRUE(boxes.boxes.empty());
+  std::string file = CoreDatabaseFixture() + entry("AAA-one") + entry("BBB-two");
+  EXPECT_EQ(ReadFile("BaseRingCores.txt"), file);
+  EXPECT_EQ(other.ItemCount(wnd::kCoreList), 10);
+  EXPECT_EQ(other.Text(wnd::kCoreList), "BBB-two") << "the added core is selected";
+
+  // An editor adds a core; the next addition keeps it, and lists it.
+  file += "[Edited]\r\nOD = 1\r\n";
+  WriteFile("BaseRingCores.txt", file);
+  add(*window, "CCC");
+  file += entry("CCC");
+  EXPECT_EQ(ReadFile("BaseRingCores.txt"), file);
+  EXPECT_TRUE(boxes.boxes.empty());
+  EXPECT_EQ(window->ItemCount(wnd::kCoreList), 12);
+  EXPECT_NE(window->FindPrefix(wnd::kCoreList, "Edited"), -1);
+
+  // The other window, not knowing of CCC, adds it again in other case.
+  add(other, "ccc");
   ASSERT_EQ(boxes.boxes.size(), 1u);
-  EXPECT_TRUE(boxes.boxes[0].text.starts_with(std::string("Не удалось записать файл \"BaseRingCores.txt\": "_w)))
-      << boxes.boxes[0].text;
-  EXPECT_EQ(window->ItemText(wnd::kCoreList, 0), "A1");
-  EXPECT_EQ(Text(wnd::kCoreList), "A1");
-  EXPECT_EQ(window->AddMode(), 0);
+  EXPECT_EQ(boxes.boxes[0].caption, std::string("Внимание!"_w));
+  EXPECT_EQ(boxes.boxes[0].buttons, BoxButtons::Ok);
+  EXPECT_EQ(boxes.boxes[0].text,
+            std::string(" Сердечник не добавлен: тем временем в файл базы данных сердечников \"BaseRingCores.txt\" "
+                        "добавлен сердечник с названием \"CCC\" (другим окном программы или в текстовом редакторе). "
+                        "Введите другое название"_w));
+  EXPECT_EQ(ReadFile("BaseRingCores.txt"), file);
+  EXPECT_EQ(names(other), names(*window)) << "the list shows the file";
+  EXPECT_EQ(other.AddMode(), 1);
+  EXPECT_EQ(other.Text(wnd::kCoreList), "ccc") << "what was typed stays";
+  EXPECT_EQ(other.Selection(wnd::kCoreList), -1);
+  QTest::mouseClick(other.Control(wnd::kAddMode), Qt::LeftButton);
+  EXPECT_EQ(other.Text(wnd::kCoreList), "BBB-two") << "leaving add mode comes back to the same core";
+
+  // One window deletes a core; the other, deleting it too, is told.
+  remove(*window, "T157");
+  EXPECT_EQ(boxes.boxes.size(), 2u);  // the question
+  const std::string t157 = DatabaseText({kT157});
+  file.erase(file.find(t157), t157.size());
+  EXPECT_EQ(ReadFile("BaseRingCores.txt"), file);
+  remove(other, "T157");
+  ASSERT_EQ(boxes.boxes.size(), 4u);
+  EXPECT_EQ(boxes.boxes[3].text,
+            std::string("Сердечник \"T157\" уже удален из файла базы данных сердечников \"BaseRingCores.txt\" "
+                        "(другим окном программы или в текстовом редакторе). Список сердечников показывает файл, как "
+                        "он есть"_w));
+  EXPECT_EQ(ReadFile("BaseRingCores.txt"), file);
+  EXPECT_EQ(other.FindPrefix(wnd::kCoreList, "T157"), -1);
+  EXPECT_EQ(names(other), names(*window));
 }
 
 TEST_F(CoreCommandsTest, DeletingAsksFirstAndKeepsTheFieldsAndResults) {
