@@ -97,6 +97,13 @@ int RunSweepCommand(const Options& options, std::ostream& out, std::ostream& err
   plan.maxDT = options.maxDT;
   plan.maxOD = options.maxOD;
   plan.minMuRatio = options.minMu;
+  plan.maxFill = options.maxFill;
+  plan.minLpkRatio = options.minLpk;
+  // Without the switching loss Pconv is no ranking: it would be the plan's order.
+  if (options.sort == RankBy::Pconv && !(plan.design.options.tsw > 0))
+    return fail(
+        "--sort Pconv: the switching loss is not counted; give the switch's transition time with --set "
+        "tsw=NS");
   // Only what is printed is kept, so that the memory a sweep takes does not
   // grow with its designs; the Pareto front is ranked after the search.
   const std::size_t top = options.top == 0 ? SIZE_MAX : static_cast<std::size_t>(options.top);

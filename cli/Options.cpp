@@ -137,14 +137,20 @@ std::variant<Options, int> ParseOptions(const std::vector<std::string>& args, st
                              ->type_name("N")
                              ->capture_default_str()
                              ->check(CLI::Range(1, 100));
-  static const std::map<std::string, RankBy> kSorts = {
-      {"Ptot", RankBy::Ptot}, {"dT", RankBy::dT}, {"volume", RankBy::volume}, {"N", RankBy::N}};
+  static const std::map<std::string, RankBy> kSorts = {{"Ptot", RankBy::Ptot},
+                                                       {"dT", RankBy::dT},
+                                                       {"volume", RankBy::volume},
+                                                       {"N", RankBy::N},
+                                                       {"Pconv", RankBy::Pconv}};
   std::string sort = "Ptot";
   auto* sortOption =
-      app.add_option("--sort", sort, "rank by total loss, temperature rise, wound volume or turns, smallest first")
-          ->type_name("Ptot|dT|volume|N")
+      app.add_option("--sort", sort,
+                     "rank by total loss, temperature rise, wound volume, turns or the converter's loss (Pconv: "
+                     "needs the switching loss, tsw > 0), smallest first")
+          ->type_name("Ptot|dT|volume|N|Pconv")
           ->capture_default_str()
-          ->check([](const std::string& text) { return kSorts.contains(text) ? "" : "Ptot, dT, volume or N"; }, "");
+          ->check([](const std::string& text) { return kSorts.contains(text) ? "" : "Ptot, dT, volume, N or Pconv"; },
+                  "");
   auto* topOption =
       app.add_option("--top", options.top, "print the first N designs (0: all, for a sweep of at most 1000000 designs)")
           ->type_name("N")
@@ -165,14 +171,28 @@ std::variant<Options, int> ParseOptions(const std::vector<std::string>& args, st
     CLI::Option* option = nullptr;
   };
   Limit limits[] = {
-      {"--max-dT", "rank only the designs whose temperature rise is at most X degrees", options.maxDT, {}},
-      {"--max-od", "rank only the designs whose wound outer diameter is at most X mm", options.maxOD, {}},
+      {"--max-dT",
+       "rank only the designs whose temperature rise is at most X degrees (default: off)",
+       options.maxDT,
+       {}},
+      {"--max-od",
+       "rank only the designs whose wound outer diameter is at most X mm (default: off)",
+       options.maxOD,
+       {}},
       {"--min-mu",
-       "rank only the designs that keep at least X % of the initial permeability at the bias",
+       "rank only the designs that keep at least X % of the initial permeability at the bias (default: 50)",
        options.minMu,
        {}},
+      {"--max-fill", "rank only the designs whose window fill is at most X (default: 0.4)", options.maxFill, {}},
+      {"--min-lpk",
+       "rank only the designs whose inductance at the peak current is at least X % of the required one (default: "
+       "off)",
+       options.minLpk,
+       {}},
   };
-  for (Limit& limit : limits) limit.option = app.add_option(limit.name, limit.text, limit.help)->type_name("X");
+  for (Limit& limit : limits)
+    limit.option =
+        app.add_option(limit.name, limit.text, std::string(limit.help) + "; off: no limit")->type_name("X|off");
   auto* paretoOption = app.add_flag("--pareto", options.pareto,
                                     "print only the designs that no other beats on both total loss and wound volume");
   auto* designOption =
@@ -181,9 +201,10 @@ std::variant<Options, int> ParseOptions(const std::vector<std::string>& args, st
 
   // One design, or all of them.
   sweepOption->excludes(coreOption)->excludes(ringsOption)->excludes(plotOption)->excludes(reportOption);
-  for (auto* option : {materialsOption, maxRingsOption, sortOption, topOption, csvOption, frequencyOption, rippleOption,
-                       paretoOption, limits[0].option, limits[1].option, limits[2].option})
+  for (auto* option :
+       {materialsOption, maxRingsOption, sortOption, topOption, csvOption, frequencyOption, rippleOption, paretoOption})
     option->needs(sweepOption);
+  for (Limit& limit : limits) limit.option->needs(sweepOption);
   csvOption->excludes(jsonOption);
 
   // CLI11 takes the arguments last first.
@@ -239,9 +260,13 @@ std::variant<Options, int> ParseOptions(const std::vector<std::string>& args, st
   }
   for (Limit& limit : limits) {
     if (limit.option->count() == 0) continue;
+    if (limit.text == "off") {
+      limit.value.reset();
+      continue;
+    }
     const auto value = ParseNumber(limit.text);
     if (!value || !std::isfinite(*value) || !(*value > 0)) {
-      err << limit.name << ": \"" << limit.text << "\" is not a number above zero\n";
+      err << limit.name << ": \"" << limit.text << "\" is neither a number above zero nor off\n";
       return kExitUsage;
     }
     limit.value = *value;

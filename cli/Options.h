@@ -32,7 +32,8 @@ struct Options {
   int maxRings = 3;
   std::optional<SearchRange> frequency;  // kHz
   std::optional<SearchRange> ripple;     // %
-  std::optional<double> maxDT, maxOD, minMu;
+  // The limits; "off" on the command line turns one off.
+  std::optional<double> maxDT, maxOD, minMu = 50, maxFill = 0.40, minLpk;
   bool pareto = false;
   RankBy sort = RankBy::Ptot;
   int top = 20;  // 0: every completed design

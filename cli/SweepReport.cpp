@@ -38,23 +38,39 @@ struct Column {
 };
 
 using enum SearchValue;
-constexpr Column kColumns[] = {
-    {"Сердечник", "", Shows::core},      {"Материал", "", Shows::material},     {"Колец", "", Shows::value, rings},
-    {"Витков", "", Shows::value, N},     {"L", "мкГн", Shows::value, L},        {"L0", "мкГн", Shows::value, L0},
-    {"Bpk", "Т", Shows::value, Bpk},     {"Bac", "Т", Shows::value, Bac},       {"Провод", "жил×мм", Shows::wire},
-    {"Заполн.", "", Shows::value, fill}, {"Jmax", "А/мм2", Shows::value, Jmax}, {"Pcore", "Вт", Shows::value, Pcore},
-    {"Pw", "Вт", Shows::value, Pw},      {"Ptot", "Вт", Shows::value, Ptot},    {"dT", "град.", Shows::value, dT},
-    {"Dобм", "мм", Shows::value, ODw},   {"Hобм", "мм", Shows::value, Hw},      {"Vобм", "см3", Shows::value, volume},
-};
-// After the rings, when ranged.
-constexpr Column kFColumn = {"F", "кГц", Shows::value, F}, kRippleColumn = {"Пульс.", "%", Shows::value, ripple};
-constexpr std::size_t kRangedAt = 3;
+constexpr Column kFColumn = {"F", "кГц", Shows::value, F}, kRippleColumn = {"Пульс.", "%", Shows::value, ripple},
+                 kPacColumn = {"Pac", "Вт", Shows::value, Pac}, kPswColumn = {"Psw", "Вт", Shows::value, Psw},
+                 kPconvColumn = {"Pconv", "Вт", Shows::value, Pconv};
 
-// The columns of a plan's table.
+// The columns of a plan's table: F and the ripple when ranged, the
+// options' losses when their options are on.
 std::vector<Column> Columns(const SearchPlan& plan) {
-  std::vector<Column> columns(std::begin(kColumns), std::end(kColumns));
-  if (plan.ripple) columns.insert(columns.begin() + kRangedAt, kRippleColumn);
-  if (plan.frequency) columns.insert(columns.begin() + kRangedAt, kFColumn);
+  std::vector<Column> columns = {
+      {"Сердечник", "", Shows::core}, {"Материал", "", Shows::material}, {"Колец", "", Shows::value, rings}};
+  if (plan.frequency) columns.push_back(kFColumn);
+  if (plan.ripple) columns.push_back(kRippleColumn);
+  columns.insert(columns.end(), {{"Витков", "", Shows::value, N},
+                                 {"L", "мкГн", Shows::value, L},
+                                 {"L0", "мкГн", Shows::value, L0},
+                                 {"Lpk", "мкГн", Shows::value, Lpk},
+                                 {"Lpk/Lтр", "%", Shows::value, LpkRatio},
+                                 {"µ/µi", "%", Shows::value, muRatio},
+                                 {"Bpk", "Т", Shows::value, Bpk},
+                                 {"Bac", "Т", Shows::value, Bac},
+                                 {"Провод", "жил×мм", Shows::wire},
+                                 {"Заполн.", "", Shows::value, fill},
+                                 {"Слоев", "", Shows::value, layers},
+                                 {"Jmax", "А/мм2", Shows::value, Jmax},
+                                 {"Pcore", "Вт", Shows::value, Pcore},
+                                 {"Pw", "Вт", Shows::value, Pw}});
+  if (plan.design.options.acloss) columns.push_back(kPacColumn);
+  columns.push_back({"Ptot", "Вт", Shows::value, Ptot});
+  if (plan.design.options.tsw > 0) columns.insert(columns.end(), {kPswColumn, kPconvColumn});
+  columns.insert(columns.end(), {{"dT", "град.", Shows::value, dT},
+                                 {"Tw", "°C", Shows::value, Tw},
+                                 {"Dобм", "мм", Shows::value, ODw},
+                                 {"Hобм", "мм", Shows::value, Hw},
+                                 {"Vобм", "см3", Shows::value, volume}});
   return columns;
 }
 
@@ -82,6 +98,8 @@ const char* SortText(RankBy sort) {
       return "по объему кольца с обмоткой";
     case RankBy::N:
       return "по числу витков";
+    case RankBy::Pconv:
+      return "по потерям преобразователя";
   }
   return "";
 }
@@ -98,14 +116,21 @@ std::string CsvField(std::string text) {
   return quoted + '"';
 }
 
-// Member names of a row, in the order of the table's columns.
-constexpr const char* kRowKeys[] = {"core",  "material", "rings", "F",  "ripple", "N",    "L",
-                                    "L0",    "Bpk",      "Bac",   "Ns", "dw",     "fill", "Jmax",
-                                    "Pcore", "Pw",       "Ptot",  "dT", "ODw",    "Hw",   "volume"};
+// Member names of a row, in the order of the table's columns. "ripple" is the
+// ripple the design was calculated for, "ripple_reached" the one its
+// inductance gives, which the table shows.
+constexpr const char* kRowKeys[] = {"core",  "material", "rings", "F",   "ripple",    "ripple_reached",
+                                    "N",     "L",        "L0",    "Lpk", "Lpk_ratio", "mu_ratio",
+                                    "Bpk",   "Bac",      "Ns",    "dw",  "fill",      "layers",
+                                    "Jmax",  "Pcore",    "Pw",    "Pac", "Ptot",      "Psw",
+                                    "Pconv", "dT",       "Tw",    "ODw", "Hw",        "volume"};
 
-// The CSV leaves out F and the ripple when they were not ranged.
+// The CSV leaves out F and the ripple when they were not ranged, and the
+// options' losses when their options are off, as the table does.
 bool InCsv(const SearchPlan& plan, std::string_view key) {
-  return (key != "F" || plan.frequency) && (key != "ripple" || plan.ripple);
+  const CalcOptions& options = plan.design.options;
+  return (key != "F" || plan.frequency) && (key != "ripple" || plan.ripple) && (key != "Pac" || options.acloss) &&
+         ((key != "Psw" && key != "Pconv") || options.tsw > 0);
 }
 
 ordered_json RowJson(const SearchPlan& plan, const SearchRow& r) {
@@ -114,19 +139,28 @@ ordered_json RowJson(const SearchPlan& plan, const SearchRow& r) {
           {"rings", r.rings},
           {"F", r.F},
           {"ripple", r.ripple},
+          {"ripple_reached", r.rippleReached},
           {"N", r.N},
           {"L", r.L},
           {"L0", r.L0},
+          {"Lpk", r.Lpk},
+          {"Lpk_ratio", r.LpkRatio},
+          {"mu_ratio", r.muRatio},
           {"Bpk", r.Bpk},
           {"Bac", r.Bac},
           {"Ns", r.Ns},
           {"dw", r.dw},
           {"fill", r.fill},
+          {"layers", r.layers},
           {"Jmax", r.Jmax},
           {"Pcore", r.Pcore},
           {"Pw", r.Pw},
+          {"Pac", r.Pac},
           {"Ptot", r.Ptot},
+          {"Psw", r.Psw},
+          {"Pconv", r.Pconv},
           {"dT", r.dT},
+          {"Tw", r.Tw},
           {"ODw", r.ODw},
           {"Hw", r.Hw},
           {"volume", r.volume}};
@@ -166,6 +200,8 @@ const char* SortName(RankBy sort) {
       return "volume";
     case RankBy::N:
       return "N";
+    case RankBy::Pconv:
+      return "Pconv";
   }
   return "";
 }
@@ -182,17 +218,25 @@ std::string SweepSummary(const SweepShown& sweep) {
     out += Utf8FromCp1251(options) + "\n";
   out += "Завершено: " + Count(outcome.Completed()) + ", показано: " + Count(sweep.rows.size()) + ", " +
          SortText(sweep.sort) + "\n";
-  if (plan.maxDT || plan.maxOD || plan.minMuRatio) {
+  {
+    // Every limit, the ones that are off too, with what each removed.
     std::string limits;
-    const auto add = [&](const std::optional<double>& limit, const char* text, const char* unit) {
-      if (!limit) return;
+    const auto add = [&](const std::optional<double>& limit, SearchLimit which, const char* name, const char* bound,
+                         const char* unit) {
       if (!limits.empty()) limits += ", ";
-      limits += std::string(text) + FormatRoundTrip(*limit) + unit;
+      limits += name;
+      if (limit)
+        limits += std::string(bound) + FormatRoundTrip(*limit) + unit + " (" +
+                  Count(outcome.beyond[static_cast<std::size_t>(which)]) + ")";
+      else
+        limits += ": нет";
     };
-    add(plan.maxDT, "dT не более ", " град.");
-    add(plan.maxOD, "Dобм не более ", " мм");
-    add(plan.minMuRatio, "µ/µi не менее ", " %");
-    out += "За пределами ограничений: " + Count(outcome.beyondLimits) + " (" + limits + ")\n";
+    add(plan.maxFill, SearchLimit::fill, "заполнение", " не более ", "");
+    add(plan.minMuRatio, SearchLimit::muRatio, "µ/µi", " не менее ", " %");
+    add(plan.minLpkRatio, SearchLimit::Lpk, "Lpk/Lтр", " не менее ", " %");
+    add(plan.maxDT, SearchLimit::dT, "dT", " не более ", " град.");
+    add(plan.maxOD, SearchLimit::OD, "Dобм", " не более ", " мм");
+    out += "За пределами ограничений: " + Count(outcome.beyondLimits) + "; " + limits + "\n";
   }
   if (sweep.paretoOptimal) out += "Оптимальных по Парето (Ptot и Vобм): " + Count(*sweep.paretoOptimal) + "\n";
   std::size_t stopped = 0;
@@ -233,7 +277,11 @@ std::string SweepTable(const SweepShown& sweep) {
     line([&](std::size_t c) { return std::string(columns[c].heading); });
     line([&](std::size_t c) { return std::string(columns[c].unit); });
     for (const auto& cells : rows) line([&](std::size_t c) { return cells[c]; });
-    out += "Dобм, Hобм, Vобм: наружные диаметр, высота и объем кольца с обмоткой.\n\n";
+    out +=
+        "Lpk: индуктивность при пиковом токе, Lтр: требуемая. Dобм, Hобм, Vобм: наружные диаметр, высота и объем "
+        "кольца с обмоткой.\n";
+    if (sweep.plan.ripple) out += "Пульс.: размах пульсации тока при индуктивности L.\n";
+    out += "\n";
   }
   return out + SweepSummary(sweep);
 }
@@ -279,8 +327,11 @@ ordered_json SweepJson(const SweepShown& sweep) {
   out["max_rings"] = plan.maxRings;
   out["frequency"] = RangeJson(plan.frequency);
   out["ripple"] = RangeJson(plan.ripple);
-  out["limits"] = {
-      {"max_dT", LimitJson(plan.maxDT)}, {"max_od", LimitJson(plan.maxOD)}, {"min_mu", LimitJson(plan.minMuRatio)}};
+  out["limits"] = {{"max_dT", LimitJson(plan.maxDT)},
+                   {"max_od", LimitJson(plan.maxOD)},
+                   {"min_mu", LimitJson(plan.minMuRatio)},
+                   {"max_fill", LimitJson(plan.maxFill)},
+                   {"min_lpk", LimitJson(plan.minLpkRatio)}};
   const CalcOptions& options = plan.design.options;
   using namespace option_key;
   out["options"] = {{kALtol, options.ALtol},
@@ -290,6 +341,12 @@ ordered_json SweepJson(const SweepShown& sweep) {
                     {kTsw, options.tsw}};
   out["completed"] = outcome.Completed();
   out["beyond_limits"] = outcome.beyondLimits;
+  const auto beyond = [&](SearchLimit limit) { return outcome.beyond[static_cast<std::size_t>(limit)]; };
+  out["beyond"] = {{"max_dT", beyond(SearchLimit::dT)},
+                   {"max_od", beyond(SearchLimit::OD)},
+                   {"min_mu", beyond(SearchLimit::muRatio)},
+                   {"max_fill", beyond(SearchLimit::fill)},
+                   {"min_lpk", beyond(SearchLimit::Lpk)}};
   out["pareto_optimal"] = sweep.paretoOptimal ? ordered_json(*sweep.paretoOptimal) : ordered_json(nullptr);
   ordered_json stopped = ordered_json::object();
   for (const StopKindInfo& kind : kStopKinds)

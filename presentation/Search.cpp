@@ -7,8 +7,10 @@
 #include <exception>
 #include <stdexcept>
 #include <system_error>
+#include <tuple>
 #include <utility>
 
+#include "DesignReport.h"
 #include "Formulas.h"
 #include "ParetoFront.h"
 #include "TextCompare.h"
@@ -31,10 +33,25 @@ std::size_t Times(std::size_t a, std::size_t b) {
   return a != 0 && b > SIZE_MAX / a ? SIZE_MAX : a * b;
 }
 
-// A value that is not known to be within a limit (NaN) is beyond it.
-bool WithinLimits(const SearchPlan& plan, const SearchRow& row) {
-  return (!plan.maxDT || row.dT <= *plan.maxDT) && (!plan.maxOD || row.ODw <= *plan.maxOD) &&
-         (!plan.minMuRatio || row.muRatio >= *plan.minMuRatio);
+// The limits a row is beyond, a bit per SearchLimit. A value that is not
+// known to be within a limit (NaN) is beyond it.
+unsigned LimitsBeyond(const SearchPlan& plan, const SearchRow& row) {
+  const auto bit = [](SearchLimit limit) { return 1u << static_cast<unsigned>(limit); };
+  unsigned beyond = 0;
+  if (plan.maxDT && !(row.dT <= *plan.maxDT)) beyond |= bit(SearchLimit::dT);
+  if (plan.maxOD && !(row.ODw <= *plan.maxOD)) beyond |= bit(SearchLimit::OD);
+  if (plan.minMuRatio && !(row.muRatio >= *plan.minMuRatio)) beyond |= bit(SearchLimit::muRatio);
+  if (plan.maxFill && !(row.fill <= *plan.maxFill)) beyond |= bit(SearchLimit::fill);
+  if (plan.minLpkRatio && !(row.LpkRatio >= *plan.minLpkRatio)) beyond |= bit(SearchLimit::Lpk);
+  return beyond;
+}
+
+// %, ΔI of the average inductor current at the worse supply end: the ripple
+// asked for when L is exactly the required one.
+double RippleReached(const Design& design, const DesignResults& r) {
+  const double atUmin = r.dI_Umin / AverageInductorCurrent(design.converter, design.I2, r.Iin_Umin);
+  const double atUmax = r.dI_Umax / AverageInductorCurrent(design.converter, design.I2, r.Iin_Umax);
+  return std::max(atUmin, atUmax) * 100;
 }
 
 // One design on `ring` in material `material` of the plan. `calc` is the
@@ -51,21 +68,29 @@ signed char CalculateDesign(const SearchPlan& plan, const Design& design, const 
          .rings = design.rings,
          .F = design.F,
          .ripple = LimitedRipple(design.Irip),
+         .rippleReached = RippleReached(design, r),
          .N = r.N,
          .L = r.L,
          .L0 = r.L0,
+         .Lpk = r.Lpk,
+         .LpkRatio = r.LpkRatio * 100,
          .Bpk = r.Bpk,
          .Bac = r.Bac,
          .Ns = r.Ns,
          .dw = r.dw,
          .fill = r.fill,
+         .layers = WindingLayerCount(r),
          .Jmax = r.Jmax,
          .Pcore = r.Pcore,
          .Pw = r.Pw,
          .Ptot = r.Ptot,
          .dT = r.dT,
+         .Tw = r.Tw,
          .ODw = r.ODw,
          .Hw = r.Hw,
+         .Pac = r.Pac,
+         .Psw = r.Psw,
+         .Pconv = r.Pconv,
          .volume = WoundVolume(r.ODw, r.Hw),
          .muRatio = r.mu / curve.Row().mu_i * 100};
   return kCompleted;
@@ -88,6 +113,8 @@ double Key(const SearchRow& row, RankBy key) {
       return row.volume;
     case RankBy::N:
       return row.N;
+    case RankBy::Pconv:
+      return row.Pconv;
   }
   return row.Ptot;
 }
@@ -109,6 +136,36 @@ std::vector<std::pair<std::uint64_t, std::size_t>> Keyed(std::span<const SearchR
   return order;
 }
 
+// Only rows asked for different ripples can be the same choke.
+bool MayRepeat(const SearchPlan& plan) {
+  return plan.ripple && plan.ripple->Count() > 1;
+}
+
+// Keeps of `rows`, in the plan's order, the first of each choke, and of
+// `places`, when given, theirs.
+void KeepFirstChokes(std::vector<SearchRow>& rows, std::vector<std::size_t>* places) {
+  const auto choke = [&](std::size_t i) {
+    const SearchRow& r = rows[i];
+    return std::tie(r.core, r.material, r.rings, r.F, r.N, r.Ns, r.dw);
+  };
+  std::vector<std::size_t> order(rows.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+  // Stable: of a choke's rows the first in the plan's order leads.
+  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return choke(a) < choke(b); });
+  std::vector<bool> repeat(rows.size());
+  for (std::size_t k = 1; k < order.size(); ++k)
+    if (rows[order[k]].SameChoke(rows[order[k - 1]])) repeat[order[k]] = true;
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    if (repeat[i]) continue;
+    rows[kept] = rows[i];
+    if (places) (*places)[kept] = (*places)[i];
+    ++kept;
+  }
+  rows.resize(kept);
+  if (places) places->resize(kept);
+}
+
 // A search that keeps only some of its rows trims each thread's rows to them
 // whenever they have grown by this many, or doubled, since the last trim.
 constexpr std::size_t kTrimBatch = 4096;
@@ -117,7 +174,11 @@ constexpr std::size_t kTrimBatch = 4096;
 // `keep` asks for, in the same order. The rows kept of the rows kept of each
 // part of a search are the rows kept of the whole: a row that the head of a
 // ranking or the Pareto front of the whole holds is held by its part's.
-void Trim(const SearchKeep& keep, std::vector<SearchRow>& rows, std::vector<std::size_t>& places) {
+// With `repeats`, only the first row of each choke counts: a choke's rows
+// rank alike, and the first of the whole is the first of its part, which
+// ranks no worse there than in the whole.
+void Trim(const SearchKeep& keep, bool repeats, std::vector<SearchRow>& rows, std::vector<std::size_t>& places) {
+  if (repeats) KeepFirstChokes(rows, &places);
   std::vector<std::size_t> kept;
   if (keep.rows == SearchKeep::Rows::head) {
     // Ties go to the earlier row, as in RankedHead.
@@ -189,6 +250,7 @@ struct SearchThreads::Job {
     std::vector<std::size_t> places;  // else: each row's place in the plan's order
     std::size_t calculated = 0, withinLimits = 0, beyondLimits = 0;
     std::array<std::size_t, kStopKindCount> stopped{};
+    std::array<std::size_t, kSearchLimitCount> beyond{};
   };
 
   Job(const SearchPlan& p, std::size_t threadCount, std::stop_token s, std::atomic<std::size_t>* counter)
@@ -260,13 +322,15 @@ struct SearchThreads::Job {
         for (std::size_t at = 0; at < perChunk; ++at) {
           if (ends[at] != kCompleted) {
             ++share.stopped[static_cast<std::size_t>(ends[at])];
-          } else if (WithinLimits(plan, found[at])) {
+          } else if (const unsigned beyond = LimitsBeyond(plan, found[at]); beyond == 0) {
             ++share.withinLimits;
             share.rows.push_back(found[at]);
             share.rows.back().core = core;
             if (trimmed) share.places.push_back(chunk * perChunk + at);
           } else {
             ++share.beyondLimits;
+            for (std::size_t limit = 0; limit < kSearchLimitCount; ++limit)
+              if (beyond >> limit & 1) ++share.beyond[limit];
           }
         }
         share.calculated += perChunk;
@@ -275,7 +339,7 @@ struct SearchThreads::Job {
       if (!trimmed) {
         share.pieces.push_back({first, begin, share.rows.size()});
       } else if (share.rows.size() >= trimAt) {
-        Trim(plan.keep, share.rows, share.places);
+        Trim(plan.keep, MayRepeat(plan), share.rows, share.places);
         trimAt = share.rows.size() + std::max(share.rows.size(), kTrimBatch);
       }
     }
@@ -339,6 +403,7 @@ SearchOutcome SearchThreads::Run(const SearchPlan& plan, std::stop_token stop, s
     outcome.calculated += share.calculated;
     outcome.withinLimits += share.withinLimits;
     outcome.beyondLimits += share.beyondLimits;
+    for (std::size_t limit = 0; limit < kSearchLimitCount; ++limit) outcome.beyond[limit] += share.beyond[limit];
     for (std::size_t kind = 0; kind < kStopKindCount; ++kind) outcome.stopped[kind] += share.stopped[kind];
     for (const auto& piece : share.pieces) placed.push_back({piece.firstChunk, &share, piece.begin, piece.end});
     if (!share.rows.empty()) only = total == 0 ? &share : nullptr;
@@ -358,11 +423,12 @@ SearchOutcome SearchThreads::Run(const SearchPlan& plan, std::stop_token stop, s
       outcome.rows.push_back(*row);
       places.push_back(place);
     }
-    Trim(plan.keep, outcome.rows, places);
+    Trim(plan.keep, MayRepeat(plan), outcome.rows, places);
     return outcome;
   }
   if (only) {  // a share's own pieces are in order already
     outcome.rows = std::move(only->rows);
+    if (MayRepeat(plan)) KeepFirstChokes(outcome.rows, nullptr);
     return outcome;
   }
   std::sort(placed.begin(), placed.end(), [](const Placed& a, const Placed& b) { return a.firstChunk < b.firstChunk; });
@@ -370,6 +436,7 @@ SearchOutcome SearchThreads::Run(const SearchPlan& plan, std::stop_token stop, s
   for (const Placed& p : placed)
     outcome.rows.insert(outcome.rows.end(), p.share->rows.begin() + static_cast<std::ptrdiff_t>(p.begin),
                         p.share->rows.begin() + static_cast<std::ptrdiff_t>(p.end));
+  if (MayRepeat(plan)) KeepFirstChokes(outcome.rows, nullptr);
   return outcome;
 }
 

@@ -45,8 +45,13 @@ struct SearchRange {
 // more rows would not fit in memory.
 inline constexpr std::size_t kMaxSearchDesigns = 1'000'000;
 
-// The order of a ranking: every key ranks the smallest first.
-enum class RankBy { Ptot, dT, volume, N };
+// The order of a ranking: every key ranks the smallest first. Pconv is 0
+// for every design unless the switching loss is counted (tsw > 0).
+enum class RankBy { Ptot, dT, volume, N, Pconv };
+
+// The limits a search may set on the completed designs.
+enum class SearchLimit { dT, OD, muRatio, fill, Lpk };
+inline constexpr std::size_t kSearchLimitCount = 5;
 
 // Which of the completed designs within the limits a search hands back: all
 // of them, or only what one ranking shows. A search that keeps only the head
@@ -66,10 +71,14 @@ struct SearchPlan {
   int maxRings = 3;
   std::optional<SearchRange> frequency;  // kHz; else the design's F
   std::optional<SearchRange> ripple;     // %; else the design's Irip
-  // Limits on the completed designs.
-  std::optional<double> maxDT;       // °C
-  std::optional<double> maxOD;       // mm, of the wound ring
-  std::optional<double> minMuRatio;  // %, µ/µi at the bias
+  // Limits on the completed designs. The fill's and µ/µi's are on unless
+  // turned off: a hand winder cannot fill more, and a ring at less of its
+  // permeability is past the knee.
+  std::optional<double> maxDT;            // °C
+  std::optional<double> maxOD;            // mm, of the wound ring
+  std::optional<double> minMuRatio = 50;  // %, µ/µi at the bias
+  std::optional<double> maxFill = 0.40;   // the window fill
+  std::optional<double> minLpkRatio;      // %, L at the peak current of the required L
   SearchKeep keep;
 
   // Every combination; SIZE_MAX when there are more than that. Check it
@@ -78,29 +87,47 @@ struct SearchPlan {
 };
 
 // What a ranking shows of one completed design. Units as in DesignResults;
-// volume in cm³ (the wound ring's outer cylinder), muRatio in %.
+// volume in cm³ (the wound ring's outer cylinder), muRatio and LpkRatio in %.
 struct SearchRow {
   std::size_t core = 0, material = 0;  // indices into the plan
   int rings = 0;
   double F = 0, ripple = 0;  // as the calculation used them: the ripple within 1..200 %
+  // %, the ripple the wound inductance gives: ΔI at the worse supply end, of
+  // the average inductor current there. Rows asked for different ripples
+  // that chose the same turns reach the same one.
+  double rippleReached = 0;
   int N = 0;
-  double L = 0, L0 = 0, Bpk = 0, Bac = 0;
+  double L = 0, L0 = 0, Lpk = 0, LpkRatio = 0, Bpk = 0, Bac = 0;
   int Ns = 0;
-  double dw = 0, fill = 0, Jmax = 0, Pcore = 0, Pw = 0, Ptot = 0, dT = 0, ODw = 0, Hw = 0;
+  double dw = 0, fill = 0;
+  int layers = 0;
+  double Jmax = 0, Pcore = 0, Pw = 0, Ptot = 0, dT = 0, Tw = 0, ODw = 0, Hw = 0;
+  double Pac = 0, Psw = 0, Pconv = 0;  // 0 while their options are off
   double volume = 0;
   double muRatio = 0;
+
+  // The same choke: core, material, stack, frequency, turns and wire. Such
+  // rows differ at most in the ripple asked for and in LpkRatio.
+  bool SameChoke(const SearchRow& other) const {
+    return core == other.core && material == other.material && rings == other.rings && F == other.F && N == other.N &&
+           Ns == other.Ns && dw == other.dw;
+  }
 
   bool operator==(const SearchRow&) const = default;
 };
 
 struct SearchOutcome {
   // Completed within the limits, those the plan keeps, in the plan's order:
-  // frequency, ripple, core, material, rings.
+  // frequency, ripple, core, material, rings. One row per choke: of the rows
+  // that are the same choke (SearchRow::SameChoke), the first in that order.
   std::vector<SearchRow> rows;
   std::size_t calculated = 0;                         // fewer than the plan's designs when stopped
   std::array<std::size_t, kStopKindCount> stopped{};  // by StopKind
-  std::size_t withinLimits = 0;                       // completed within the limits, kept or not
+  std::size_t withinLimits = 0;                       // completed within the limits, kept or not, repeats included
   std::size_t beyondLimits = 0;                       // completed, but outside a limit
+  // By SearchLimit: the designs outside that limit. A design outside two
+  // limits counts in both, and once in beyondLimits.
+  std::array<std::size_t, kSearchLimitCount> beyond{};
 
   std::size_t Completed() const { return withinLimits + beyondLimits; }
 };

@@ -11,13 +11,29 @@ double ValueOf(const SearchRow& r, SearchValue value) {
     case SearchValue::F:
       return r.F;
     case SearchValue::ripple:
-      return r.ripple;
+      return r.rippleReached;
     case SearchValue::N:
       return r.N;
     case SearchValue::L:
       return r.L;
     case SearchValue::L0:
       return r.L0;
+    case SearchValue::Lpk:
+      return r.Lpk;
+    case SearchValue::LpkRatio:
+      return r.LpkRatio;
+    case SearchValue::muRatio:
+      return r.muRatio;
+    case SearchValue::layers:
+      return r.layers;
+    case SearchValue::Tw:
+      return r.Tw;
+    case SearchValue::Pac:
+      return r.Pac;
+    case SearchValue::Psw:
+      return r.Psw;
+    case SearchValue::Pconv:
+      return r.Pconv;
     case SearchValue::Bpk:
       return r.Bpk;
     case SearchValue::Bac:
@@ -50,11 +66,19 @@ std::string ValueText(const SearchRow& r, SearchValue value) {
       return FormatInt(r.rings);
     case SearchValue::N:
       return FormatInt(r.N);
+    case SearchValue::layers:
+      return FormatInt(r.layers);
     case SearchValue::F:
+      return FormatRoundTrip(r.F);
     case SearchValue::ripple:
-      return FormatRoundTrip(ValueOf(r, value));
+      return FormatFixed(r.rippleReached, 1);
+    case SearchValue::LpkRatio:
+    case SearchValue::muRatio:
+    case SearchValue::Tw:
+      return FormatFixed(ValueOf(r, value), 0);
     case SearchValue::L:
     case SearchValue::L0:
+    case SearchValue::Lpk:
     case SearchValue::Jmax:
     case SearchValue::volume:
       return FormatFixed(ValueOf(r, value), 2);
@@ -64,6 +88,9 @@ std::string ValueText(const SearchRow& r, SearchValue value) {
     case SearchValue::Pcore:
     case SearchValue::Pw:
     case SearchValue::Ptot:
+    case SearchValue::Pac:
+    case SearchValue::Psw:
+    case SearchValue::Pconv:
       return FormatFixed(ValueOf(r, value), 3);
     case SearchValue::dT:
       return FormatFixed(r.dT, 0);

@@ -9,13 +9,40 @@
 
 namespace velmora {
 
-enum class SearchValue { rings, F, ripple, N, L, L0, Bpk, Bac, fill, Jmax, Pcore, Pw, Ptot, dT, ODw, Hw, volume };
+// ripple: the ripple the row reaches (SearchRow::rippleReached).
+enum class SearchValue {
+  rings,
+  F,
+  ripple,
+  N,
+  L,
+  L0,
+  Lpk,
+  LpkRatio,
+  muRatio,
+  Bpk,
+  Bac,
+  fill,
+  layers,
+  Jmax,
+  Pcore,
+  Pw,
+  Ptot,
+  dT,
+  Tw,
+  ODw,
+  Hw,
+  volume,
+  Pac,
+  Psw,
+  Pconv
+};
 
 // The value itself, for sorting.
 double ValueOf(const SearchRow& row, SearchValue value);
 
-// Whole numbers as such, F and the ripple as given, the rest with the
-// decimals the window shows them with.
+// Whole numbers as such, F as given, the rest with the decimals the window
+// shows them with.
 std::string ValueText(const SearchRow& row, SearchValue value);
 
 // "2×1.32": strands and wire diameter, joined by `times`.

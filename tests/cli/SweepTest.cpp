@@ -46,6 +46,14 @@ std::size_t IndexOf(const std::vector<std::string>& list, const std::string& ite
   return static_cast<std::size_t>(std::find(list.begin(), list.end(), item) - list.begin());
 }
 
+// The limits that are on unless turned off.
+const std::vector<std::string> kNoLimits = {"--max-fill", "off", "--min-mu", "off"};
+
+std::vector<std::string> Joined(std::vector<std::string> a, const std::vector<std::string>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
 class Sweep : public InFreshFolder {
  protected:
   void SetUp() override {
@@ -62,8 +70,10 @@ class Sweep : public InFreshFolder {
 };
 
 TEST_F(Sweep, CalculatesEveryDesignAsASingleRunDoes) {
-  const json sweep = SweepJson({"--max-rings", "2", "--top", "0"});
+  const json sweep = SweepJson(Joined({"--max-rings", "2", "--top", "0"}, kNoLimits));
   EXPECT_EQ(sweep["designs"], 4 * 14 * 2);
+  EXPECT_EQ(sweep["limits"], json::parse(R"({"max_dT": null, "max_od": null, "min_mu": null, "max_fill": null,
+                                             "min_lpk": null})"));
 
   std::map<std::string, int> stops;
   std::size_t completed = 0;
@@ -88,11 +98,14 @@ TEST_F(Sweep, CalculatesEveryDesignAsASingleRunDoes) {
         ++completed;
         ASSERT_NE(row, rows.end());
         const auto& s = single["results"];
-        for (const char* key :
-             {"N", "L", "L0", "Bpk", "Bac", "Ns", "dw", "fill", "Jmax", "Pcore", "Pw", "Ptot", "dT", "ODw", "Hw"}) {
+        for (const char* key : {"N", "L", "L0", "Lpk", "Bpk", "Bac", "Ns", "dw", "fill", "Jmax", "Pcore", "Pw", "Ptot",
+                                "dT", "Tw", "ODw", "Hw"}) {
           SCOPED_TRACE(key);
           EXPECT_EQ((*row)[key], s[key]);
         }
+        EXPECT_NEAR((*row)["Lpk_ratio"].get<double>(), s["LpkRatio"].get<double>() * 100, 1e-9);
+        // Without a ripple range every row is the ripple asked for at its L.
+        EXPECT_NEAR((*row)["ripple_reached"].get<double>(), 25 * s["Lreq"].get<double>() / s["L"].get<double>(), 1e-9);
         // The starting design on T106: the wound ring, 29.029109 mm across and
         // 13.313367 mm high, takes π/4 × 29.029109² × 13.313367 mm³.
         if (core == "T106" && material.displayName == MaterialCatalogue()[2].displayName && rings == "1") {
@@ -144,9 +157,15 @@ TEST_F(Sweep, CalculatesWithTheOptionsOfItsDesign) {
 
 TEST_F(Sweep, RanksByEachKeyWithTiesInListOrder) {
   const auto materials = Catalogue();
-  for (const char* key : {"Ptot", "dT", "volume", "N"}) {
+  struct Case {
+    const char* key;
+    std::vector<std::string> options;
+  };
+  // Pconv ranks only with the switching loss counted.
+  for (const auto& [key, options] :
+       {Case{"Ptot", {}}, Case{"dT", {}}, Case{"volume", {}}, Case{"N", {}}, Case{"Pconv", {"--set", "tsw=30"}}}) {
     SCOPED_TRACE(key);
-    const json all = SweepJson({"--sort", key, "--top", "0"});
+    const json all = SweepJson(Joined({"--sort", key, "--top", "0"}, options));
     EXPECT_EQ(all["sort"], key);
     const auto& rows = all["rows"];
     ASSERT_GT(rows.size(), 20u);
@@ -163,10 +182,14 @@ TEST_F(Sweep, RanksByEachKeyWithTiesInListOrder) {
       }
     }
     // --top shows the head of the same ranking; 20 by default.
-    const json top = SweepJson({"--sort", key, "--top", "7"});
+    const json top = SweepJson(Joined({"--sort", key, "--top", "7"}, options));
     EXPECT_EQ(top["rows"], json(std::vector<json>(rows.begin(), rows.begin() + 7)));
-    EXPECT_EQ(SweepJson({"--sort", key})["rows"].size(), 20u);
+    EXPECT_EQ(SweepJson(Joined({"--sort", key}, options))["rows"].size(), 20u);
   }
+  // Pconv differs from Ptot by the switch's losses, which grow with F.
+  const auto table = Calc({"--sweep", "--sort", "Pconv", "--set", "tsw=30", "--top", "3"});
+  EXPECT_NE(table.out.find("  Psw  Pconv  "), std::string::npos) << table.out;
+  EXPECT_NE(table.out.find(", по потерям преобразователя\n"), std::string::npos) << table.out;
 }
 
 TEST_F(Sweep, FiltersMaterialsByPartsOfTheirNames) {
@@ -248,8 +271,10 @@ TEST_F(Sweep, PrintsTheSameRankingAsCsvAndAsATable) {
     const auto table = ParseCsv(csv.out);
     ASSERT_EQ(table.size(), 7u);
     std::vector<std::string> header;
+    // The options' losses only when their options are on: here they are off.
     for (const auto& [key, value] : rows[0].items())
-      if ((key != "F" || c.F) && (key != "ripple" || c.ripple)) header.push_back(key);
+      if ((key != "F" || c.F) && (key != "ripple" || c.ripple) && key != "Pac" && key != "Psw" && key != "Pconv")
+        header.push_back(key);
     EXPECT_EQ(table[0], header);
     bool sawQuotedName = false;
     for (std::size_t i = 0; i < rows.size(); ++i) {
@@ -291,7 +316,7 @@ TEST_F(Sweep, PrintsTheSameRankingAsCsvAndAsATable) {
       std::string ranged = "  " + FormatInt(r["rings"].get<int>()) + "  ";
       if (c.F) ranged += FormatRoundTrip(r["F"].get<double>()) + "  ";
       ranged += "\\s*";
-      if (c.ripple) ranged += FormatRoundTrip(r["ripple"].get<double>()) + "\\s+";
+      if (c.ripple) ranged += FormatFixed(r["ripple_reached"].get<double>(), 1) + "\\s+";  // what L gives
       ranged += FormatInt(r["N"].get<int>()) + "  ";
       EXPECT_TRUE(std::regex_search(lines[i + 2], std::regex(ranged))) << lines[i + 2] << "\n" << ranged;
       EXPECT_NE(
@@ -346,26 +371,70 @@ TEST_F(Sweep, RangesCalculateEachFrequencyAndRippleAsTheDesignFileWouldGiveThem)
 }
 
 TEST_F(Sweep, LimitsAndTheParetoFrontNarrowTheRanking) {
-  const json all = SweepJson({"--freq", "80:120:20", "--top", "0"});
+  const json all = SweepJson(Joined({"--freq", "80:120:20", "--top", "0"}, kNoLimits));
   const auto& every = all["rows"];
   ASSERT_GT(every.size(), 50u);
   EXPECT_EQ(all["beyond_limits"], 0);
   EXPECT_EQ(all["pareto_optimal"], nullptr);
 
-  // Limits: the rows within them, the others counted.
-  const json limited =
-      SweepJson({"--freq", "80:120:20", "--top", "0", "--max-dT", "30", "--max-od", "29", "--min-mu", "60"});
-  EXPECT_EQ(limited["limits"], json::parse(R"({"max_dT": 30, "max_od": 29, "min_mu": 60})"));
-  EXPECT_EQ(limited["completed"], all["completed"]);
-  EXPECT_EQ(limited["stopped"], all["stopped"]);
-  std::size_t within = 0;
-  for (const auto& row : every) {
-    const double dT = row["dT"], ODw = row["ODw"], L = row["L"], L0 = row["L0"];
-    within += dT <= 30 && ODw <= 29 && L / L0 * 100 >= 60;  // µ/µi is L/L0 at the same turns
+  // Limits: the rows within them, the others counted, each limit's apart.
+  // Fill and µ/µi are limited unless turned off.
+  struct Case {
+    std::vector<std::string> args;
+    const char* limits;
+    double maxDT, maxOD, minMu, maxFill, minLpk;  // ∞ or 0: off
+  };
+  constexpr double off = INFINITY;
+  const Case cases[] = {
+      {{}, R"({"max_dT": null, "max_od": null, "min_mu": 50, "max_fill": 0.4, "min_lpk": null})", off, off, 50, 0.4, 0},
+      {{"--max-dT", "30", "--max-od", "29", "--min-mu", "60", "--max-fill", "0.3", "--min-lpk", "95"},
+       R"({"max_dT": 30, "max_od": 29, "min_mu": 60, "max_fill": 0.3, "min_lpk": 95})",
+       30,
+       29,
+       60,
+       0.3,
+       95},
+      {{"--max-fill", "off", "--min-lpk", "90"},
+       R"({"max_dT": null, "max_od": null, "min_mu": 50, "max_fill": null, "min_lpk": 90})",
+       off,
+       off,
+       50,
+       off,
+       90},
+  };
+  std::size_t fillRemoved = 0, lpkRemoved = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.limits);
+    const json limited = SweepJson(Joined({"--freq", "80:120:20", "--top", "0"}, c.args));
+    EXPECT_EQ(limited["limits"], json::parse(c.limits));
+    EXPECT_EQ(limited["completed"], all["completed"]);
+    EXPECT_EQ(limited["stopped"], all["stopped"]);
+    std::size_t within = 0;
+    std::map<std::string, std::size_t> beyond;
+    for (const auto& row : every) {
+      const double L = row["L"], L0 = row["L0"];  // µ/µi is L/L0 at the same turns
+      const std::pair<const char*, bool> outside[] = {{"max_dT", !(row["dT"].get<double>() <= c.maxDT)},
+                                                      {"max_od", !(row["ODw"].get<double>() <= c.maxOD)},
+                                                      {"min_mu", !(L / L0 * 100 >= c.minMu)},
+                                                      {"max_fill", !(row["fill"].get<double>() <= c.maxFill)},
+                                                      {"min_lpk", !(row["Lpk_ratio"].get<double>() >= c.minLpk)}};
+      bool in = true;
+      for (const auto& [name, out] : outside) {
+        beyond[name] += out;
+        in &= !out;
+      }
+      within += in;
+    }
+    EXPECT_EQ(limited["rows"].size(), within);
+    EXPECT_GT(within, 0u);
+    EXPECT_EQ(limited["beyond_limits"], every.size() - within);
+    for (const auto& [name, count] : beyond) EXPECT_EQ(limited["beyond"][name], count) << name;
+    fillRemoved += beyond["max_fill"];
+    lpkRemoved += beyond["min_lpk"];
   }
-  EXPECT_EQ(limited["rows"].size(), within);
-  EXPECT_GT(within, 0u);
-  EXPECT_EQ(limited["beyond_limits"], every.size() - within);
+  // The fixture shows the new limits at work.
+  EXPECT_GT(fillRemoved, 0u);
+  EXPECT_GT(lpkRemoved, 0u);
 
   // The front: no row beaten by another on both loss and volume, every
   // unbeaten design kept, ranked by --sort.
@@ -373,7 +442,8 @@ TEST_F(Sweep, LimitsAndTheParetoFrontNarrowTheRanking) {
     const double pa = a["Ptot"], va = a["volume"], pb = b["Ptot"], vb = b["volume"];
     return pa <= pb && va <= vb && (pa < pb || va < vb);
   };
-  const json pareto = SweepJson({"--freq", "80:120:20", "--top", "0", "--pareto", "--sort", "volume"});
+  const json pareto =
+      SweepJson(Joined({"--freq", "80:120:20", "--top", "0", "--pareto", "--sort", "volume"}, kNoLimits));
   std::size_t unbeaten = 0;
   for (const auto& row : every)
     unbeaten += std::none_of(every.begin(), every.end(), [&](const json& other) { return beats(other, row); });
@@ -387,7 +457,8 @@ TEST_F(Sweep, LimitsAndTheParetoFrontNarrowTheRanking) {
       EXPECT_LE(front[i - 1]["volume"].get<double>(), front[i]["volume"].get<double>());
     }
   }
-  EXPECT_EQ(SweepJson({"--freq", "80:120:20", "--pareto", "--top", "2"})["pareto_optimal"], unbeaten);
+  EXPECT_EQ(SweepJson(Joined({"--freq", "80:120:20", "--pareto", "--top", "2"}, kNoLimits))["pareto_optimal"],
+            unbeaten);
 
   // The summary says what was left out and why.
   const auto text =
@@ -399,9 +470,52 @@ TEST_F(Sweep, LimitsAndTheParetoFrontNarrowTheRanking) {
        {std::string("Вариантов: 1008 (сердечников: 4, материалов: 14, колец в пакете: 1–3, частот: 3 (80–120 кГц), "
                     "пульсаций: 2 (20–30 %))\n"),
         "Завершено: " + counts["completed"].dump() + ", показано: 1, по полной мощности потерь\n",
-        "За пределами ограничений: " + counts["beyond_limits"].dump() + " (dT не более 30 град.)\n",
+        "За пределами ограничений: " + counts["beyond_limits"].dump() + "; заполнение не более 0.4 (" +
+            counts["beyond"]["max_fill"].dump() + "), µ/µi не менее 50 % (" + counts["beyond"]["min_mu"].dump() +
+            "), Lpk/Lтр: нет, dT не более 30 град. (" + counts["beyond"]["max_dT"].dump() + "), Dобм: нет\n",
         "Оптимальных по Парето (Ptot и Vобм): " + counts["pareto_optimal"].dump() + "\n"})
     EXPECT_NE(text.out.find(line), std::string::npos) << line << text.out;
+}
+
+// Ripples that choose the same turns give the same choke: it is shown once,
+// for the first ripple asked, with the ripple its inductance reaches; the
+// ranking and the Pareto front agree.
+TEST_F(Sweep, ShowsEachChokeOnce) {
+  const std::vector<std::string> ranged = {"--freq", "80:120:40", "--ripple", "10:60:10"};
+  const json all = SweepJson(Joined(Joined({"--top", "0"}, ranged), kNoLimits));
+  const auto& rows = all["rows"];
+  ASSERT_GT(rows.size(), 20u);
+  EXPECT_LT(rows.size(), all["completed"].get<std::size_t>()) << "the fixture repeats chokes";
+  const auto choke = [](const json& r) {
+    return std::tuple(r["core"].get<std::string>(), r["material"].get<std::string>(), r["rings"].get<int>(),
+                      r["F"].get<double>(), r["N"].get<int>(), r["Ns"].get<int>(), r["dw"].get<double>());
+  };
+  std::set<decltype(choke(rows[0]))> seen;
+  std::size_t below = 0;
+  for (const auto& r : rows) {
+    EXPECT_TRUE(seen.insert(choke(r)).second) << r.dump();
+    // The turns are rounded up: the ripple reached is at most the one asked.
+    EXPECT_LE(r["ripple_reached"].get<double>(), r["ripple"].get<double>() * (1 + 1e-12)) << r.dump();
+    below += r["ripple_reached"].get<double>() < r["ripple"].get<double>() - 1;
+  }
+  EXPECT_GT(below, 0u);
+
+  const auto beats = [](const json& a, const json& b) {
+    const double pa = a["Ptot"], va = a["volume"], pb = b["Ptot"], vb = b["volume"];
+    return pa <= pb && va <= vb && (pa < pb || va < vb);
+  };
+  std::vector<json> unbeaten;
+  for (const auto& r : rows)
+    if (std::none_of(rows.begin(), rows.end(), [&](const json& other) { return beats(other, r); }))
+      unbeaten.push_back(r);
+  const json front = SweepJson(Joined(Joined({"--top", "0", "--pareto", "--sort", "volume"}, ranged), kNoLimits));
+  ASSERT_EQ(front["rows"].size(), unbeaten.size());
+  std::set<decltype(choke(rows[0]))> onFront;
+  for (const auto& r : front["rows"]) EXPECT_TRUE(onFront.insert(choke(r)).second) << r.dump();
+  for (const auto& r : unbeaten) EXPECT_TRUE(onFront.contains(choke(r))) << r.dump();
+  // The head of the ranking: the same rows as the whole ranking's.
+  EXPECT_EQ(SweepJson(Joined(Joined({"--top", "5"}, ranged), kNoLimits))["rows"],
+            json(std::vector<json>(rows.begin(), rows.begin() + 5)));
 }
 
 TEST_F(Sweep, ExitsWithOneWhenNoDesignCompletes) {
@@ -431,6 +545,8 @@ TEST_F(Sweep, RefusesOptionsThatBelongToOneDesign) {
       {"--freq", "50:500:25"},
       {"--ripple", "10:60:5"},
       {"--max-dT", "30"},
+      {"--max-fill", "off"},
+      {"--min-lpk", "90"},
       {"--pareto"},
   };
   for (const auto& args : cases) {
@@ -466,9 +582,12 @@ TEST_F(Sweep, RefusesBadRangesAndLimitsSayingWhy) {
        "--freq, --ripple: 7560168 designs in all (cores x materials x stacks x frequencies x ripples); at most "
        "1000000"},
       {{"--ripple", "1:1e300:1e-300"}, "--freq, --ripple: too many designs in all"},
-      {{"--max-dT", "0"}, "--max-dT: \"0\" is not a number above zero"},
-      {{"--max-od", "3O"}, "--max-od: \"3O\" is not a number above zero"},
-      {{"--min-mu", "inf"}, "--min-mu: \"inf\" is not a number above zero"},
+      {{"--max-dT", "0"}, "--max-dT: \"0\" is neither a number above zero nor off"},
+      {{"--max-od", "3O"}, "--max-od: \"3O\" is neither a number above zero nor off"},
+      {{"--min-mu", "inf"}, "--min-mu: \"inf\" is neither a number above zero nor off"},
+      {{"--max-fill", "0"}, "--max-fill: \"0\" is neither a number above zero nor off"},
+      {{"--min-lpk", "none"}, "--min-lpk: \"none\" is neither a number above zero nor off"},
+      {{"--sort", "Pconv"}, "--sort Pconv: the switching loss is not counted"},
   };
   for (const Case& c : cases) {
     std::vector<std::string> args = {"--sweep"};

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cmath>
 #include <cstdint>
@@ -14,6 +15,7 @@
 #include <tuple>
 
 #include "Cp1251.h"
+#include "DesignReport.h"
 #include "ParetoFront.h"
 #include "Presentation.h"
 #include "Search.h"
@@ -162,35 +164,53 @@ SearchOutcome OneByOne(const SearchPlan& plan) {
               continue;
             }
             const DesignResults& r = calc.results;
-            const SearchRow row{core,
-                                material,
-                                rings,
-                                F,
-                                std::clamp(ripple, 1.0, 200.0),
-                                r.N,
-                                r.L,
-                                r.L0,
-                                r.Bpk,
-                                r.Bac,
-                                r.Ns,
-                                r.dw,
-                                r.fill,
-                                r.Jmax,
-                                r.Pcore,
-                                r.Pw,
-                                r.Ptot,
-                                r.dT,
-                                r.ODw,
-                                r.Hw,
-                                std::numbers::pi / 4 * r.ODw * r.ODw * r.Hw / 1000,
-                                r.mu / curve.Row().mu_i * 100};
-            if ((plan.maxDT && !(row.dT <= *plan.maxDT)) || (plan.maxOD && !(row.ODw <= *plan.maxOD)) ||
-                (plan.minMuRatio && !(row.muRatio >= *plan.minMuRatio)))
+            const double asked = std::clamp(ripple, 1.0, 200.0);
+            const SearchRow row{.core = core,
+                                .material = material,
+                                .rings = rings,
+                                .F = F,
+                                .ripple = asked,
+                                .rippleReached = asked * r.Lreq / r.L,  // ΔI ∝ 1/L
+                                .N = r.N,
+                                .L = r.L,
+                                .L0 = r.L0,
+                                .Lpk = r.Lpk,
+                                .LpkRatio = r.Lpk / r.Lreq * 100,
+                                .Bpk = r.Bpk,
+                                .Bac = r.Bac,
+                                .Ns = r.Ns,
+                                .dw = r.dw,
+                                .fill = r.fill,
+                                .layers = WindingLayerCount(r),
+                                .Jmax = r.Jmax,
+                                .Pcore = r.Pcore,
+                                .Pw = r.Pw,
+                                .Ptot = r.Ptot,
+                                .dT = r.dT,
+                                .Tw = r.Tw,
+                                .ODw = r.ODw,
+                                .Hw = r.Hw,
+                                .Pac = r.Pac,
+                                .Psw = r.Psw,
+                                .Pconv = r.Pconv,
+                                .volume = std::numbers::pi / 4 * r.ODw * r.ODw * r.Hw / 1000,
+                                .muRatio = r.mu / curve.Row().mu_i * 100};
+            const bool beyond[] = {plan.maxDT && !(row.dT <= *plan.maxDT), plan.maxOD && !(row.ODw <= *plan.maxOD),
+                                   plan.minMuRatio && !(row.muRatio >= *plan.minMuRatio),
+                                   plan.maxFill && !(row.fill <= *plan.maxFill),
+                                   plan.minLpkRatio && !(row.LpkRatio >= *plan.minLpkRatio)};
+            static_assert(std::size(beyond) == kSearchLimitCount);
+            for (std::size_t limit = 0; limit < kSearchLimitCount; ++limit) expected.beyond[limit] += beyond[limit];
+            if (std::find(std::begin(beyond), std::end(beyond), true) != std::end(beyond)) {
               ++expected.beyondLimits;
-            else
+              continue;
+            }
+            ++expected.withinLimits;
+            // One row per choke: the first.
+            if (std::none_of(expected.rows.begin(), expected.rows.end(),
+                             [&](const SearchRow& kept) { return kept.SameChoke(row); }))
               expected.rows.push_back(row);
           }
-  expected.withinLimits = expected.rows.size();
   return expected;
 }
 
@@ -199,6 +219,7 @@ void ExpectSameCounts(const SearchOutcome& actual, const SearchOutcome& expected
   EXPECT_EQ(actual.stopped, expected.stopped);
   EXPECT_EQ(actual.withinLimits, expected.withinLimits);
   EXPECT_EQ(actual.beyondLimits, expected.beyondLimits);
+  EXPECT_EQ(actual.beyond, expected.beyond);
 }
 
 void ExpectSame(const SearchOutcome& actual, const SearchOutcome& expected) {
@@ -206,7 +227,11 @@ void ExpectSame(const SearchOutcome& actual, const SearchOutcome& expected) {
   ASSERT_EQ(actual.rows.size(), expected.rows.size());
   for (std::size_t i = 0; i < actual.rows.size(); ++i) {
     SCOPED_TRACE(i);
-    ASSERT_EQ(actual.rows[i], expected.rows[i]);  // bit for bit: nothing a reused calculation kept leaks in
+    // The ripple reached by another way of reckoning: equal but for rounding.
+    SearchRow row = actual.rows[i];
+    ASSERT_NEAR(row.rippleReached, expected.rows[i].rippleReached, 1e-9 * expected.rows[i].rippleReached);
+    row.rippleReached = expected.rows[i].rippleReached;
+    ASSERT_EQ(row, expected.rows[i]);  // bit for bit: nothing a reused calculation kept leaks in
   }
 }
 
@@ -214,15 +239,38 @@ TEST(Search, CalculatesEveryDesignAsAFreshCalculationDoesAndKeepsThoseWithinTheL
   struct Case {
     const char* name;
     std::optional<SearchRange> frequency, ripple;
-    std::optional<double> maxDT, maxOD, minMuRatio;
+    std::optional<double> maxDT, maxOD, minMuRatio, maxFill, minLpkRatio;
     std::size_t designs;
   };
   const Case cases[] = {
-      {"cores, materials and stacks", {}, {}, {}, {}, {}, 3 * 14 * 3},
-      {"over frequency and ripple", SearchRange{50, 150, 50}, SearchRange{20, 40, 20}, {}, {}, {}, 3 * 14 * 3 * 3 * 2},
-      {"within the limits", SearchRange{50, 150, 50}, SearchRange{20, 40, 20}, 30, 32, 60, 3 * 14 * 3 * 3 * 2},
-      {"a ripple beyond 200 % calculates as 200 %", {}, SearchRange{150, 250, 50}, {}, {}, {}, 3 * 14 * 3 * 3},
+      {"cores, materials and stacks", {}, {}, {}, {}, {}, {}, {}, 3 * 14 * 3},
+      {"over frequency and ripple",
+       SearchRange{50, 150, 50},
+       SearchRange{24, 26, 2},
+       {},
+       {},
+       {},
+       {},
+       {},
+       3 * 14 * 3 * 3 * 2},
+      {"within the limits", SearchRange{50, 150, 50}, SearchRange{24, 26, 2}, 30, 28, 60, 0.3, 90, 3 * 14 * 3 * 3 * 2},
+      {"the default limits",
+       SearchRange{50, 150, 50},
+       SearchRange{24, 26, 2},
+       {},
+       {},
+       50,
+       0.40,
+       {},
+       3 * 14 * 3 * 3 * 2},
+      {"a ripple beyond 200 % calculates as 200 %", {}, SearchRange{150, 250, 50}, {}, {}, {}, {}, {}, 3 * 14 * 3 * 3},
   };
+  {
+    const SearchPlan defaults;
+    EXPECT_EQ(defaults.maxFill, 0.40);
+    EXPECT_EQ(defaults.minMuRatio, 50);
+    EXPECT_FALSE(defaults.maxDT || defaults.maxOD || defaults.minLpkRatio);
+  }
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     SearchPlan plan = SmallPlan();
@@ -231,6 +279,8 @@ TEST(Search, CalculatesEveryDesignAsAFreshCalculationDoesAndKeepsThoseWithinTheL
     plan.maxDT = c.maxDT;
     plan.maxOD = c.maxOD;
     plan.minMuRatio = c.minMuRatio;
+    plan.maxFill = c.maxFill;
+    plan.minLpkRatio = c.minLpkRatio;
     ASSERT_EQ(plan.Designs(), c.designs);
     std::atomic<std::size_t> progress{0};
     const SearchOutcome outcome = RunSearch(plan, 2, {}, &progress);
@@ -242,7 +292,14 @@ TEST(Search, CalculatesEveryDesignAsAFreshCalculationDoesAndKeepsThoseWithinTheL
     EXPECT_GT(outcome.rows.size(), 0u);
     EXPECT_GT(outcome.stopped[static_cast<std::size_t>(StopKind::NoFit)], 0u);
     EXPECT_EQ(outcome.stopped[static_cast<std::size_t>(StopKind::Validation)], c.designs / 3);
-    EXPECT_EQ(outcome.beyondLimits > 0, c.maxDT.has_value());
+    EXPECT_EQ(outcome.beyondLimits > 0, c.minMuRatio.has_value());
+    for (std::size_t limit = 0; limit < kSearchLimitCount; ++limit) {
+      const bool on = std::array{c.maxDT, c.maxOD, c.minMuRatio, c.maxFill, c.minLpkRatio}[limit].has_value();
+      EXPECT_EQ(outcome.beyond[limit] > 0, on) << "limit " << limit;
+    }
+    if (c.ripple && c.ripple->Count() > 1) {
+      EXPECT_LT(outcome.rows.size(), outcome.withinLimits) << "chokes the ripples share";
+    }
     for (const SearchRow& r : outcome.rows) EXPECT_NEAR(r.muRatio, r.L / r.L0 * 100, 1e-9) << "L/L0 at the same turns";
   }
 }
@@ -329,8 +386,10 @@ TEST(Search, KeepsOnlyTheHeadOfARankingOrTheParetoFrontOfTheWholeSearch) {
   plan.maxRings = 5;
   plan.frequency = SearchRange{50, 500, 25};
   plan.ripple = SearchRange{10, 60, 10};
+  plan.maxFill.reset();  // rows enough
+  plan.minMuRatio.reset();
   const SearchOutcome whole = RunSearch(plan, 1);
-  ASSERT_GT(whole.rows.size(), 10'000u) << "rows enough to be trimmed on the way";
+  ASSERT_GT(whole.rows.size(), 8'000u) << "rows enough to be trimmed on the way, twice";
   std::vector<std::size_t> onFront = ParetoFront(whole.rows);
   std::sort(onFront.begin(), onFront.end());
   std::vector<SearchRow> front;
