@@ -343,12 +343,20 @@ CoreDatabase::FileMark CoreDatabase::MarkOf(std::string_view bytes) {
 bool CoreDatabase::CatchUp(Change& change) {
   if (!known_) return true;  // the text stands for the file
   ReadError error{};
-  std::optional<std::string> bytes = ReadWholeFile(file_, &error);
+  std::optional<std::string> bytes = ReadWholeFile(file_, &error, kSizeLimit);
   if (!bytes && error.kind != ReadError::Kind::Missing) {
     change.result = Change::Result::Failed;
-    change.error = WriteError{file_, error.kind == ReadError::Kind::NotRegular
-                                         ? "на его месте теперь папка, устройство или канал"
-                                         : "его не удалось прочитать снова перед записью: " + error.reason};
+    switch (error.kind) {
+      case ReadError::Kind::NotRegular:
+        change.error = WriteError{file_, "на его месте теперь папка, устройство или канал"};
+        break;
+      case ReadError::Kind::TooLarge:
+        change.error = WriteError{file_, "он вырос больше 256 МБ и не прочитан снова перед записью"};
+        break;
+      default:
+        change.error = WriteError{file_, "его не удалось прочитать снова перед записью: " + error.reason};
+        break;
+    }
     return false;
   }
   const FileMark now = bytes ? MarkOf(*bytes) : FileMark{};
