@@ -2,8 +2,8 @@
 // The design calculation: a design's numbers, a ring and a material in; the
 // results, how far the run got and why it stopped out. No texts.
 
-#include <limits>
 #include <array>
+#include <limits>
 #include <optional>
 #include <span>
 
