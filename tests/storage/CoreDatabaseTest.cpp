@@ -1,12 +1,17 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <functional>
+#include <future>
 #include <random>
 #include <stdexcept>
 #include <system_error>
+#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -445,6 +450,28 @@ TEST_F(CoreDatabaseFile, TwoDatabasesOnOneFileKeepEachOthersChanges) {
     EXPECT_EQ(ReadFile(file_), step.file);
     EXPECT_EQ(step.db->Text(), step.file);
   }
+}
+
+// Another program's change holds the lock beside the file: this one waits
+// for it, and then reads the file back as that one left it.
+TEST_F(CoreDatabaseFile, AChangeWaitsWhileAnotherHoldsTheLock) {
+  WriteFile(file_, Entry("A"));
+  ASSERT_EQ(db_.Load().status, Status::Loaded);
+  const int lock = ::open(kLockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  ASSERT_GE(lock, 0);
+  ASSERT_EQ(::flock(lock, LOCK_EX), 0);
+  std::promise<CoreDatabase::Change> done;
+  std::thread adding([&] { done.set_value(Add(db_, "B")); });
+  auto change = done.get_future();
+  EXPECT_EQ(change.wait_for(std::chrono::milliseconds(300)), std::future_status::timeout);
+  EXPECT_EQ(ReadFile(file_), Entry("A"));
+  WriteFile(file_, Entry("A") + Entry("Other"));  // what the holder wrote
+  ::close(lock);
+  adding.join();
+  const auto result = change.get();
+  EXPECT_EQ(result.result, Result::Saved);
+  EXPECT_TRUE(result.reloaded);
+  EXPECT_EQ(ReadFile(file_), Entry("A") + Entry("Other") + Entry("B"));
 }
 
 // A change that finds the file changed into something it must not write, or
