@@ -264,6 +264,9 @@ std::optional<SearchPlan> CAdviserDlg::ComposePlan() {
   plan.maxDT = *maxDT;
   plan.maxOD = *maxOD;
   plan.minMuRatio = *minMu;
+  // Only the limits the window shows: a limit it cannot show is off.
+  plan.maxFill.reset();
+  plan.minLpkRatio.reset();
   if (const std::size_t designs = plan.Designs(); designs > kMaxDesigns) {
     std::string text("Слишком много вариантов"_w);
     if (designs != SIZE_MAX) text += ": " + CountText(designs);  // else too many to count
