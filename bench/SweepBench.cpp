@@ -155,17 +155,23 @@ class LargeDatabase {
   std::filesystem::path file_;
 };
 
-void BM_SweepCommandLargeDatabase(benchmark::State& state) {
+// velmora-calc with `args` and --db the generated database, one database for
+// every benchmark that needs it.
+void RunOnLargeDatabase(benchmark::State& state, std::vector<std::string> args) {
   static const LargeDatabase db;
   if (db.File().empty()) {
     state.SkipWithError("cannot write the generated database");
     return;
   }
+  args.push_back("--db");
+  args.push_back(db.File().string());
   NullBuffer null;
   std::ostream out(&null);
-  for (auto _ : state)
-    benchmark::DoNotOptimize(
-        cli::RunCalc({"--sweep", "--db", db.File().string(), "--materials", "-26", "--max-rings", "1"}, out, out));
+  for (auto _ : state) benchmark::DoNotOptimize(cli::RunCalc(args, out, out));
+}
+
+void BM_SweepCommandLargeDatabase(benchmark::State& state) {
+  RunOnLargeDatabase(state, {"--sweep", "--materials", "-26", "--max-rings", "1"});
   state.counters["cores"] = LargeDatabase::kCores;
 }
 BENCHMARK(BM_SweepCommandLargeDatabase)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -173,14 +179,7 @@ BENCHMARK(BM_SweepCommandLargeDatabase)->Unit(benchmark::kMillisecond)->UseRealT
 // The plain sweep on it: every material and 1 to 3 rings, 8,400,000 designs,
 // of which only the head of the ranking is kept.
 void BM_SweepCommandLargeDatabaseAllMaterials(benchmark::State& state) {
-  static const LargeDatabase db;
-  if (db.File().empty()) {
-    state.SkipWithError("cannot write the generated database");
-    return;
-  }
-  NullBuffer null;
-  std::ostream out(&null);
-  for (auto _ : state) benchmark::DoNotOptimize(cli::RunCalc({"--sweep", "--db", db.File().string()}, out, out));
+  RunOnLargeDatabase(state, {"--sweep"});
   state.counters["designs"] = LargeDatabase::kCores * 14 * 3;
 }
 BENCHMARK(BM_SweepCommandLargeDatabaseAllMaterials)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -189,14 +188,7 @@ BENCHMARK(BM_SweepCommandLargeDatabaseAllMaterials)->Unit(benchmark::kMillisecon
 // that names none and is refused with the nearest names, which are looked for
 // in the same one pass over the listing.
 void BM_CoreCommandLargeDatabase(benchmark::State& state, const char* core) {
-  static const LargeDatabase db;
-  if (db.File().empty()) {
-    state.SkipWithError("cannot write the generated database");
-    return;
-  }
-  NullBuffer null;
-  std::ostream out(&null);
-  for (auto _ : state) benchmark::DoNotOptimize(cli::RunCalc({"--db", db.File().string(), "--core", core}, out, out));
+  RunOnLargeDatabase(state, {"--core", core});
   state.counters["cores"] = LargeDatabase::kCores;
 }
 BENCHMARK_CAPTURE(BM_CoreCommandLargeDatabase, named, "R123456")->Unit(benchmark::kMillisecond)->UseRealTime();

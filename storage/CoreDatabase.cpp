@@ -340,7 +340,7 @@ CoreDatabase::FileMark CoreDatabase::MarkOf(std::string_view bytes) {
   return {true, bytes.size(), std::hash<std::string_view>{}(bytes)};
 }
 
-bool CoreDatabase::CatchUp(Change& change) {
+bool CoreDatabase::CatchUp(Change& change, Guard (CoreDatabase::*guardOf)() const) {
   if (!known_) return true;  // the text stands for the file
   ReadError error{};
   std::optional<std::string> bytes = ReadWholeFile(file_, &error, kSizeLimit);
@@ -369,6 +369,12 @@ bool CoreDatabase::CatchUp(Change& change) {
   } else {
     text_.clear();  // removed meanwhile: what is written now creates it again
     fileState_ = FileState::Absent;
+  }
+  // What the file holds now may forbid the change that the old text allowed.
+  if (const Guard guard = (this->*guardOf)(); guard != Guard::None) {
+    change.result = Change::Result::Refused;
+    change.guard = guard;
+    return false;
   }
   return true;
 }
@@ -400,13 +406,8 @@ CoreDatabase::Change CoreDatabase::AddEntry(std::string_view name, std::string_v
     change.error = lock.error;
     return change;
   }
-  if (!CatchUp(change)) return change;
+  if (!CatchUp(change, &CoreDatabase::AdditionGuard)) return change;
   if (change.reloaded) {
-    if (const Guard guard = AdditionGuard(); guard != Guard::None) {
-      change.result = Change::Result::Refused;
-      change.guard = guard;
-      return change;
-    }
     if (auto taken = ListedIgnoringCase(name)) {
       change.result = Change::Result::NameTaken;
       change.taken = std::move(*taken);
@@ -435,13 +436,8 @@ CoreDatabase::Change CoreDatabase::RemoveEntry(std::string_view name) {
     change.error = lock.error;
     return change;
   }
-  if (!CatchUp(change)) return change;
+  if (!CatchUp(change, &CoreDatabase::RemovalGuard)) return change;
   if (change.reloaded) {
-    if (const Guard guard = RemovalGuard(); guard != Guard::None) {
-      change.result = Change::Result::Refused;
-      change.guard = guard;
-      return change;
-    }
     text = text_;
     if (!CutListed(text, name)) {
       change.result = Change::Result::Gone;

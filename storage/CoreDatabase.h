@@ -204,8 +204,9 @@ class CoreDatabase {
   static Change Forbidden(Guard guard);
   // Under the lock: the text becomes the file's content when the file has
   // changed since `known_`. False, with the error in `change`, when the file
-  // is there but cannot be read back.
-  bool CatchUp(Change& change);
+  // is there but cannot be read back, or when `guardOf` forbids the change on
+  // what it holds now.
+  bool CatchUp(Change& change, Guard (CoreDatabase::*guardOf)() const);
   // Writes `text` as the whole file and, when that succeeds, keeps it as the text.
   void Commit(std::string text, Change& change);
 
