@@ -9,6 +9,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "TextCompare.h"
+
 namespace velmora::cli {
 
 namespace {
@@ -30,15 +32,8 @@ const Kind& Of(OutputKind kind) {
   return kKinds[static_cast<int>(kind)];
 }
 
-char Lower(char c) {
-  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 bool EndsWithIgnoringCase(std::string_view text, std::string_view end) {
-  if (text.size() < end.size()) return false;
-  for (std::size_t i = 0; i < end.size(); ++i)
-    if (Lower(text[text.size() - end.size() + i]) != Lower(end[i])) return false;
-  return true;
+  return text.size() >= end.size() && CompareIgnoringCase(text.substr(text.size() - end.size()), end) == 0;
 }
 
 bool BeginsAs(std::string_view head, const Kind& kind) {
@@ -50,7 +45,7 @@ bool BeginsAs(std::string_view head, const Kind& kind) {
     if (start.empty() || head.size() < start.size()) continue;
     bool same = true;
     for (std::size_t i = 0; i < start.size() && same; ++i)
-      same = kind.anyCase ? Lower(head[i]) == start[i] : head[i] == start[i];
+      same = kind.anyCase ? FoldCase(head[i]) == start[i] : head[i] == start[i];
     if (same) return true;
   }
   return false;

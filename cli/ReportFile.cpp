@@ -5,13 +5,13 @@
 #include <utility>
 
 #include "DesignReport.h"
+#include "TextCompare.h"
 
 namespace velmora::cli {
 
 std::optional<ReportFormat> ReportFormatOf(const std::string& file) {
   std::string extension = std::filesystem::path(file).extension().string();
-  for (char& c : extension)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  for (char& c : extension) c = FoldCase(c);
   if (extension == ".pdf") return ReportFormat::Pdf;
   if (extension == ".html") return ReportFormat::Html;
   return std::nullopt;
