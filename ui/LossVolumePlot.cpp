@@ -1,12 +1,16 @@
 #include "LossVolumePlot.h"
 
+#include <QEvent>
+#include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <utility>
 
 #include "NumberText.h"
 #include "ParetoFront.h"
@@ -15,8 +19,13 @@ namespace velmora {
 
 namespace {
 
-const QColor kCloud(70, 110, 170), kFront(215, 95, 0), kMark(200, 0, 0), kGrid(225, 225, 225);
+const QColor kFront(215, 95, 0), kMark(200, 0, 0), kGrid(225, 225, 225);
+// The cloud from a lone design to the densest spot.
+const QColor kSparse(120, 160, 215), kDense(10, 30, 90);
+constexpr double kRing = 7;        // px, the radius of the ring, whose pen is 2 px
+constexpr double kMargin = 4;      // px left between the ring and the frame
 constexpr double kPickRadius = 8;  // px: how near a click must come to a point
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 // Ticks run 1, 2, 5, 10, 20, ...: tick n is {1, 2, 5}[n mod 3] × 10^(n div 3),
 // computed so that 0.2 is the double nearest 0.2.
@@ -38,8 +47,13 @@ int TickAtOrAbove(double v) {
   return Tick(n) < v ? n + 1 : n;
 }
 
-bool Shown(double v) {
-  return std::isfinite(v) && v > 0;
+// The logarithm of a value a logarithmic axis can show; else NaN.
+double LnShown(double v) {
+  return std::isfinite(v) && v > 0 ? std::log(v) : kNaN;
+}
+
+QString TickText(double t) {
+  return QString::fromStdString(FormatRoundTrip(t));
 }
 
 }  // namespace
@@ -49,15 +63,32 @@ LossVolumePlot::LossVolumePlot(QWidget* parent) : QWidget(parent) {
   SetRows({});
 }
 
-LossVolumePlot::Axis LossVolumePlot::FitAxis(double least, double most) {
-  Axis axis;
+LossVolumePlot::Axis LossVolumePlot::FitAxis(double least, double most, int length) {
+  static_assert(kRingReach == kRing + 1, "the ring's pen reaches 1 px past its radius");
+  constexpr double pad = kRingReach + kMargin;
   int low = TickAtOrBelow(least), high = TickAtOrAbove(most);
   if (low == high) {
     --low;
     ++high;
   }
+  // Step the ends out a tick at a time until the outermost points, ringed,
+  // keep clear of the frame. Each step gains more room on its side than it
+  // takes from the other, so this ends whenever the length has room at all.
+  const double lnLeast = std::log(least), lnMost = std::log(most);
+  for (int step = 0; step < 64 && length > 2 * pad; ++step) {
+    const double perLn = length / std::log(Tick(high) / Tick(low));
+    if ((lnLeast - std::log(Tick(low))) * perLn < pad)
+      --low;
+    else if ((std::log(Tick(high)) - lnMost) * perLn < pad)
+      ++high;
+    else
+      break;
+  }
+  Axis axis;
   axis.low = Tick(low);
   axis.high = Tick(high);
+  axis.lnLow = std::log(axis.low);
+  axis.perLn = std::max(length, 1) / std::log(axis.high / axis.low);
   // Past seven ticks only the decades carry labels.
   const bool decades = high - low > 6;
   for (int n = low; n <= high; ++n)
@@ -66,136 +97,212 @@ LossVolumePlot::Axis LossVolumePlot::FitAxis(double least, double most) {
 }
 
 void LossVolumePlot::SetRows(std::span<const SearchRow> rows) {
-  volume_.assign(rows.size(), std::numeric_limits<double>::quiet_NaN());
-  loss_.assign(rows.size(), std::numeric_limits<double>::quiet_NaN());
-  double vMin = std::numeric_limits<double>::infinity(), vMax = 0, pMin = vMin, pMax = 0;
+  lnVolume_.resize(rows.size());
+  lnPtot_.resize(rows.size());
+  lnPconv_.resize(rows.size());
   for (std::size_t i = 0; i < rows.size(); ++i) {
-    if (!Shown(rows[i].volume) || !Shown(rows[i].Ptot)) continue;
-    volume_[i] = rows[i].volume;
-    loss_[i] = rows[i].Ptot;
-    vMin = std::min(vMin, volume_[i]);
-    vMax = std::max(vMax, volume_[i]);
-    pMin = std::min(pMin, loss_[i]);
-    pMax = std::max(pMax, loss_[i]);
+    lnVolume_[i] = LnShown(rows[i].volume);
+    const bool shown = !std::isnan(lnVolume_[i]);
+    lnPtot_[i] = shown ? LnShown(rows[i].Ptot) : kNaN;
+    lnPconv_[i] = shown ? LnShown(rows[i].Pconv) : kNaN;
   }
-  const bool empty = vMax == 0;
-  if (empty) vMin = vMax = pMin = pMax = 1;
-  x_ = FitAxis(vMin, vMax);
-  y_ = FitAxis(pMin, pMax);
-  if (empty) {  // a bare frame: no scale without a point on it
-    x_.ticks.clear();
-    y_.ticks.clear();
-  }
-  front_.clear();
-  for (const std::size_t i : ParetoFront(rows))
-    if (!std::isnan(volume_[i])) front_.push_back(i);
+  rows_ = !rows.empty();
   marked_.reset();
+  Plot();
+}
+
+void LossVolumePlot::SetLoss(SearchValue loss) {
+  lossShown_ = loss == SearchValue::Pconv ? SearchValue::Pconv : SearchValue::Ptot;
+  Plot();
+}
+
+void LossVolumePlot::Plot() {
+  lnLoss_ = lossShown_ == SearchValue::Pconv ? &lnPconv_ : &lnPtot_;
+  const std::vector<double>& lnLoss = *lnLoss_;
+  double vLow = std::numeric_limits<double>::infinity(), vHigh = -vLow, lLow = vLow, lHigh = -vLow;
+  for (std::size_t i = 0; i < lnVolume_.size(); ++i) {
+    if (std::isnan(lnLoss[i])) continue;
+    vLow = std::min(vLow, lnVolume_[i]);
+    vHigh = std::max(vHigh, lnVolume_[i]);
+    lLow = std::min(lLow, lnLoss[i]);
+    lHigh = std::max(lHigh, lnLoss[i]);
+  }
+  if (vHigh < vLow) vLow = vHigh = lLow = lHigh = 0;  // no point: the scale around 1
+  vMin_ = std::exp(vLow);
+  vMax_ = std::exp(vHigh);
+  lMin_ = std::exp(lLow);
+  lMax_ = std::exp(lHigh);
+  front_ = ParetoFront(lnVolume_, lnLoss);  // the logarithms order the points as the values do
+  layout_.reset();
   update();
 }
 
 void LossVolumePlot::Mark(std::optional<std::size_t> row) {
-  marked_ = row && *row < volume_.size() ? row : std::nullopt;
+  marked_ = row && *row < lnVolume_.size() ? row : std::nullopt;
   update();
 }
 
-QRect LossVolumePlot::PlotArea() const {
+const LossVolumePlot::Layout& LossVolumePlot::Laid() const {
+  if (layout_ && layout_->size == size()) return *layout_;
+  Layout laid;
+  laid.size = size();
   const QFontMetrics fm = fontMetrics();
-  int labels = 0;
-  for (const double t : y_.ticks)
-    labels = std::max(labels, fm.horizontalAdvance(QString::fromStdString(FormatRoundTrip(t))));
-  const int left = fm.height() + labels + 12;  // the turned title, the tick labels
-  const int right = fm.horizontalAdvance(QString::fromStdString(FormatRoundTrip(x_.high))) / 2 + 8;
   const int top = fm.height() + 8;  // the legend
   const int bottom = 2 * fm.height() + 10;
-  return rect().adjusted(left, top, -right, -bottom);
+  laid.y = FitAxis(lMin_, lMax_, height() - top - bottom);
+  int labels = 0;
+  for (const double t : laid.y.ticks) labels = std::max(labels, fm.horizontalAdvance(TickText(t)));
+  const int left = fm.height() + labels + 12;  // the turned title, the tick labels
+  // Room on the right for half the last label, which needs the axis first.
+  int right = 8;
+  for (int pass = 0; pass < 8; ++pass) {
+    laid.x = FitAxis(vMin_, vMax_, width() - left - right);
+    const int wanted = fm.horizontalAdvance(TickText(laid.x.high)) / 2 + 8;
+    if (wanted <= right) break;
+    right = wanted;
+  }
+  laid.area = rect().adjusted(left, top, -right, -bottom);
+  if (front_.empty()) {  // a bare frame: no scale without a point on it
+    laid.x.ticks.clear();
+    laid.y.ticks.clear();
+  }
+  layout_ = std::move(laid);
+  return *layout_;
 }
 
-QPointF LossVolumePlot::Map(const QRect& area, double volume, double loss) const {
-  auto fraction = [](const Axis& a, double v) { return std::log(v / a.low) / std::log(a.high / a.low); };
-  return {area.left() + fraction(x_, volume) * area.width(), area.bottom() - fraction(y_, loss) * area.height()};
+QRect LossVolumePlot::PlotRect() const {
+  return Laid().area;
 }
 
+// The frame's lines run along the area's left and top and one past its width
+// and height, as QPainter::drawRect draws them; the ends of the axes lie on
+// them.
 QPointF LossVolumePlot::PointOf(std::size_t row) const {
-  return Map(PlotArea(), volume_[row], loss_[row]);
+  const Layout& laid = Laid();
+  return {laid.area.left() + (lnVolume_[row] - laid.x.lnLow) * laid.x.perLn,
+          laid.area.top() + laid.area.height() - ((*lnLoss_)[row] - laid.y.lnLow) * laid.y.perLn};
+}
+
+// The points as dots of 3 × 3 px, each pixel shaded by how many dots cover
+// it on a logarithmic scale: a lone design stays visible and a dense region
+// shows where it is densest. The image's corner is one pixel above and left
+// of the area's.
+QImage LossVolumePlot::Cloud(const Layout& laid) const {
+  const int w = laid.area.width() + 3, h = laid.area.height() + 3;
+  std::vector<std::uint32_t> count(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+  const std::vector<double>& lnLoss = *lnLoss_;
+  const double x0 = laid.x.lnLow, y0 = laid.y.lnLow, px = laid.x.perLn, py = laid.y.perLn;
+  const double bottom = laid.area.height() + 1;
+  for (std::size_t i = 0; i < lnVolume_.size(); ++i) {
+    if (std::isnan(lnLoss[i])) continue;
+    const double x = std::floor((lnVolume_[i] - x0) * px) + 1, y = std::floor(bottom - (lnLoss[i] - y0) * py);
+    if (!(x >= 1 && y >= 1 && x < w - 1 && y < h - 1)) continue;  // no room to fit, in a tiny widget
+    ++count[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)];
+  }
+  // Spread each count over its 3 × 3 neighbourhood: along the rows, then down.
+  std::vector<std::uint32_t> row(count.size());
+  for (std::size_t at = 1; at + 1 < count.size(); ++at) row[at] = count[at - 1] + count[at] + count[at + 1];
+  std::uint32_t densest = 0;
+  const auto width = static_cast<std::size_t>(w);
+  for (std::size_t at = width; at + width < count.size(); ++at) {
+    count[at] = row[at - width] + row[at] + row[at + width];
+    densest = std::max(densest, count[at]);
+  }
+  // Up to 8 designs on a pixel the shades stay apart as if the densest had 8.
+  const double scale = 1 / std::log(std::max<double>(densest, 8));
+  std::vector<QRgb> shade(std::min<std::size_t>(densest, 4096) + 1);
+  auto shadeOf = [&](std::uint32_t n) {
+    const double t = std::log(static_cast<double>(n)) * scale;
+    auto mix = [t](int sparse, int dense) { return static_cast<int>(std::lround(sparse + t * (dense - sparse))); };
+    return qRgb(mix(kSparse.red(), kDense.red()), mix(kSparse.green(), kDense.green()),
+                mix(kSparse.blue(), kDense.blue()));
+  };
+  for (std::size_t n = 1; n < shade.size(); ++n) shade[n] = shadeOf(static_cast<std::uint32_t>(n));
+  QImage image(w, h, QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  for (int y = 1; y + 1 < h; ++y) {
+    auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+    const std::uint32_t* n = &count[static_cast<std::size_t>(y) * width];
+    for (int x = 1; x + 1 < w; ++x)
+      if (n[x] != 0) line[x] = n[x] < shade.size() ? shade[n[x]] : shadeOf(n[x]);
+  }
+  return image;
 }
 
 void LossVolumePlot::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.fillRect(rect(), Qt::white);
-  const QRect area = PlotArea();
+  const Layout& laid = Laid();
+  const QRect& area = laid.area;
   const QFontMetrics fm = fontMetrics();
+  const double left = area.left(), right = area.left() + area.width();
+  const double top = area.top(), bottom = area.top() + area.height();
+  auto atX = [&](double v) { return left + (std::log(v) - laid.x.lnLow) * laid.x.perLn; };
+  auto atY = [&](double v) { return bottom - (std::log(v) - laid.y.lnLow) * laid.y.perLn; };
 
   // Grid, tick labels and the axis titles.
   p.setPen(kGrid);
-  for (const double t : x_.ticks) p.drawLine(Map(area, t, y_.low), Map(area, t, y_.high));
-  for (const double t : y_.ticks) p.drawLine(Map(area, x_.low, t), Map(area, x_.high, t));
+  for (const double t : laid.x.ticks) p.drawLine(QPointF(atX(t), top), QPointF(atX(t), bottom));
+  for (const double t : laid.y.ticks) p.drawLine(QPointF(left, atY(t)), QPointF(right, atY(t)));
   p.setPen(palette().color(QPalette::WindowText));
   p.drawRect(area);
-  for (const double t : x_.ticks) {
-    const QString label = QString::fromStdString(FormatRoundTrip(t));
-    const QPointF at = Map(area, t, y_.low);
-    p.drawText(QPointF(at.x() - fm.horizontalAdvance(label) / 2.0, area.bottom() + 4 + fm.ascent()), label);
+  for (const double t : laid.x.ticks) {
+    const QString label = TickText(t);
+    p.drawText(QPointF(atX(t) - fm.horizontalAdvance(label) / 2.0, bottom + 4 + fm.ascent()), label);
   }
-  for (const double t : y_.ticks) {
-    const QString label = QString::fromStdString(FormatRoundTrip(t));
-    const QPointF at = Map(area, x_.low, t);
-    p.drawText(QPointF(area.left() - 5 - fm.horizontalAdvance(label), at.y() + fm.ascent() / 2.0 - 1), label);
+  for (const double t : laid.y.ticks) {
+    const QString label = TickText(t);
+    p.drawText(QPointF(left - 5 - fm.horizontalAdvance(label), atY(t) + fm.ascent() / 2.0 - 1), label);
   }
   const QString xTitle = QString::fromUtf8("Объем кольца с обмоткой, см3");
   p.drawText(QRect(area.left(), area.bottom() + 4 + fm.height(), area.width(), fm.height()), Qt::AlignHCenter, xTitle);
+  const bool Pconv = lossShown_ == SearchValue::Pconv;
   p.save();
   p.translate(2, area.center().y());
   p.rotate(-90);
   p.drawText(QRect(-area.height() / 2, 0, area.height(), fm.height()), Qt::AlignHCenter,
-             QString::fromUtf8("Полная мощность потерь, Вт"));
+             QString::fromUtf8(Pconv ? "Потери преобразователя, Вт" : "Полная мощность потерь, Вт"));
   p.restore();
 
   if (front_.empty()) {
-    p.drawText(area, Qt::AlignCenter, QString::fromUtf8("Нет завершенных вариантов"));
+    p.drawText(area, Qt::AlignCenter,
+               QString::fromUtf8(rows_ && Pconv ? "Потери преобразователя не посчитаны: tsw = 0"
+                                                : "Нет завершенных вариантов"));
     return;
   }
 
-  // The cloud, one dot per pixel however many designs fall on it.
-  p.setClipRect(area.adjusted(-4, -4, 4, 4));
-  p.setRenderHint(QPainter::Antialiasing, false);
-  std::vector<bool> drawn(static_cast<std::size_t>((area.width() + 9) * (area.height() + 9)));
-  for (std::size_t i = 0; i < volume_.size(); ++i) {
-    if (std::isnan(volume_[i])) continue;
-    const QPointF at = Map(area, volume_[i], loss_[i]);
-    const int x = static_cast<int>(std::lround(at.x())) - area.left() + 4;
-    const int y = static_cast<int>(std::lround(at.y())) - area.top() + 4;
-    if (x < 0 || y < 0 || x >= area.width() + 9 || y >= area.height() + 9) continue;
-    const std::size_t cell = static_cast<std::size_t>(y) * static_cast<std::size_t>(area.width() + 9) + x;
-    if (drawn[cell]) continue;
-    drawn[cell] = true;
-    p.fillRect(QRectF(at.x() - 1.5, at.y() - 1.5, 3, 3), kCloud);
-  }
+  p.drawImage(area.topLeft() - QPoint(1, 1), Cloud(laid));
 
-  // The front, joined from the smallest volume up.
+  // The front, joined from the smallest volume up, over the cloud.
   p.setRenderHint(QPainter::Antialiasing, true);
   QPainterPath line;
   for (std::size_t k = 0; k < front_.size(); ++k) {
-    const QPointF at = Map(area, volume_[front_[k]], loss_[front_[k]]);
+    const QPointF at = PointOf(front_[k]);
     if (k == 0)
       line.moveTo(at);
     else
       line.lineTo(at);
   }
-  p.setPen(QPen(kFront, 1.5));
-  p.setBrush(Qt::NoBrush);
-  p.drawPath(line);
-  p.setBrush(kFront);
-  for (const std::size_t i : front_) p.drawEllipse(Map(area, volume_[i], loss_[i]), 3.5, 3.5);
+  // First a white rim around all of it, which parts it from a dark cloud
+  // behind and never covers another point of the front.
+  for (const auto& [colour, widen] : {std::pair(QColor(Qt::white), 1.5), std::pair(kFront, 0.0)}) {
+    p.setPen(QPen(colour, 1.5 + 2 * widen));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(line);
+    p.setPen(Qt::NoPen);
+    p.setBrush(colour);
+    for (const std::size_t i : front_) p.drawEllipse(PointOf(i), 4 + widen, 4 + widen);
+  }
 
-  if (marked_) {
+  if (marked_ && !std::isnan((*lnLoss_)[*marked_])) {
     p.setPen(QPen(kMark, 2));
     p.setBrush(Qt::NoBrush);
-    p.drawEllipse(Map(area, volume_[*marked_], loss_[*marked_]), 7, 7);
+    p.drawEllipse(PointOf(*marked_), kRing, kRing);
   }
 
   // The legend, in one line above the frame's right end.
-  p.setClipping(false);
-  const QString cloud = QString::fromUtf8("варианты"), best = QString::fromUtf8("лучшие по потерям и объему");
+  const QString cloud = QString::fromUtf8("варианты, темнее где гуще"),
+                best = QString::fromUtf8("лучшие по потерям и объему");
   const int baseline = area.top() - 5 - fm.descent();
   const double middle = baseline - fm.ascent() / 2.0 + 1;
   int x = area.right() - fm.horizontalAdvance(best);
@@ -204,21 +311,22 @@ void LossVolumePlot::paintEvent(QPaintEvent*) {
   x -= 12;
   p.setPen(Qt::NoPen);
   p.setBrush(kFront);
-  p.drawEllipse(QPointF(x + 4, middle), 3.5, 3.5);
+  p.drawEllipse(QPointF(x + 4, middle), 4, 4);
   x -= 16 + fm.horizontalAdvance(cloud);
   p.setPen(palette().color(QPalette::WindowText));
   p.drawText(x, baseline, cloud);
-  p.fillRect(QRectF(x - 9, middle - 1.5, 3, 3), kCloud);
+  p.setRenderHint(QPainter::Antialiasing, false);
+  p.fillRect(QRectF(x - 13, middle - 1.5, 3, 3), kSparse);
+  p.fillRect(QRectF(x - 9, middle - 1.5, 3, 3), kDense);
 }
 
 void LossVolumePlot::mousePressEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton) return QWidget::mousePressEvent(event);
-  const QRect area = PlotArea();
   std::optional<std::size_t> nearest;
   double best = kPickRadius * kPickRadius;
-  for (std::size_t i = 0; i < volume_.size(); ++i) {
-    if (std::isnan(volume_[i])) continue;
-    const QPointF d = Map(area, volume_[i], loss_[i]) - event->position();
+  for (std::size_t i = 0; i < lnVolume_.size(); ++i) {
+    if (std::isnan((*lnLoss_)[i])) continue;
+    const QPointF d = PointOf(i) - event->position();
     const double distance = d.x() * d.x() + d.y() * d.y();
     if (distance <= best) {
       best = distance;
@@ -226,6 +334,11 @@ void LossVolumePlot::mousePressEvent(QMouseEvent* event) {
     }
   }
   if (nearest && onPointClicked) onPointClicked(*nearest);
+}
+
+void LossVolumePlot::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::FontChange) layout_.reset();
+  QWidget::changeEvent(event);
 }
 
 }  // namespace velmora

@@ -1,7 +1,8 @@
 #pragma once
-// The adviser's scatter plot: total loss against wound volume on logarithmic
-// axes, one point per design, the Pareto-optimal ones joined and highlighted,
-// and the chosen design marked.
+// The adviser's scatter plot: a loss against wound volume on logarithmic
+// axes, one point per design, shaded darker where more designs fall, the
+// Pareto-optimal ones joined and highlighted on top, and the chosen design
+// ringed above them.
 
 #include <QWidget>
 #include <cstddef>
@@ -11,20 +12,30 @@
 #include <vector>
 
 #include "AdviserSearch.h"
+#include "SearchValues.h"
 
 namespace velmora {
 
 class LossVolumePlot : public QWidget {
  public:
+  // px from a point to the outer edge of the ring that marks it.
+  static constexpr double kRingReach = 8;
+
   explicit LossVolumePlot(QWidget* parent = nullptr);
 
   // The points of a result's rows, by their index; rows that a logarithmic
   // axis cannot show (not above zero) are left out.
   void SetRows(std::span<const SearchRow> rows);
+  // The loss on the vertical axis: Ptot (the default) or Pconv. The front is
+  // taken on it and the volume; the marked row stays marked.
+  void SetLoss(SearchValue loss);
+  SearchValue Loss() const { return lossShown_; }
   void Mark(std::optional<std::size_t> row);
   std::optional<std::size_t> Marked() const { return marked_; }
   const std::vector<std::size_t>& Front() const { return front_; }
-  // Where a row's point is drawn, in the widget's coordinates.
+  // The frame of the axes, and where a row's point is drawn (NaN for a row
+  // the loss shown leaves out), in the widget's coordinates.
+  QRect PlotRect() const;
   QPointF PointOf(std::size_t row) const;
 
   // A click near a point: its row.
@@ -33,20 +44,34 @@ class LossVolumePlot : public QWidget {
  protected:
   void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
  private:
   struct Axis {
     double low = 1, high = 10;  // the ends, at ticks
     std::vector<double> ticks;
+    double lnLow = 0, perLn = 1;  // px per unit of ln from the low end
   };
-  static Axis FitAxis(double least, double most);
-  QRect PlotArea() const;
-  QPointF Map(const QRect& area, double volume, double loss) const;
+  struct Layout {
+    QSize size;
+    QRect area;
+    Axis x, y;
+  };
+  static Axis FitAxis(double least, double most, int length);
+  const Layout& Laid() const;
+  void Plot();  // the loss shown, its range and its front
+  QImage Cloud(const Layout& layout) const;
 
-  std::vector<double> volume_, loss_;  // by row; NaN for a row not shown
+  // By row, the logarithms, which place the points and order them as the
+  // values do; NaN for a row a logarithmic axis cannot show.
+  std::vector<double> lnVolume_, lnPtot_, lnPconv_;
+  SearchValue lossShown_ = SearchValue::Ptot;
+  const std::vector<double>* lnLoss_ = &lnPtot_;      // the one shown
+  bool rows_ = false;                                 // any row at all
+  double vMin_ = 1, vMax_ = 1, lMin_ = 1, lMax_ = 1;  // the points' ranges
   std::vector<std::size_t> front_;
   std::optional<std::size_t> marked_;
-  Axis x_, y_;
+  mutable std::optional<Layout> layout_;  // for the widget's size and font
 };
 
 }  // namespace velmora
