@@ -4,7 +4,6 @@
 #include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPainterPath>
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -112,7 +111,9 @@ void LossVolumePlot::SetRows(std::span<const SearchRow> rows) {
 }
 
 void LossVolumePlot::SetLoss(SearchValue loss) {
-  lossShown_ = loss == SearchValue::Pconv ? SearchValue::Pconv : SearchValue::Ptot;
+  loss = loss == SearchValue::Pconv ? SearchValue::Pconv : SearchValue::Ptot;
+  if (loss == lossShown_) return;
+  lossShown_ = loss;
   Plot();
 }
 
@@ -186,10 +187,13 @@ QPointF LossVolumePlot::PointOf(std::size_t row) const {
 // The points as dots of 3 × 3 px, each pixel shaded by how many dots cover
 // it on a logarithmic scale: a lone design stays visible and a dense region
 // shows where it is densest. The image's corner is one pixel above and left
-// of the area's.
-QImage LossVolumePlot::Cloud(const Layout& laid) const {
+// of the area's. Its buffers stay from one paint to the next: fresh ones
+// cost more in page faults than the counting itself.
+const QImage& LossVolumePlot::Cloud(const Layout& laid) {
   const int w = laid.area.width() + 3, h = laid.area.height() + 3;
-  std::vector<std::uint32_t> count(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+  const auto width = static_cast<std::size_t>(w), cells = width * static_cast<std::size_t>(h);
+  count_.assign(cells, 0);
+  spread_.resize(cells);
   const std::vector<double>& lnLoss = *lnLoss_;
   const double x0 = laid.x.lnLow, y0 = laid.y.lnLow, px = laid.x.perLn, py = laid.y.perLn;
   const double bottom = laid.area.height() + 1;
@@ -197,36 +201,35 @@ QImage LossVolumePlot::Cloud(const Layout& laid) const {
     if (std::isnan(lnLoss[i])) continue;
     const double x = std::floor((lnVolume_[i] - x0) * px) + 1, y = std::floor(bottom - (lnLoss[i] - y0) * py);
     if (!(x >= 1 && y >= 1 && x < w - 1 && y < h - 1)) continue;  // no room to fit, in a tiny widget
-    ++count[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)];
+    ++count_[static_cast<std::size_t>(y) * width + static_cast<std::size_t>(x)];
   }
-  // Spread each count over its 3 × 3 neighbourhood: along the rows, then down.
-  std::vector<std::uint32_t> row(count.size());
-  for (std::size_t at = 1; at + 1 < count.size(); ++at) row[at] = count[at - 1] + count[at] + count[at + 1];
+  // Spread each count over its 3 × 3 neighbourhood: along the rows, then
+  // down. The border stays empty, so nothing wraps from one row to the next.
+  for (std::size_t at = 1; at + 1 < cells; ++at) spread_[at] = count_[at - 1] + count_[at] + count_[at + 1];
   std::uint32_t densest = 0;
-  const auto width = static_cast<std::size_t>(w);
-  for (std::size_t at = width; at + width < count.size(); ++at) {
-    count[at] = row[at - width] + row[at] + row[at + width];
-    densest = std::max(densest, count[at]);
+  for (std::size_t at = width; at + width < cells; ++at) {
+    count_[at] = spread_[at - width] + spread_[at] + spread_[at + width];
+    densest = std::max(densest, count_[at]);
   }
   // Up to 8 designs on a pixel the shades stay apart as if the densest had 8.
   const double scale = 1 / std::log(std::max<double>(densest, 8));
-  std::vector<QRgb> shade(std::min<std::size_t>(densest, 4096) + 1);
   auto shadeOf = [&](std::uint32_t n) {
     const double t = std::log(static_cast<double>(n)) * scale;
     auto mix = [t](int sparse, int dense) { return static_cast<int>(std::lround(sparse + t * (dense - sparse))); };
     return qRgb(mix(kSparse.red(), kDense.red()), mix(kSparse.green(), kDense.green()),
                 mix(kSparse.blue(), kDense.blue()));
   };
+  std::array<QRgb, 1024> shade;
   for (std::size_t n = 1; n < shade.size(); ++n) shade[n] = shadeOf(static_cast<std::uint32_t>(n));
-  QImage image(w, h, QImage::Format_ARGB32_Premultiplied);
-  image.fill(Qt::transparent);
+  if (cloud_.width() != w || cloud_.height() != h) cloud_ = QImage(w, h, QImage::Format_ARGB32_Premultiplied);
+  cloud_.fill(Qt::transparent);
   for (int y = 1; y + 1 < h; ++y) {
-    auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-    const std::uint32_t* n = &count[static_cast<std::size_t>(y) * width];
+    auto* pixels = reinterpret_cast<QRgb*>(cloud_.scanLine(y));
+    const std::uint32_t* n = &count_[static_cast<std::size_t>(y) * width];
     for (int x = 1; x + 1 < w; ++x)
-      if (n[x] != 0) line[x] = n[x] < shade.size() ? shade[n[x]] : shadeOf(n[x]);
+      if (n[x] != 0) pixels[x] = n[x] < shade.size() ? shade[n[x]] : shadeOf(n[x]);
   }
-  return image;
+  return cloud_;
 }
 
 void LossVolumePlot::paintEvent(QPaintEvent*) {
@@ -273,25 +276,24 @@ void LossVolumePlot::paintEvent(QPaintEvent*) {
 
   p.drawImage(area.topLeft() - QPoint(1, 1), Cloud(laid));
 
-  // The front, joined from the smallest volume up, over the cloud.
-  p.setRenderHint(QPainter::Antialiasing, true);
-  QPainterPath line;
-  for (std::size_t k = 0; k < front_.size(); ++k) {
-    const QPointF at = PointOf(front_[k]);
-    if (k == 0)
-      line.moveTo(at);
-    else
-      line.lineTo(at);
+  // The front, joined from the smallest volume up, over the cloud. Points
+  // less than a pixel from the last one drawn would add nothing but time.
+  std::vector<QPointF> front;
+  for (const std::size_t i : front_) {
+    const QPointF at = PointOf(i);
+    if (front.empty() || std::abs(at.x() - front.back().x()) >= 1 || std::abs(at.y() - front.back().y()) >= 1)
+      front.push_back(at);
   }
+  p.setRenderHint(QPainter::Antialiasing, true);
   // First a white rim around all of it, which parts it from a dark cloud
   // behind and never covers another point of the front.
   for (const auto& [colour, widen] : {std::pair(QColor(Qt::white), 1.5), std::pair(kFront, 0.0)}) {
     p.setPen(QPen(colour, 1.5 + 2 * widen));
     p.setBrush(Qt::NoBrush);
-    p.drawPath(line);
+    p.drawPolyline(front.data(), static_cast<int>(front.size()));
     p.setPen(Qt::NoPen);
     p.setBrush(colour);
-    for (const std::size_t i : front_) p.drawEllipse(PointOf(i), 4 + widen, 4 + widen);
+    for (const QPointF& at : front) p.drawEllipse(at, 4 + widen, 4 + widen);
   }
 
   if (marked_ && !std::isnan((*lnLoss_)[*marked_])) {

@@ -4,8 +4,10 @@
 // Pareto-optimal ones joined and highlighted on top, and the chosen design
 // ringed above them.
 
+#include <QImage>
 #include <QWidget>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <span>
@@ -27,7 +29,8 @@ class LossVolumePlot : public QWidget {
   // axis cannot show (not above zero) are left out.
   void SetRows(std::span<const SearchRow> rows);
   // The loss on the vertical axis: Ptot (the default) or Pconv. The front is
-  // taken on it and the volume; the marked row stays marked.
+  // taken on it and the volume; the marked row stays marked. Any other value
+  // shows Ptot.
   void SetLoss(SearchValue loss);
   SearchValue Loss() const { return lossShown_; }
   void Mark(std::optional<std::size_t> row);
@@ -60,7 +63,7 @@ class LossVolumePlot : public QWidget {
   static Axis FitAxis(double least, double most, int length);
   const Layout& Laid() const;
   void Plot();  // the loss shown, its range and its front
-  QImage Cloud(const Layout& layout) const;
+  const QImage& Cloud(const Layout& layout);
 
   // By row, the logarithms, which place the points and order them as the
   // values do; NaN for a row a logarithmic axis cannot show.
@@ -71,7 +74,9 @@ class LossVolumePlot : public QWidget {
   double vMin_ = 1, vMax_ = 1, lMin_ = 1, lMax_ = 1;  // the points' ranges
   std::vector<std::size_t> front_;
   std::optional<std::size_t> marked_;
-  mutable std::optional<Layout> layout_;  // for the widget's size and font
+  mutable std::optional<Layout> layout_;       // for the widget's size and font
+  std::vector<std::uint32_t> count_, spread_;  // by pixel, kept for the next paint
+  QImage cloud_;
 };
 
 }  // namespace velmora
