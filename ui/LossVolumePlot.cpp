@@ -273,6 +273,7 @@ void LossVolumePlot::paintEvent(QPaintEvent*) {
                                                 : "Нет завершенных вариантов"));
     return;
   }
+  if (area.width() < 1 || area.height() < 1) return;  // squeezed to nothing
 
   p.drawImage(area.topLeft() - QPoint(1, 1), Cloud(laid));
 

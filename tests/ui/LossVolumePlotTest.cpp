@@ -83,6 +83,11 @@ TEST_F(LossVolumePlotTest, HoldsEveryPointAndTheRingInsideTheFrame) {
     for (std::size_t row = 0; row < c.rows.size(); ++row)
       EXPECT_GE(Clearance(row), LossVolumePlot::kRingReach + kMargin) << "row " << row;
   }
+  // Squeezed below any room for the axes, it still paints.
+  for (const QSize size : {QSize(60, 40), QSize(110, 90)}) {
+    Plot(front, size);
+    EXPECT_FALSE(plot.grab().isNull());
+  }
 }
 
 TEST_F(LossVolumePlotTest, TakesTheFrontOnTheLossShownAndPicksItsPoints) {
