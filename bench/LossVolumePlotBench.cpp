@@ -18,7 +18,8 @@ namespace {
 constexpr std::size_t kDesigns = 300'000;
 
 // A trade-off cloud between 0.5 and 100 cm³ of wound volume, thick near its
-// lower edge, as a search's rows spread.
+// lower edge, as a search's rows spread. Its smooth edge puts some 11,000
+// rows on the front, where a real search has tens: the worst case for it.
 std::vector<SearchRow> Rows() {
   std::vector<SearchRow> rows(kDesigns);
   for (std::size_t i = 0; i < kDesigns; ++i) {
