@@ -35,8 +35,9 @@ constexpr int kFigureIndex = QTextFormat::UserProperty + 1;
 // The face the build machine installs; where it is missing fontconfig finds
 // a similar one, such as Liberation Sans, which the package depends on.
 const QString kFontFamily = QStringLiteral("DejaVu Sans");
-constexpr qreal kFooterGap = 3;   // mm between the text and the footer
-constexpr qreal kTableSpace = 4;  // mm between two tables
+constexpr qreal kFooterGap = 3;      // mm between the text and the footer
+constexpr qreal kTableSpace = 4;     // mm between two tables
+constexpr qreal kEndlessPage = 1e7;  // dots: no report is that long
 
 QString ToText(std::string_view cp1251) {
   const std::string utf8 = Utf8FromCp1251(cp1251);
@@ -118,16 +119,24 @@ void SpaceTables(QTextDocument& doc) {
 // (the results) goes on over the page's end rather than leave half a page
 // empty.
 void KeepTablesWhole(QTextDocument& doc) {
-  const qreal page = doc.pageSize().height();
+  const QSizeF pageSize = doc.pageSize();
+  const qreal page = pageSize.height();
   QAbstractTextDocumentLayout* layout = doc.documentLayout();
-  for (QTextFrame* frame : doc.rootFrame()->childFrames()) {
-    const QRectF box = layout->frameBoundingRect(frame);
+  const QList<QTextFrame*> frames = doc.rootFrame()->childFrames();
+  // Their heights on one endless page: a table that goes over a page's end
+  // takes the rest of the page with it.
+  doc.setPageSize(QSizeF(pageSize.width(), kEndlessPage));
+  std::vector<qreal> heights;
+  for (QTextFrame* frame : frames) heights.push_back(layout->frameBoundingRect(frame).height());
+  doc.setPageSize(pageSize);
+  for (qsizetype i = 0; i < frames.size(); ++i) {
+    const QRectF box = layout->frameBoundingRect(frames[i]);
     if (std::floor(box.top() / page) == std::floor(box.bottom() / page)) continue;
     const qreal room = (std::floor(box.top() / page) + 1) * page - box.top();
-    if (box.height() > kShortTable * page && room >= kLeastRoom * page) continue;
-    QTextFrameFormat format = frame->frameFormat();
+    if (heights[static_cast<std::size_t>(i)] > kShortTable * page && room >= kLeastRoom * page) continue;
+    QTextFrameFormat format = frames[i]->frameFormat();
     format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
-    frame->setFrameFormat(format);
+    frames[i]->setFrameFormat(format);
   }
 }
 
