@@ -17,7 +17,7 @@ enum class HtmlFor {
 // A figure's size on the page in CSS px (1/96 inch), and its text size; the
 // figures stand side by side, this many to a row.
 inline constexpr double kReportFigureWidth = 400;
-inline constexpr double kReportFigureHeight = 300;
+inline constexpr double kReportFigureHeight = 320;
 inline constexpr double kReportFigureFontSize = 13;
 inline constexpr std::size_t kReportFiguresPerRow = 2;
 
