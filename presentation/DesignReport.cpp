@@ -242,7 +242,7 @@ class Composer {
         Row(rl::kWire, FormatInt(w.strands) + std::string(rl::kTimes) + FormatFixed(w.wireDiameter, 2), mm));
     t.rows.push_back(Row(rl::kInsulated, FormatFixed(w.insulatedDiameter, 3), mm));
     ReportRow layers = Row(rl::kTurnsPerLayer, LayersText(w.turnsPerLayer), "");
-    layers.list = true;
+    layers.lines = true;
     t.rows.push_back(std::move(layers));
     t.rows.push_back(Row(rl::kWindingLength, FormatFixed(w.windingLength, 3), metres));
     t.rows.push_back(Row(rl::kLeads, "2" + std::string(rl::kTimes) + FormatFixed(kLeadLength, 0), mm));
@@ -254,12 +254,14 @@ class Composer {
     Add(std::move(t));
   }
 
-  // "слой 1: 24, слой 2: 2", each item kept on one line.
+  // "слой 1: 24, слой 2: 2", a few layers to a line: a long line would
+  // squeeze the labels.
   static std::string LayersText(const std::vector<int>& turns) {
+    constexpr std::size_t kLayersPerLine = 3;
     const std::string nbsp("\xA0");
     std::string text;
     for (std::size_t s = 0; s < turns.size(); ++s) {
-      if (s > 0) text += ", ";
+      if (s > 0) text += s % kLayersPerLine == 0 ? ",\n" : ", ";
       text +=
           std::string(rl::kLayer) + nbsp + FormatInt(static_cast<long long>(s + 1)) + ":" + nbsp + FormatInt(turns[s]);
     }
@@ -319,11 +321,13 @@ bool SplitTable(DesignReport& report, std::size_t index, std::size_t row) {
   while (row > 0 && row < rows.size() && rows[row - 1].head) --row;
   if (row == 0 || row >= rows.size()) return false;
   ReportTable rest{report.tables[index].title + std::string(rl::kContinued), {}};
-  for (std::size_t r = row; !rows[row].head && r-- > 0;)
-    if (rows[r].head) {
-      rest.rows.push_back(rows[r]);
-      break;
-    }
+  // The heads the rows stand under go over with them.
+  if (!rows[row].head)
+    for (std::size_t r = row; r-- > 0;)
+      if (rows[r].head) {
+        rest.rows.push_back(rows[r]);
+        break;
+      }
   rest.rows.insert(rest.rows.end(), std::make_move_iterator(rows.begin() + static_cast<std::ptrdiff_t>(row)),
                    std::make_move_iterator(rows.end()));
   rows.erase(rows.begin() + static_cast<std::ptrdiff_t>(row), rows.end());

@@ -72,7 +72,7 @@ struct ReportRow {
   std::vector<std::string> values;
   std::string unit;
   bool head = false;
-  bool list = false;  // a value of items that may wrap between them
+  bool lines = false;  // a value whose LFs start new lines
 };
 
 struct ReportTable {

@@ -20,7 +20,6 @@ th, td { border: 1px solid #a0a0a0; vertical-align: top; }
 th { font-weight: bold; text-align: left; }
 th.title { font-size: 11pt; background-color: #e8e8e8; }
 td.value, th.value { text-align: right; white-space: nowrap; }
-td.list { white-space: normal; }
 td.unit { white-space: nowrap; }
 td.message { white-space: pre-wrap; }
 table.figures th, table.figures td { border-style: none; }
@@ -47,6 +46,16 @@ std::string OpenTable(std::string_view cls = {}) {
 // values of one table end under those of the one before.
 constexpr std::string_view kUnitWidth = " width=\"15%\"";
 
+std::string WithLineBreaks(std::string_view text) {
+  std::string out;
+  for (std::size_t start = 0, end = 0; end != std::string_view::npos; start = end + 1) {
+    end = text.find('\n', start);
+    if (start > 0) out += "<br>";
+    out += XmlEscaped(text.substr(start, end == std::string_view::npos ? end : end - start));
+  }
+  return out;
+}
+
 void Table(std::string& out, const ReportTable& table) {
   std::size_t values = 1;
   for (const ReportRow& row : table.rows) values = std::max(values, row.values.size());
@@ -57,7 +66,8 @@ void Table(std::string& out, const ReportTable& table) {
     const std::string cell = row.head ? "th" : "td";
     out += "<tr><" + cell + ">" + XmlEscaped(row.label) + "</" + cell + ">";
     for (const std::string& value : row.values)
-      out += "<" + cell + " class=\"value" + (row.list ? " list" : "") + "\">" + XmlEscaped(value) + "</" + cell + ">";
+      out += "<" + cell + " class=\"value\">" + (row.lines ? WithLineBreaks(value) : XmlEscaped(value)) + "</" + cell +
+             ">";
     // A row of fewer values has its unit next to the last of them.
     out += "<" + cell + " class=\"unit\"";
     if (row.values.size() < values)

@@ -383,25 +383,28 @@ TEST(Report, GivesWindingInstructionsWithTheLeads) {
   }
 }
 
-// The starting design's winding as a technician reads it: 17 turns of two
-// strands, 12 of them in the layer of 24 wires at the wall and 5 in the next;
-// the inductance to measure with the tolerance the turns allow for.
+// The winding as a technician reads it. The starting design: 17 turns of two
+// strands, 12 of them in the layer of 24 wires at the wall and 5 in the next.
+// Three layers to a line, so that the labels keep their room; the inductance
+// to measure with the tolerance the turns allow for.
 TEST(Report, TellsTheTurnsOfEachLayerAndTheInductanceToMeasure) {
+  const auto thin = [](DesignInputs& in) {
+    in.I2 = "1";
+    in.F = "20";
+    in.Irip = "10";
+  };
   const struct {
     const char* name;
     std::function<void(DesignInputs&)> edit;
     std::string_view test;
+    std::string_view layers;  // NBSP within an item
   } cases[] = {
-      {"the starting design", {}, "L0 = 28.9 мкГн"_w},
-      {"an AL tolerance", [](DesignInputs& in) { in.ALtol = "8"; }, "L0 = 36.1 мкГн ±8 %"_w},
-      {"a tolerance of a fraction", [](DesignInputs& in) { in.ALtol = "7,5"; }, "L0 = 32.4 мкГн ±7.5 %"_w},
-      {"millihenries",
-       [](DesignInputs& in) {
-         in.I2 = "1";
-         in.F = "20";
-         in.Irip = "10";
-       },
-       "L0 = 3.35 мГн"_w},
+      {"the starting design", {}, "L0 = 28.9 мкГн"_w, "слой\u00A01:\u00A012, слой\u00A02:\u00A05"_w},
+      {"an AL tolerance", [](DesignInputs& in) { in.ALtol = "8"; }, "L0 = 36.1 мкГн ±8 %"_w, {}},
+      {"a tolerance of a fraction", [](DesignInputs& in) { in.ALtol = "7,5"; }, "L0 = 32.4 мкГн ±7.5 %"_w, {}},
+      {"millihenries, six layers", thin, "L0 = 3.35 мГн"_w,
+       "слой\u00A01:\u00A048, слой\u00A02:\u00A041, слой\u00A03:\u00A035,\n"
+       "слой\u00A04:\u00A029, слой\u00A05:\u00A023, слой\u00A06:\u00A07"_w},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -409,12 +412,18 @@ TEST(Report, TellsTheTurnsOfEachLayerAndTheInductanceToMeasure) {
     ASSERT_TRUE(run.record.end.Completed());
     const DesignReport report = run.Report();
     EXPECT_EQ(FindRow(report, report_label::kTestInductance)->values[0], c.test);
+    const ReportRow* layers = FindRow(report, report_label::kTurnsPerLayer);
+    EXPECT_TRUE(layers->lines);
+    if (!c.layers.empty()) {
+      EXPECT_EQ(layers->values[0], c.layers);
+    }
   }
   const DesignReport start = Calculated(kT106).Report();
   EXPECT_EQ(start.winding->turnsPerLayer, (std::vector<int>{12, 5}));
-  EXPECT_EQ(FindRow(start, report_label::kTurnsPerLayer)->values[0], "слой\u00A01:\u00A012, слой\u00A02:\u00A05"_w);
-  EXPECT_TRUE(FindRow(start, report_label::kTurnsPerLayer)->list);
   EXPECT_EQ(FindRow(start, report_label::kInsulated)->values[0], "1.423");  // the 1.32 mm wire
+  // A line each in the page.
+  EXPECT_NE(ReportHtml(Calculated(kT106, thin).Report(), HtmlFor::Browser).find("слой\u00A03:\u00A035,<br>слой\u00A04"),
+            std::string::npos);
 }
 
 // A stack is named after the core, with the sign the page can show and the
