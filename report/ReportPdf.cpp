@@ -231,10 +231,7 @@ std::string ReportPdf(const DesignReport& report) {
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     QPdfWriter writer(&buffer);
-    writer.setResolution(kPrintResolution);
-    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
-                                     QMarginsF(kPageMarginSide, kPageMarginTop, kPageMarginSide, kPageMarginBottom),
-                                     QPageLayout::Millimeter));
+    SetUpReportPage(writer);
     writer.setTitle(ToText(report.title + std::string(" · "_w)) + QString::fromStdString(DesignNameUtf8(report)));
     writer.setCreator(ToText(report.version));
 
