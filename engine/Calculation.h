@@ -6,6 +6,7 @@
 #include <limits>
 #include <optional>
 #include <span>
+#include <vector>
 
 #include "CoreGeometry.h"
 #include "Design.h"
@@ -209,5 +210,16 @@ inline Calculation Calculate(const Design& design, const CoreGeometry& ring, con
   Calculate(design, ring, material, out);
   return out;
 }
+
+// The layers of the hole the winding's passes fill, from its wall inward,
+// each full before the next and the last perhaps in part: the layers the wire
+// length and the AC loss count. 0 without a layer table.
+int FilledLayers(const DesignResults& results);
+
+// The turns in each of those layers, from the wall inward; they add up to N.
+// The Ns strands of a turn lie side by side, so a turn whose strands begin
+// in one layer and end in the next counts in the next. Empty without a layer
+// table.
+std::vector<int> TurnsPerLayer(const DesignResults& results);
 
 }  // namespace velmora

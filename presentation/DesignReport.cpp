@@ -1,10 +1,14 @@
 #include "DesignReport.h"
 
+#include <cstddef>
 #include <ctime>
+#include <iterator>
 #include <utility>
 
+#include "Encoding.h"
 #include "Labels.h"
 #include "NumberText.h"
+#include "WireTable.h"
 
 #ifndef VELMORA_VERSION
 #error "VELMORA_VERSION must name the program's version"
@@ -81,7 +85,10 @@ class Composer {
  public:
   Composer(const ReportSource& source, std::string date) : s_(source), shown_(source.texts) {
     report_.title = rl::kTitle;
-    report_.design = s_.inputs.core + std::string(" · "_w) + s_.inputs.mater;
+    report_.core = s_.inputs.core;
+    // As the run read the stack field: none or 0 is one ring.
+    report_.rings = s_.core.rings;
+    report_.material = s_.inputs.mater;
     report_.date = std::move(date);
     report_.version = std::string(rl::kProgram) + " " + VELMORA_VERSION;
     report_.messages = s_.run.messages;
@@ -218,8 +225,11 @@ class Composer {
     Add(std::move(t));
   }
 
+  // What the technician winds and checks: the wire and how much of it, the
+  // turns layer by layer, the size of the wound ring, and the inductance to
+  // measure before the choke is built in.
   void WindingTable() {
-    const WindingInstructions w = Winding(s_.results);
+    const WindingInstructions w = Winding(s_.results, OptionsOf(s_.inputs).ALtol);
     report_.winding = w;
     const std::string_view mm = label::kWireDiameterUnit;
     const std::string_view metres = FixedUnit(kWireLength);
@@ -230,12 +240,42 @@ class Composer {
     t.rows.push_back(Row(turns, FormatInt(w.turns), ""));
     t.rows.push_back(
         Row(rl::kWire, FormatInt(w.strands) + std::string(rl::kTimes) + FormatFixed(w.wireDiameter, 2), mm));
-    t.rows.push_back(Row(rl::kLayers, FormatInt(w.layers), ""));
+    t.rows.push_back(Row(rl::kInsulated, FormatFixed(w.insulatedDiameter, 3), mm));
+    ReportRow layers = Row(rl::kTurnsPerLayer, LayersText(w.turnsPerLayer), "");
+    layers.lines = true;
+    t.rows.push_back(std::move(layers));
     t.rows.push_back(Row(rl::kWindingLength, FormatFixed(w.windingLength, 3), metres));
     t.rows.push_back(Row(rl::kLeads, "2" + std::string(rl::kTimes) + FormatFixed(kLeadLength, 0), mm));
     t.rows.push_back(Row(rl::kStrandLength, FormatFixed(w.strandLength, 3), metres));
     t.rows.push_back(Row(rl::kTotalLength, FormatFixed(w.totalLength, 3), metres));
+    t.rows.push_back(Row(rl::kWoundDiameter, FormatFixed(w.woundDiameter, 1), mm));
+    t.rows.push_back(Row(rl::kWoundHeight, FormatFixed(w.woundHeight, 1), mm));
+    t.rows.push_back(Row(rl::kTestInductance, TestValue(w), ""));
     Add(std::move(t));
+  }
+
+  // "слой 1: 24, слой 2: 2", a few layers to a line: a long line would
+  // squeeze the labels.
+  static std::string LayersText(const std::vector<int>& turns) {
+    constexpr std::size_t kLayersPerLine = 3;
+    const std::string nbsp("\xA0");
+    std::string text;
+    for (std::size_t s = 0; s < turns.size(); ++s) {
+      if (s > 0) text += s % kLayersPerLine == 0 ? ",\n" : ", ";
+      text +=
+          std::string(rl::kLayer) + nbsp + FormatInt(static_cast<long long>(s + 1)) + ":" + nbsp + FormatInt(turns[s]);
+    }
+    return text;
+  }
+
+  // "L0 = 41.2 мкГн ±8 %": to three digits, as a meter reads it.
+  static std::string TestValue(const WindingInstructions& w) {
+    const bool milli = w.L0 >= 1000;
+    const double value = milli ? w.L0 / 1000 : w.L0;
+    const int decimals = value >= 100 ? 0 : value >= 10 ? 1 : 2;
+    std::string text = "L0 = " + FormatFixed(value, decimals) + " " + std::string(milli ? "мГн"_w : "мкГн"_w);
+    if (w.tolerance > 0) text += std::string(" ±"_w) + FormatRoundTrip(w.tolerance) + " %";
+    return text;
   }
 
   void Figures() {
@@ -254,28 +294,58 @@ class Composer {
 }  // namespace
 
 int WindingLayerCount(const DesignResults& r) {
-  const auto& layers = r.layers;
-  if (layers.size() < 2) return 0;
-  // As the wire length counts them: the passes fill each layer before the next.
-  std::size_t s = 1;
-  long long M = r.passes;
-  while (s + 1 < layers.size() && M > layers[s].count) {
-    M -= layers[s].count;
-    ++s;
-  }
-  return static_cast<int>(s);
+  return FilledLayers(r);
 }
 
-WindingInstructions Winding(const DesignResults& r) {
+WindingInstructions Winding(const DesignResults& r, double ALtol) {
   WindingInstructions w;
   w.turns = r.N;
   w.strands = r.Ns;
   w.wireDiameter = r.dw;
-  w.layers = WindingLayerCount(r);
+  w.insulatedDiameter = WireTable()[static_cast<std::size_t>(r.wire)].insulated;
+  w.turnsPerLayer = TurnsPerLayer(r);
+  w.layers = static_cast<int>(w.turnsPerLayer.size());
   w.windingLength = r.wireLength;
   w.strandLength = r.wireLength + 2 * kLeadLength / 1000;
   w.totalLength = w.strandLength * r.Ns;
+  w.woundDiameter = r.ODw;
+  w.woundHeight = r.Hw;
+  w.L0 = r.L0;
+  w.tolerance = ALtol;
   return w;
+}
+
+bool SplitTable(DesignReport& report, std::size_t index, std::size_t row) {
+  if (index >= report.tables.size()) return false;
+  std::vector<ReportRow>& rows = report.tables[index].rows;
+  while (row > 0 && row < rows.size() && rows[row - 1].head) --row;
+  if (row == 0 || row >= rows.size()) return false;
+  ReportTable rest{report.tables[index].title + std::string(rl::kContinued), {}};
+  // The heads the rows stand under go over with them.
+  if (!rows[row].head)
+    for (std::size_t r = row; r-- > 0;)
+      if (rows[r].head) {
+        rest.rows.push_back(rows[r]);
+        break;
+      }
+  rest.rows.insert(rest.rows.end(), std::make_move_iterator(rows.begin() + static_cast<std::ptrdiff_t>(row)),
+                   std::make_move_iterator(rows.end()));
+  rows.erase(rows.begin() + static_cast<std::ptrdiff_t>(row), rows.end());
+  report.tables.insert(report.tables.begin() + static_cast<std::ptrdiff_t>(index + 1), std::move(rest));
+  return true;
+}
+
+std::string StackSignUtf8(int rings) {
+  return rings > 1 ? " ×" + FormatInt(rings) : "";
+}
+
+std::string StackSignCp1251(int rings) {
+  return rings > 1 ? " x" + FormatInt(rings) : "";
+}
+
+std::string DesignNameUtf8(const DesignReport& report) {
+  return Utf8FromCp1251(report.core) + StackSignUtf8(report.rings) +
+         Utf8FromCp1251(std::string(" · "_w) + report.material);
 }
 
 DesignReport ComposeReport(const ReportSource& source, std::string date) {

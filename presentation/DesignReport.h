@@ -44,19 +44,26 @@ inline constexpr double kLeadLength = 50;
 struct WindingInstructions {
   int turns = 0;
   int strands = 0;
-  double wireDiameter = 0;   // mm, bare
-  int layers = 0;            // through the hole, laid from its wall inward
-  double windingLength = 0;  // m, of one strand in its turns
-  double strandLength = 0;   // m, one strand with its two leads
-  double totalLength = 0;    // m, every strand with its leads
+  double wireDiameter = 0;         // mm, bare
+  double insulatedDiameter = 0;    // mm, over the enamel
+  int layers = 0;                  // through the hole, laid from its wall inward
+  std::vector<int> turnsPerLayer;  // from the hole's wall inward
+  double windingLength = 0;        // m, of one strand in its turns
+  double strandLength = 0;         // m, one strand with its two leads
+  double totalLength = 0;          // m, every strand with its leads
+  double woundDiameter = 0;        // mm, outer, of the wound stack
+  double woundHeight = 0;          // mm
+  double L0 = 0;                   // µH, to measure without bias
+  double tolerance = 0;            // %, of L0: the AL tolerance the turns allow for
 };
 
 // The layers of the hole that the winding's passes fill, each layer full
 // before the next; 0 without a layer table.
 int WindingLayerCount(const DesignResults& results);
 
-// The winding of a completed calculation.
-WindingInstructions Winding(const DesignResults& results);
+// The winding of a completed calculation, with the AL tolerance (%) it was
+// calculated for.
+WindingInstructions Winding(const DesignResults& results, double ALtol);
 
 // A labelled value, or one per supply end, and its unit ("" for none); or
 // the heads of the columns below.
@@ -65,6 +72,7 @@ struct ReportRow {
   std::vector<std::string> values;
   std::string unit;
   bool head = false;
+  bool lines = false;  // a value whose LFs start new lines
 };
 
 struct ReportTable {
@@ -74,7 +82,9 @@ struct ReportTable {
 
 struct DesignReport {
   std::string title;
-  std::string design;  // the core and the material
+  std::string core;  // the core's name
+  int rings = 1;     // in the stack
+  std::string material;
   std::string date;
   std::string version;  // "Velmora 1.0.0"
   std::vector<Message> messages;
@@ -100,18 +110,41 @@ inline constexpr std::string_view kLmin = "Индуктивность при н�
 inline constexpr std::string_view kLmax = "Индуктивность при наибольшем AL, Lmax"_w;
 inline constexpr std::string_view kLpkShare = "Lпик от требуемой индуктивности"_w;
 inline constexpr std::string_view kWire = "Провод: жил х диаметр"_w;
-inline constexpr std::string_view kLayers = "Число слоев в окне кольца"_w;
+inline constexpr std::string_view kInsulated = "Диаметр жилы в изоляции"_w;
+inline constexpr std::string_view kTurnsPerLayer = "Витков по слоям, от стенки окна"_w;
+inline constexpr std::string_view kLayer = "слой"_w;
+inline constexpr std::string_view kWoundDiameter = "Наружный диаметр с обмоткой"_w;
+inline constexpr std::string_view kWoundHeight = "Высота с обмоткой"_w;
+inline constexpr std::string_view kTestInductance = "Проверка: индуктивность без тока"_w;
 inline constexpr std::string_view kWindingLength = "Длина одной жилы в витках"_w;
 inline constexpr std::string_view kLeads = "Запас на выводы, на каждую жилу"_w;
 inline constexpr std::string_view kStrandLength = "Отрезок одной жилы с выводами"_w;
 inline constexpr std::string_view kTotalLength = "Всего провода с выводами"_w;
 inline constexpr std::string_view kTimes = " х "_w;  // the Cyrillic letter, as in design file names
 inline constexpr std::string_view kFigures = "Графики"_w;
+inline constexpr std::string_view kContinued = " (продолжение)"_w;
 inline constexpr std::string_view kDate = "Дата"_w;
 inline constexpr std::string_view kProgram = "Velmora";
 }  // namespace report_label
 
 DesignReport ComposeReport(const ReportSource& source, std::string date);
+
+// Ends table `index` before its row `row`, for a page's end: the rows from
+// there on follow as a table of their own, its title marked as continued and
+// the column heads they stand under repeated on top. A head row does not end
+// a table: it goes over with the rows it heads. False, with the report
+// unchanged, when that leaves either table without a row of values.
+bool SplitTable(DesignReport& report, std::size_t index, std::size_t row);
+
+// What follows the core's name when its stack has more than one ring: " ×3"
+// in UTF-8 for the printed page, " x3" in Windows-1251, which has no "×", for
+// a file name proposed in it; "" for one ring.
+std::string StackSignUtf8(int rings);
+std::string StackSignCp1251(int rings);
+
+// The design as the report's heading and footer name it (UTF-8): the core,
+// its stack and the material.
+std::string DesignNameUtf8(const DesignReport& report);
 
 // Today's local date, "DD.MM.YYYY".
 std::string TodayText();

@@ -39,7 +39,21 @@ svg { max-width: 100%; height: auto; }
 std::string OpenTable(std::string_view cls = {}) {
   std::string out = "<table";
   if (!cls.empty()) out += " class=\"" + std::string(cls) + "\"";
-  return out + " width=\"100%\" cellspacing=\"0\" cellpadding=\"3\">\n";
+  return out + " width=\"100%\" cellspacing=\"0\" cellpadding=\"2\">\n";
+}
+
+// Every table's unit column takes the same share of the width, so that the
+// values of one table end under those of the one before.
+constexpr std::string_view kUnitWidth = " width=\"15%\"";
+
+std::string WithLineBreaks(std::string_view text) {
+  std::string out;
+  for (std::size_t start = 0, end = 0; end != std::string_view::npos; start = end + 1) {
+    end = text.find('\n', start);
+    if (start > 0) out += "<br>";
+    out += XmlEscaped(text.substr(start, end == std::string_view::npos ? end : end - start));
+  }
+  return out;
 }
 
 void Table(std::string& out, const ReportTable& table) {
@@ -52,11 +66,14 @@ void Table(std::string& out, const ReportTable& table) {
     const std::string cell = row.head ? "th" : "td";
     out += "<tr><" + cell + ">" + XmlEscaped(row.label) + "</" + cell + ">";
     for (const std::string& value : row.values)
-      out += "<" + cell + " class=\"value\">" + XmlEscaped(value) + "</" + cell + ">";
+      out += "<" + cell + " class=\"value\">" + (row.lines ? WithLineBreaks(value) : XmlEscaped(value)) + "</" + cell +
+             ">";
     // A row of fewer values has its unit next to the last of them.
     out += "<" + cell + " class=\"unit\"";
     if (row.values.size() < values)
       out += " colspan=\"" + FormatInt(static_cast<long long>(values - row.values.size() + 1)) + "\"";
+    else
+      out += kUnitWidth;
     out += ">" + XmlEscaped(row.unit) + "</" + cell + ">";
     out += "</tr>\n";
   }
@@ -78,19 +95,30 @@ std::string InlineSvg(const Figure& figure) {
   return svg;
 }
 
+// Side by side, as many to a row as kReportFiguresPerRow.
 void Figures(std::string& out, const DesignReport& report, HtmlFor form) {
   if (report.figures.empty()) return;
-  out += OpenTable("figures") + "<tr><th class=\"title\">" + XmlEscaped(report_label::kFigures) + "</th></tr>\n";
+  const std::size_t columns = std::min(report.figures.size(), kReportFiguresPerRow);
+  out += OpenTable("figures") + "<tr><th class=\"title\" colspan=\"" + FormatInt(static_cast<long long>(columns)) +
+         "\">" + XmlEscaped(report_label::kFigures) + "</th></tr>\n";
+  const std::string share = FormatInt(static_cast<long long>(100 / columns)) + "%";
   for (std::size_t i = 0; i < report.figures.size(); ++i) {
-    out += "<tr><td class=\"figure\">";
+    if (i % columns == 0) out += "<tr>";
+    out += "<td class=\"figure\" width=\"" + share + "\">";
     if (form == HtmlFor::Browser)
       out += InlineSvg(report.figures[i]);
     else
       out += "<img src=\"" + ReportFigureName(i) + "\" width=\"" + FormatFixed(kReportFigureWidth, 0) + "\" height=\"" +
              FormatFixed(kReportFigureHeight, 0) + "\" alt=\"\">";
-    out += "</td></tr>\n";
+    out += "</td>";
+    if (i % columns == columns - 1 || i + 1 == report.figures.size()) out += "</tr>\n";
   }
   out += "</table>\n";
+}
+
+// The design's name: the stack's sign is UTF-8 of its own.
+std::string DesignName(const DesignReport& report) {
+  return XmlEscaped(report.core) + StackSignUtf8(report.rings) + XmlEscaped(std::string(" · "_w) + report.material);
 }
 
 }  // namespace
@@ -102,12 +130,12 @@ std::string ReportFigureName(std::size_t index) {
 std::string ReportHtml(const DesignReport& report, HtmlFor form) {
   std::string out = "<!DOCTYPE html>\n<html lang=\"ru\">\n<head>\n<meta charset=\"utf-8\">\n<title>";
   out += XmlEscaped(report.title) + " · ";
-  out += XmlEscaped(report.design) + "</title>\n<style>\n";
+  out += DesignName(report) + "</title>\n<style>\n";
   out += kStyle;
   if (form == HtmlFor::Browser) out += kBrowserStyle;
   out += "</style>\n</head>\n<body>\n";
   out += "<h1>" + XmlEscaped(report.title) + "</h1>\n";
-  out += "<p class=\"design\">" + XmlEscaped(report.design) + "</p>\n";
+  out += "<p class=\"design\">" + DesignName(report) + "</p>\n";
   out += "<p class=\"stamp\">" + XmlEscaped(report_label::kDate) + ": " + XmlEscaped(report.date) + " · " +
          XmlEscaped(report.version) + "</p>\n";
   Messages(out, report);

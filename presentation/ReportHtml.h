@@ -14,10 +14,12 @@ enum class HtmlFor {
   Print,    // figures as <img src="figure-N"> that the layout supplies
 };
 
-// A figure's size on the page in CSS px (1/96 inch), and its text size.
-inline constexpr double kReportFigureWidth = 640;
-inline constexpr double kReportFigureHeight = 400;
+// A figure's size on the page in CSS px (1/96 inch), and its text size; the
+// figures stand side by side, this many to a row.
+inline constexpr double kReportFigureWidth = 400;
+inline constexpr double kReportFigureHeight = 320;
 inline constexpr double kReportFigureFontSize = 13;
+inline constexpr std::size_t kReportFiguresPerRow = 2;
 
 // The src of figure `index` (from 0) in the form for print.
 std::string ReportFigureName(std::size_t index);

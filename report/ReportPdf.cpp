@@ -12,8 +12,10 @@
 #include <QTextDocument>
 #include <QTextFrame>
 #include <QTextObjectInterface>
+#include <QTextTable>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -33,8 +35,9 @@ constexpr int kFigureIndex = QTextFormat::UserProperty + 1;
 // The face the build machine installs; where it is missing fontconfig finds
 // a similar one, such as Liberation Sans, which the package depends on.
 const QString kFontFamily = QStringLiteral("DejaVu Sans");
-constexpr qreal kFooterGap = 3;   // mm between the text and the footer
-constexpr qreal kTableSpace = 4;  // mm between two tables
+constexpr qreal kFooterGap = 3;      // mm between the text and the footer
+constexpr qreal kTableSpace = 4;     // mm between two tables
+constexpr qreal kEndlessPage = 1e7;  // dots: no report is that long
 
 QString ToText(std::string_view cp1251) {
   const std::string utf8 = Utf8FromCp1251(cp1251);
@@ -111,26 +114,55 @@ void SpaceTables(QTextDocument& doc) {
   }
 }
 
-// A table that fits on a page but would run over a page's end starts a new
-// page instead; a longer one has to run over anyway, and follows the text
-// before it.
+// A table that would run over a page's end starts a new page when it is
+// short, or when its page leaves it too little room to start; a long one
+// (the results) goes on over the page's end rather than leave half a page
+// empty.
 void KeepTablesWhole(QTextDocument& doc) {
+  const QSizeF pageSize = doc.pageSize();
+  const qreal page = pageSize.height();
+  QAbstractTextDocumentLayout* layout = doc.documentLayout();
+  const QList<QTextFrame*> frames = doc.rootFrame()->childFrames();
+  // Their heights on one endless page: a table that goes over a page's end
+  // takes the rest of the page with it.
+  doc.setPageSize(QSizeF(pageSize.width(), kEndlessPage));
+  std::vector<qreal> heights;
+  for (QTextFrame* frame : frames) heights.push_back(layout->frameBoundingRect(frame).height());
+  doc.setPageSize(pageSize);
+  for (qsizetype i = 0; i < frames.size(); ++i) {
+    const QRectF box = layout->frameBoundingRect(frames[i]);
+    if (std::floor(box.top() / page) == std::floor(box.bottom() / page)) continue;
+    const qreal room = (std::floor(box.top() / page) + 1) * page - box.top();
+    if (heights[static_cast<std::size_t>(i)] > kShortTable * page && room >= kLeastRoom * page) continue;
+    QTextFrameFormat format = frames[i]->frameFormat();
+    format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+    frames[i]->setFrameFormat(format);
+  }
+}
+
+// Where the first table of the report that runs over a page's end goes over:
+// the report's table and its first row on the next page.
+struct PageEnd {
+  std::size_t table, row;
+};
+std::optional<PageEnd> TableOverPageEnd(QTextDocument& doc, const DesignReport& report) {
   const qreal page = doc.pageSize().height();
   QAbstractTextDocumentLayout* layout = doc.documentLayout();
-  const auto runsOver = [&](QTextFrame* frame) {
-    const QRectF box = layout->frameBoundingRect(frame);
-    return std::floor(box.top() / page) != std::floor(box.bottom() / page);
-  };
-  const auto breakBefore = [](QTextFrame* frame, QTextFormat::PageBreakFlags policy) {
-    QTextFrameFormat format = frame->frameFormat();
-    format.setPageBreakPolicy(policy);
-    frame->setFrameFormat(format);
-  };
-  for (QTextFrame* frame : doc.rootFrame()->childFrames()) {
-    if (!runsOver(frame)) continue;
-    breakBefore(frame, QTextFormat::PageBreak_AlwaysBefore);
-    if (runsOver(frame)) breakBefore(frame, QTextFormat::PageBreak_Auto);
+  const QList<QTextFrame*> frames = doc.rootFrame()->childFrames();
+  // The messages' table comes first; the figures' after the report's.
+  const qsizetype first = report.messages.empty() ? 0 : 1;
+  for (std::size_t t = 0; t < report.tables.size(); ++t) {
+    auto* table = qobject_cast<QTextTable*>(frames.value(first + static_cast<qsizetype>(t)));
+    if (table == nullptr) continue;
+    const QRectF box = layout->frameBoundingRect(table);
+    const qreal top = std::floor(box.top() / page);
+    if (top == std::floor(box.bottom() / page)) continue;
+    // Row 0 is the title, row r the report's row r - 1.
+    for (int r = 1; r < table->rows(); ++r)
+      if (std::floor(layout->blockBoundingRect(table->cellAt(r, 0).firstCursorPosition().block()).top() / page) != top)
+        return PageEnd{t, static_cast<std::size_t>(r - 1)};
   }
+  return std::nullopt;
 }
 
 qreal Millimetres(qreal mm, const QPaintDevice& device) {
@@ -154,24 +186,15 @@ char kProgramName[] = "velmora";
 char kPlatformOption[] = "-platform";
 char kOffscreen[] = "offscreen";
 
-}  // namespace
-
-void SetUpReportPage(QPdfWriter& writer) {
-  writer.setResolution(kPrintResolution);
-  writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
-                                   QMarginsF(kPageMarginSide, kPageMarginTop, kPageMarginSide, kPageMarginBottom),
-                                   QPageLayout::Millimeter));
-}
-
-std::unique_ptr<QTextDocument> ReportDocument(const DesignReport& report, QPagedPaintDevice& device) {
+std::unique_ptr<QTextDocument> LayOut(const DesignReport& report, QPagedPaintDevice& device) {
   auto doc = std::make_unique<QTextDocument>();
   doc->documentLayout()->setPaintDevice(&device);
   doc->setDocumentMargin(0);
   doc->setDefaultFont(Font(kBodyTextPoints));
   doc->setPageSize(QSizeF(device.width(), device.height() - FooterHeight(device)));
-  // The figures take the width of the text, less a little for the table's
-  // frame, in the proportions of the HTML page's.
-  const qreal width = 0.96 * device.width();
+  // The figures share the width of the text, less a little for the table's
+  // frame and cells, in the proportions of the HTML page's.
+  const qreal width = 0.96 * device.width() / static_cast<qreal>(kReportFiguresPerRow);
   const QSizeF figure(width, width * kReportFigureHeight / kReportFigureWidth);
   doc->documentLayout()->registerHandler(kFigureObject, new FigureObjects(report.figures, figure, doc.get()));
   doc->setHtml(QString::fromStdString(ReportHtml(report, HtmlFor::Print)));
@@ -181,17 +204,35 @@ std::unique_ptr<QTextDocument> ReportDocument(const DesignReport& report, QPaged
   return doc;
 }
 
+}  // namespace
+
+std::unique_ptr<QTextDocument> ReportDocument(const DesignReport& report, QPagedPaintDevice& device) {
+  // The text document lengthens the last row of a table on a page down to the
+  // page's end; a table ended there and continued under its title reads
+  // better.
+  DesignReport laid = report;
+  for (;;) {
+    auto doc = LayOut(laid, device);
+    const std::optional<PageEnd> end = TableOverPageEnd(*doc, laid);
+    if (!end || !SplitTable(laid, end->table, end->row)) return doc;
+  }
+}
+
+void SetUpReportPage(QPdfWriter& writer) {
+  writer.setResolution(kPrintResolution);
+  writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                   QMarginsF(kPageMarginSide, kPageMarginTop, kPageMarginSide, kPageMarginBottom),
+                                   QPageLayout::Millimeter));
+}
+
 std::string ReportPdf(const DesignReport& report) {
   QByteArray bytes;
   {
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     QPdfWriter writer(&buffer);
-    writer.setResolution(kPrintResolution);
-    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
-                                     QMarginsF(kPageMarginSide, kPageMarginTop, kPageMarginSide, kPageMarginBottom),
-                                     QPageLayout::Millimeter));
-    writer.setTitle(ToText(report.title + std::string(" · "_w) + report.design));
+    SetUpReportPage(writer);
+    writer.setTitle(ToText(report.title + std::string(" · "_w)) + QString::fromStdString(DesignNameUtf8(report)));
     writer.setCreator(ToText(report.version));
 
     const auto doc = ReportDocument(report, writer);
@@ -200,8 +241,8 @@ std::string ReportPdf(const DesignReport& report) {
     const QFont footerFont = Font(kFooterPoints);
     const QFontMetricsF footerMetrics(footerFont, &writer);
     const QRectF footer(0, writer.height() - footerMetrics.height(), writer.width(), footerMetrics.height());
-    const QString stamp =
-        ToText(report.design + std::string(" · "_w) + report.date + std::string(" · "_w) + report.version);
+    const QString stamp = QString::fromStdString(DesignNameUtf8(report)) +
+                          ToText(std::string(" · "_w) + report.date + std::string(" · "_w) + report.version);
 
     QPainter painter(&writer);
     for (int i = 0; i < pages; ++i) {

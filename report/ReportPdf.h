@@ -23,6 +23,10 @@ inline constexpr qreal kPageMarginSide = 18, kPageMarginTop = 15, kPageMarginBot
 inline constexpr int kPrintResolution = 300;
 inline constexpr qreal kBodyTextPoints = 10;
 inline constexpr qreal kFooterPoints = 8;
+// Parts of the page's height: a table up to kShortTable of it is never split
+// over two pages; a longer one starts on a new page only when less than
+// kLeastRoom is left on its own.
+inline constexpr qreal kShortTable = 1.0 / 3, kLeastRoom = 1.0 / 6;
 
 // A4 with the margins and the resolution above.
 void SetUpReportPage(QPdfWriter& writer);

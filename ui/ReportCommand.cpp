@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "Cp1251.h"
+#include "DesignFile.h"
 #include "DesignReport.h"
 #include "FileDialogs.h"
 #include "Files.h"
@@ -20,7 +21,11 @@ void CVelmoraDlg::OnReportCommand() {
   // A stopped run has its report too: its inputs, its messages and the
   // results it reached.
   Calculate();
-  std::string name = ComposeDesignFileName();
+  const DesignReport report =
+      ComposeReport({inputs_, geometry_, *material_.row, results_, texts_, lastRun_}, TodayText());
+  // The name "Сохранить" proposes, with the stack after the core's name.
+  std::string name = velmora::ComposeDesignFileName(inputs_.core + StackSignCp1251(report.rings), inputs_.mater,
+                                                    inputs_.F, inputs_.Umin, inputs_.U2, inputs_.I2);
   name.replace(name.size() - std::string_view(".sav").size(), std::string_view::npos, ".pdf");
   const SaveFileRequest request{std::string("Сохранить отчет"_w),
                                 std::move(name),
@@ -31,8 +36,6 @@ void CVelmoraDlg::OnReportCommand() {
     Focus(wnd::kCalculate);
     return;
   }
-  const DesignReport report =
-      ComposeReport({inputs_, geometry_, *material_.row, results_, texts_, lastRun_}, TodayText());
   const std::string bytes = ReportBytes(report, static_cast<ReportFormat>(choice->type));
   if (WriteChosenFile(this, choice->file, bytes)) Focus(wnd::kCalculate);
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 #include <numbers>
+#include <vector>
 
 #include "AcResistance.h"
 #include "Formulas.h"
@@ -139,9 +140,25 @@ void ComputeWindingLoss(const CoreGeometry& core, const Design& design, DesignRe
 }
 
 int FilledLayers(const DesignResults& r) {
+  if (r.layers.size() < 2) return 0;
   LastLayer last;
   PassesLength(r, 0, last);
   return static_cast<int>(last.s);
+}
+
+std::vector<int> TurnsPerLayer(const DesignResults& r) {
+  std::vector<int> turns;
+  const int layers = FilledLayers(r);
+  if (layers == 0 || r.Ns < 1) return turns;
+  long long end = 0;      // passes up to the end of the layer
+  long long counted = 0;  // turns ended in the layers before
+  for (int s = 1; s <= layers; ++s) {
+    end = s == layers ? r.passes : end + r.layers[static_cast<std::size_t>(s)].count;
+    const long long ended = end / r.Ns;
+    turns.push_back(static_cast<int>(ended - counted));
+    counted = ended;
+  }
+  return turns;
 }
 
 void ComputeWindingLoss(const CoreGeometry& core, DesignResults& r) {

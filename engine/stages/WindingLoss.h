@@ -20,10 +20,6 @@ void ComputeWindingLoss(const CoreGeometry& core, const Design& design, DesignRe
 // The same with every option at its default.
 void ComputeWindingLoss(const CoreGeometry& core, DesignResults& r);
 
-// The layers of the layer table that the passes fill, the last one perhaps
-// in part: Dowell's m.
-int FilledLayers(const DesignResults& r);
-
 // Sets coreAging: iron powder at Tw of kCoreAgingTemperature or more.
 void CheckCoreAging(const CoreMaterial& material, DesignResults& r);
 

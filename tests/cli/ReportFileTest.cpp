@@ -37,7 +37,7 @@ TEST_F(ReportFile, WritesThePdfOfTheRun) {
   const std::string text = PdfFileText("Отчет T106.pdf");
   const std::string squeezed = Squeezed(text);
   for (const std::string& part :
-       {std::string("Расчет дросселя"), std::string("T106 · -26 желтый-белый MicroMetals"),
+       {std::string("Расчет дросселя"), std::string("T106 ×2 · -26 желтый-белый MicroMetals"),
         std::string("Число колец в пакете2"), "Число витков дросселя" + std::to_string(turns),
         std::string("Полная мощность потерь"), std::string("Указания по намотке"),
         std::string("Запас на выводы, на каждую жилу2х50мм"), std::string("Velmora" VELMORA_VERSION)}) {

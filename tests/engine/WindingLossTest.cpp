@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "CalcFixture.h"
 #include "Winding.h"
 #include "WindingLoss.h"
@@ -68,6 +70,27 @@ TEST(WindingLoss, PassesFillTheLayersFromTheWallInward) {
     EXPECT_TRUE(Worked(r.wireLength, c.wireLength));
     EXPECT_TRUE(Worked(r.Aocc, c.Aocc));
   }
+}
+
+// The turns the layers of 31, 24, 18, 12 and 5 wires hold: a turn of two or
+// three strands that starts at the end of a layer belongs to the next one.
+TEST(WindingLoss, TurnsFillTheLayersTheLossCounts) {
+  struct Case {
+    int passes, Ns;
+    std::vector<int> turns;
+  };
+  const Case cases[] = {
+      {1, 1, {1}},      {31, 1, {31}},        {32, 1, {31, 1}},          {90, 1, {31, 24, 18, 12, 5}},
+      {34, 2, {15, 2}}, {62, 2, {15, 12, 4}}, {90, 3, {10, 8, 6, 4, 2}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.passes << " passes of " << c.Ns);
+    const DesignResults& r = WoundRing(c.passes, c.Ns).r;
+    EXPECT_EQ(TurnsPerLayer(r), c.turns);
+    EXPECT_EQ(static_cast<int>(c.turns.size()), FilledLayers(r));
+  }
+  EXPECT_EQ(FilledLayers(DesignResults{}), 0);
+  EXPECT_TRUE(TurnsPerLayer(DesignResults{}).empty());
 }
 
 TEST(WindingLoss, TheFirstRoundTakesTheWindingAt25Degrees) {

@@ -14,6 +14,7 @@
 #include "ReportHtml.h"
 #include "ReportedRun.h"
 #include "Rings.h"
+#include "WireTable.h"
 
 namespace velmora {
 namespace {
@@ -53,7 +54,7 @@ TEST(Report, ListsEveryResultWithTheWindowsTextAndUnit) {
   ASSERT_TRUE(run.record.end.Completed());
   const DesignReport report = run.Report();
   EXPECT_EQ(report.title, "Расчет дросселя"_w);
-  EXPECT_EQ(report.design, "T106 · -26 желтый-белый MicroMetals"_w);
+  EXPECT_EQ(DesignNameUtf8(report), "T106 · -26 желтый-белый MicroMetals");
   EXPECT_EQ(report.date, "01.02.2025");
   EXPECT_EQ(report.version, "Velmora " VELMORA_VERSION);
   EXPECT_TRUE(report.messages.empty());
@@ -341,6 +342,8 @@ TEST(Report, GivesWindingInstructionsWithTheLeads) {
   for (int s = 1; s < w.layers; ++s) before += r.layers[s].count;
   EXPECT_LT(before, r.passes);
   EXPECT_LE(r.passes, before + r.layers[w.layers].count);
+  EXPECT_EQ(w.turnsPerLayer, TurnsPerLayer(r));
+  EXPECT_EQ(static_cast<int>(w.turnsPerLayer.size()), w.layers);
   EXPECT_EQ(kLeadLength, 50);
   EXPECT_DOUBLE_EQ(w.windingLength, r.wireLength);
   EXPECT_DOUBLE_EQ(w.strandLength, r.wireLength + 0.1);
@@ -349,6 +352,10 @@ TEST(Report, GivesWindingInstructionsWithTheLeads) {
   const ReportTable* table = FindTable(report, "Указания по намотке"_w);
   ASSERT_NE(table, nullptr);
   const std::string times(" х "_w);
+  std::string layers;
+  for (std::size_t s = 0; s < w.turnsPerLayer.size(); ++s)
+    layers += (s > 0 ? ", " : "") + std::string("слой\u00A0"_w) + std::to_string(s + 1) + std::string(":\u00A0"_w) +
+              std::to_string(w.turnsPerLayer[s]);
   struct Row {
     std::string_view label;
     std::string value;
@@ -357,11 +364,15 @@ TEST(Report, GivesWindingInstructionsWithTheLeads) {
   const Row rows[] = {
       {"Число витков дросселя"_w, run.texts.at(kN), ""},
       {"Провод: жил х диаметр"_w, run.texts.at(kNs) + times + run.texts.at(kDw), "мм"_w},
-      {"Число слоев в окне кольца"_w, FormatInt(w.layers), ""},
+      {"Диаметр жилы в изоляции"_w, FormatFixed(WireTable()[r.wire].insulated, 3), "мм"_w},
+      {"Витков по слоям, от стенки окна"_w, layers, ""},
       {"Длина одной жилы в витках"_w, run.texts.at(kWireLength), "м"_w},
       {"Запас на выводы, на каждую жилу"_w, "2" + times + "50", "мм"_w},
       {"Отрезок одной жилы с выводами"_w, FormatFixed(r.wireLength + 0.1, 3), "м"_w},
       {"Всего провода с выводами"_w, FormatFixed(r.Ns * (r.wireLength + 0.1), 3), "м"_w},
+      {"Наружный диаметр с обмоткой"_w, FormatFixed(r.ODw, 1), "мм"_w},
+      {"Высота с обмоткой"_w, FormatFixed(r.Hw, 1), "мм"_w},
+      {"Проверка: индуктивность без тока"_w, std::string("L0 = 22.5 мкГн"_w), ""},
   };
   ASSERT_EQ(table->rows.size(), std::size(rows));
   for (std::size_t i = 0; i < std::size(rows); ++i) {
@@ -369,6 +380,110 @@ TEST(Report, GivesWindingInstructionsWithTheLeads) {
     EXPECT_EQ(table->rows[i].label, rows[i].label);
     EXPECT_EQ(table->rows[i].values, std::vector<std::string>{rows[i].value});
     EXPECT_EQ(table->rows[i].unit, rows[i].unit);
+  }
+}
+
+// The winding as a technician reads it. The starting design: 17 turns of two
+// strands, 12 of them in the layer of 24 wires at the wall and 5 in the next.
+// Three layers to a line, so that the labels keep their room; the inductance
+// to measure with the tolerance the turns allow for.
+TEST(Report, TellsTheTurnsOfEachLayerAndTheInductanceToMeasure) {
+  const auto thin = [](DesignInputs& in) {
+    in.I2 = "1";
+    in.F = "20";
+    in.Irip = "10";
+  };
+  const struct {
+    const char* name;
+    std::function<void(DesignInputs&)> edit;
+    std::string_view test;
+    std::string_view layers;  // NBSP within an item
+  } cases[] = {
+      {"the starting design", {}, "L0 = 28.9 мкГн"_w, "слой\u00A01:\u00A012, слой\u00A02:\u00A05"_w},
+      {"an AL tolerance", [](DesignInputs& in) { in.ALtol = "8"; }, "L0 = 36.1 мкГн ±8 %"_w, {}},
+      {"a tolerance of a fraction", [](DesignInputs& in) { in.ALtol = "7,5"; }, "L0 = 32.4 мкГн ±7.5 %"_w, {}},
+      {"millihenries, six layers", thin, "L0 = 3.35 мГн"_w,
+       "слой\u00A01:\u00A048, слой\u00A02:\u00A041, слой\u00A03:\u00A035,\n"
+       "слой\u00A04:\u00A029, слой\u00A05:\u00A023, слой\u00A06:\u00A07"_w},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Calculated run(kT106, c.edit);
+    ASSERT_TRUE(run.record.end.Completed());
+    const DesignReport report = run.Report();
+    EXPECT_EQ(FindRow(report, report_label::kTestInductance)->values[0], c.test);
+    const ReportRow* layers = FindRow(report, report_label::kTurnsPerLayer);
+    EXPECT_TRUE(layers->lines);
+    if (!c.layers.empty()) {
+      EXPECT_EQ(layers->values[0], c.layers);
+    }
+  }
+  const DesignReport start = Calculated(kT106).Report();
+  EXPECT_EQ(start.winding->turnsPerLayer, (std::vector<int>{12, 5}));
+  EXPECT_EQ(FindRow(start, report_label::kInsulated)->values[0], "1.423");  // the 1.32 mm wire
+  // A line each in the page.
+  EXPECT_NE(ReportHtml(Calculated(kT106, thin).Report(), HtmlFor::Browser).find("слой\u00A03:\u00A035,<br>слой\u00A04"),
+            std::string::npos);
+}
+
+// A stack is named after the core, with the sign the page can show and the
+// letter a Windows-1251 file name can hold.
+TEST(Report, NamesTheStackOfMoreThanOneRing) {
+  const struct {
+    std::string_view rings;
+    std::string name, sign;
+  } cases[] = {
+      {"1", "T106 · -26 желтый-белый MicroMetals", ""},
+      {"", "T106 · -26 желтый-белый MicroMetals", ""},  // calculated as one ring
+      {"3", "T106 ×3 · -26 желтый-белый MicroMetals", " x3"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.rings);
+    const Calculated run(kT106, [&](DesignInputs& in) { in.rings = c.rings; });
+    const DesignReport report = run.Report();
+    EXPECT_EQ(DesignNameUtf8(report), c.name);
+    EXPECT_EQ(StackSignCp1251(report.rings), c.sign);
+    const std::string html = ReportHtml(report, HtmlFor::Browser);
+    EXPECT_NE(html.find("<p class=\"design\">" + c.name + "</p>"), std::string::npos);
+    EXPECT_NE(html.find("<title>Расчет дросселя · " + c.name + "</title>"), std::string::npos);
+  }
+}
+
+// A table ended at a page's end goes on under its title marked as continued,
+// with the heads of the columns its rows stand under; a head row goes over
+// with its rows.
+TEST(Report, SplitsATableWithItsColumnHeads) {
+  const auto labelsOf = [](const ReportTable& t) {
+    std::string labels;
+    for (const ReportRow& row : t.rows) labels += row.label + (row.head ? "*" : "") + " ";
+    return labels;
+  };
+  const auto row = [](std::string label, bool head = false) { return ReportRow{std::move(label), {"1"}, "", head}; };
+  DesignReport base;
+  base.tables = {
+      {"A", {row("a"), row("b")}}, {"R", {row("x"), row("y"), row("U", true), row("p"), row("q")}}, {"C", {row("c")}}};
+  const struct {
+    std::size_t table, row;
+    bool split;
+    std::string first, rest;
+  } cases[] = {
+      {1, 1, true, "x ", "y U* p q "},    {1, 3, true, "x y ", "U* p q "},  // not after its head
+      {1, 4, true, "x y U* p ", "U* q "}, {1, 0, false, "", ""},           {1, 5, false, "", ""},
+      {0, 1, true, "a ", "b "},           {3, 1, false, "", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.table << " " << c.row);
+    DesignReport report = base;
+    ASSERT_EQ(SplitTable(report, c.table, c.row), c.split);
+    if (!c.split) {
+      EXPECT_EQ(report.tables.size(), base.tables.size());
+      continue;
+    }
+    ASSERT_EQ(report.tables.size(), base.tables.size() + 1);
+    EXPECT_EQ(labelsOf(report.tables[c.table]), c.first);
+    EXPECT_EQ(labelsOf(report.tables[c.table + 1]), c.rest);
+    EXPECT_EQ(report.tables[c.table + 1].title, base.tables[c.table].title + std::string(" (продолжение)"_w));
+    EXPECT_EQ(report.tables.back().title, "C");
   }
 }
 

@@ -45,6 +45,13 @@ const Case kCases[] = {
        in.core = "T106 <с очень длинным именем, которое не помещается в строку подвала страницы отчета>"_w;
      }},
     {"a winding that does not fit", testing::kT50, {}},
+    {"a stack of three, every option", testing::kT106,
+     [](DesignInputs& in) {
+       in.rings = "3";
+       in.ALtol = "8";
+       in.acloss = 1;
+       in.tsw = "30";
+     }},
     {"a refused design", testing::kT106, [](DesignInputs& in) { in.F = "0"; }},
 };
 
@@ -53,8 +60,9 @@ class ReportPdfTest : public ::testing::TestWithParam<Case> {
   static void SetUpTestSuite() { testing::EnsureGuiApplication(); }
 };
 
-// A4 that prints legibly: no table split over a page where it fits on one,
-// nothing wider than the text, no text under 9 pt.
+// A4 that prints legibly: no table split over a page (a long one ends at the
+// page's end and goes on as a table of its own), nothing lost, nothing wider
+// than the text, no text under 9 pt.
 TEST_P(ReportPdfTest, LaysTheReportOutForA4) {
   const DesignRun run(GetParam().ring, GetParam().edit);
   const DesignReport report = run.Report();
@@ -71,7 +79,11 @@ TEST_P(ReportPdfTest, LaysTheReportOutForA4) {
   EXPECT_LE(doc->documentLayout()->documentSize().width(), doc->pageSize().width() + 1);  // rounded
 
   const auto frames = doc->rootFrame()->childFrames();
-  EXPECT_EQ(frames.size(), report.tables.size() + (report.messages.empty() ? 0 : 1) + (report.figures.empty() ? 0 : 1));
+  EXPECT_GE(frames.size(), report.tables.size() + (report.messages.empty() ? 0 : 1) + (report.figures.empty() ? 0 : 1));
+  const QString text = doc->toPlainText();
+  for (const ReportTable& table : report.tables)
+    for (const ReportRow& row : table.rows)
+      EXPECT_TRUE(text.contains(QString::fromStdString(Utf8FromCp1251(row.label)))) << Utf8FromCp1251(row.label);
   for (QTextFrame* frame : frames) {
     const QRectF box = doc->documentLayout()->frameBoundingRect(frame);
     SCOPED_TRACE(QString(frame->firstCursorPosition().block().text()).toStdString());
@@ -127,6 +139,42 @@ TEST_P(ReportPdfTest, ReadsBackAsText) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Designs, ReportPdfTest, ::testing::ValuesIn(kCases));
+
+std::size_t Count(std::string_view text, std::string_view part) {
+  std::size_t n = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
+// The starting design on two pages, the winding as the technician reads it
+// among them; a stack named in the heading and in every page's footer.
+TEST(ReportPdf, TheStartingDesignTakesTwoPages) {
+  testing::EnsureGuiApplication();
+  const struct {
+    const char* rings;
+    std::string_view name;
+  } cases[] = {{"1", "T106 · -26 желтый-белый MicroMetals"}, {"3", "T106 ×3 · -26 желтый-белый MicroMetals"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.rings);
+    const DesignRun run(testing::kT106, [&](DesignInputs& in) { in.rings = c.rings; });
+    const std::string pdf = ReportPdf(run.Report());
+    const std::size_t pages = Count(pdf, "/Type /Page") - Count(pdf, "/Type /Pages");
+    if (std::string_view(c.rings) == "1") {
+      EXPECT_EQ(pages, 2u);
+    }
+    const std::string text = PdfText(pdf);
+    EXPECT_EQ(Count(text, c.name), 1 + pages) << text;
+    EXPECT_EQ(Count(text, "×"), std::string_view(c.rings) == "1" ? 0 : 1 + pages);
+  }
+  const std::string text = Squeezed(PdfText(ReportPdf(DesignRun(testing::kT106).Report())));
+  for (const std::string_view line :
+       {"Число витков дросселя17", "Провод: жил х диаметр2 х 1.32мм", "Диаметр жилы в изоляции1.423мм",
+        "Витков по слоям, от стенки окнаслой 1: 12, слой 2: 5", "Наружный диаметр с обмоткой29.0мм",
+        "Высота с обмоткой13.3мм", "Проверка: индуктивность без токаL0 = 28.9 мкГн"}) {
+    SCOPED_TRACE(line);
+    EXPECT_NE(text.find(Squeezed(line)), std::string::npos);
+  }
+}
 
 }  // namespace
 }  // namespace velmora

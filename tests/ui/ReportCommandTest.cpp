@@ -28,22 +28,22 @@ class ReportCommandTest : public WindowTest {
 
 TEST_F(ReportCommandTest, WritesTheDesignOfTheWindowsInputsCalculatedFirst) {
   Open();
-  Retype(wnd::kRings, QStringLiteral("2"));  // typed, not yet calculated
+  Retype(wnd::kRings, QStringLiteral("3"));  // typed, not yet calculated
   Report(SaveFileChoice{"report.pdf", 0});
   EXPECT_TRUE(boxes.boxes.empty());
-  EXPECT_EQ(window->Geometry().rings, 2);
+  EXPECT_EQ(window->Geometry().rings, 3);
   ASSERT_EQ(files.requests.size(), 1u);
   const SaveFileRequest& request = files.requests.front();
   EXPECT_EQ(request.caption, "Сохранить отчет"_w);
-  // The name "Сохранить" proposes, as a PDF.
-  EXPECT_EQ(request.proposedName, "T106 -26  100кГц, 10,8В, 19Вх6,8А.pdf"_w);
+  // The name "Сохранить" proposes, as a PDF, with the stack after the core.
+  EXPECT_EQ(request.proposedName, "T106 x3 -26  100кГц, 10,8В, 19Вх6,8А.pdf"_w);
   ASSERT_EQ(request.types.size(), 2u);
   EXPECT_EQ(request.types[0].extension, "pdf");
   EXPECT_EQ(request.types[1].extension, "html");
 
   const std::string text = Squeezed(PdfFileText("report.pdf"));
   for (const std::string& part :
-       {std::string("T106 · -26 желтый-белый MicroMetals"), std::string("Число колец в пакете2"),
+       {std::string("T106 ×3 · -26 желтый-белый MicroMetals"), std::string("Число колец в пакете3"),
         "Число витков дросселя" + Utf8FromCp1251(Text(ctl::kN)),
         "Полная мощность потерь" + Utf8FromCp1251(Text(ctl::kPtot)) + "Вт", std::string("Указания по намотке")}) {
     SCOPED_TRACE(part);
@@ -79,6 +79,7 @@ TEST_F(ReportCommandTest, WritesHtmlByTheExtensionElsePdfOrHtmlByTheChosenType) 
   for (const Case& c : cases) {
     SCOPED_TRACE(c.written);
     Report(SaveFileChoice{c.chosen, c.type});
+    EXPECT_EQ(files.requests.back().proposedName, "T106 -26  100кГц, 10,8В, 19Вх6,8А.pdf"_w);  // one ring
     ASSERT_TRUE(fs::exists(c.written));
     const std::string bytes = ReadFile(c.written);
     if (c.html) {
