@@ -2,10 +2,11 @@
 // rings, on one thread and on every hardware thread, and the whole command
 // in-process (database read, sweep, ranking and table); the design space over
 // 19 frequencies and 11 ripples as well, in-process and as a whole
-// velmora-calc process; and the whole command on a generated database of
-// 200,000 rings with one material and one ring, where a lookup that rescans
-// the text for each core would be quadratic, and with every material; and
-// one design on that database, by a core name it holds and by one it lacks.
+// velmora-calc process, ranked or with only its Pareto front; and the whole
+// command on a generated database of 200,000 rings with one material and one
+// ring, where a lookup that rescans the text for each core would be
+// quadratic, and with every material; and one design on that database, by a
+// core name it holds and by one it lacks.
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -94,21 +95,29 @@ void BM_SweepCommand(benchmark::State& state) {
 }
 BENCHMARK(BM_SweepCommand)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-const std::vector<std::string> kDesignSpace = {"--sweep",   "--db",     VELMORA_SHIPPED_DB, "--freq",
-                                               "50:500:25", "--ripple", "10:60:5"};
+// The design space's command line, ranked whole or, with `pareto`, only its
+// Pareto front.
+std::vector<std::string> DesignSpace(bool pareto) {
+  std::vector<std::string> args = {"--sweep", "--db", VELMORA_SHIPPED_DB, "--freq", "50:500:25", "--ripple", "10:60:5"};
+  if (pareto) args.push_back("--pareto");
+  return args;
+}
 
-void BM_SweepDesignSpaceCommand(benchmark::State& state) {
+void BM_SweepDesignSpaceCommand(benchmark::State& state, bool pareto) {
+  const std::vector<std::string> args = DesignSpace(pareto);
   NullBuffer null;
   std::ostream out(&null);
-  for (auto _ : state) benchmark::DoNotOptimize(cli::RunCalc(kDesignSpace, out, out));
+  for (auto _ : state) benchmark::DoNotOptimize(cli::RunCalc(args, out, out));
 }
-BENCHMARK(BM_SweepDesignSpaceCommand)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_SweepDesignSpaceCommand, ranked, false)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_SweepDesignSpaceCommand, pareto, true)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The design space as the user runs it: a whole velmora-calc process, from
 // its start to its exit, its output thrown away.
-void BM_SweepDesignSpaceProcess(benchmark::State& state) {
+void BM_SweepDesignSpaceProcess(benchmark::State& state, bool pareto) {
   std::vector<std::string> args = {VELMORA_CALC};
-  args.insert(args.end(), kDesignSpace.begin(), kDesignSpace.end());
+  const std::vector<std::string> space = DesignSpace(pareto);
+  args.insert(args.end(), space.begin(), space.end());
   std::vector<char*> argv;
   for (std::string& arg : args) argv.push_back(arg.data());
   argv.push_back(nullptr);
@@ -127,7 +136,8 @@ void BM_SweepDesignSpaceProcess(benchmark::State& state) {
   }
   posix_spawn_file_actions_destroy(&actions);
 }
-BENCHMARK(BM_SweepDesignSpaceProcess)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_SweepDesignSpaceProcess, ranked, false)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_SweepDesignSpaceProcess, pareto, true)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // 200,000 rings of assorted sizes from 10 to 60 mm across, in a file of its
 // own for the life of the program.

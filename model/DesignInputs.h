@@ -33,6 +33,8 @@ struct DesignInputs {
   int acloss = 0;           // 0 off, 1 on
   int lossfit = 0;          // 0 off, 1 on
   std::string tsw = "0";    // ns
+
+  bool operator==(const DesignInputs&) const = default;
 };
 
 }  // namespace velmora

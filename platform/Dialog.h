@@ -26,6 +26,7 @@
 #include "DialogTemplate.h"
 
 class QAbstractButton;
+class QAction;
 class QButtonGroup;
 class QMenuBar;
 
@@ -62,6 +63,10 @@ class Dialog : public QDialog {
 
   // Runs the command of a control or menu item, as a click would.
   void Command(int id) { OnCommand(id); }
+  // A menu item by its command; a disabled one, and its shortcut, do nothing.
+  // Throws std::out_of_range for a command the menu lacks.
+  void EnableCommand(int command, bool enable);
+  bool IsCommandEnabled(int command) const;
 
   const DialogTemplate& Template() const { return template_; }
   const DialogUnits& Units() const { return units_; }
@@ -149,6 +154,7 @@ class Dialog : public QDialog {
   QMenuBar* menuBar_ = nullptr;
   QWidget* client_ = nullptr;
   std::map<int, std::unique_ptr<ControlAdapter>> controls_;
+  std::map<int, QAction*> commands_;    // the menu's items by command
   std::map<int, QButtonGroup*> pairs_;  // by first button
   bool created_ = false;
   bool ended_ = false;

@@ -146,6 +146,7 @@ void Dialog::AddMenuItem(QWidget* menu, const MenuItem& item) {
   if (!item.shortcut.empty())
     action->setShortcut(QKeySequence::fromString(QString::fromStdString(item.shortcut), QKeySequence::PortableText));
   const int command = item.command;
+  commands_[command] = action;
   connect(action, &QAction::triggered, this, [this, command] { OnCommand(command); });
 }
 

@@ -3,6 +3,7 @@
 // send no notifications.
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QButtonGroup>
 #include <QWidget>
 #include <algorithm>
@@ -48,6 +49,18 @@ void Dialog::Enable(int id, bool enable) {
 
 bool Dialog::IsEnabled(int id) const {
   return Control(id)->isEnabled();
+}
+
+void Dialog::EnableCommand(int command, bool enable) {
+  const auto it = commands_.find(command);
+  if (it == commands_.end()) throw std::out_of_range("no command " + std::to_string(command));
+  it->second->setEnabled(enable);
+}
+
+bool Dialog::IsCommandEnabled(int command) const {
+  const auto it = commands_.find(command);
+  if (it == commands_.end()) throw std::out_of_range("no command " + std::to_string(command));
+  return it->second->isEnabled();
 }
 
 void Dialog::Focus(int id) {

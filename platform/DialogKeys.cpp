@@ -1,10 +1,13 @@
 // Enter, Esc and the close box. Enter runs the default button, or the push
 // button that has the focus; Esc and the close box run the cancel command.
 // They are the dialog's keys whichever control has the focus, except that an
-// editable multi-line field types its line breaks.
+// editable multi-line field types its line breaks. Undo (Ctrl+Z) belongs to
+// an edit field while it has typing to undo, and to the window's menu after.
 
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
@@ -23,7 +26,26 @@ int Dialog::DefaultCommand() const {
   return kOk;
 }
 
+namespace {
+
+// The edit field of a line edit or of an editable combo box, else null.
+QLineEdit* LineEditOf(QObject* control) {
+  if (auto* combo = qobject_cast<QComboBox*>(control)) return combo->lineEdit();
+  return qobject_cast<QLineEdit*>(control);
+}
+
+}  // namespace
+
 bool Dialog::eventFilter(QObject* watched, QEvent* event) {
+  // A line edit claims Undo before the shortcuts even with nothing to undo
+  // (a program's setText empties its history), which would keep the window's
+  // Undo from ever running from a field. Left unclaimed, the key reaches the
+  // window's shortcut, or, when there is none, the field, where it does nothing.
+  if (event->type() == QEvent::ShortcutOverride) {
+    const QLineEdit* edit = LineEditOf(watched);
+    if (edit != nullptr && static_cast<QKeyEvent*>(event)->matches(QKeySequence::Undo) && !edit->isUndoAvailable())
+      return true;
+  }
   if (event->type() == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(event);
     const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;

@@ -52,6 +52,7 @@ void CVelmoraDlg::OnAdviserCommand() {
 
 void CVelmoraDlg::ApplyAdvice(const AdviserChoice& choice) {
   UpdateData(true);
+  AdviceUndo undo = WindowBeforeAdvice();
   if (addMode_ != 0) {  // the chosen core replaces the one being typed in
     addMode_ = 0;
     DisableCoreFields();
@@ -68,6 +69,8 @@ void CVelmoraDlg::ApplyAdvice(const AdviserChoice& choice) {
       break;
     }
   OnCoreSelected();  // reads the window, loads the core and calculates
+  undo.applied = inputs_;
+  SetAdviceUndo(std::move(undo));
 }
 
 }  // namespace velmora

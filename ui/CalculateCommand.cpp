@@ -60,6 +60,7 @@ bool CVelmoraDlg::FocusRefusedField(const RunEnd& end) {
 
 void CVelmoraDlg::Calculate() {
   UpdateData(true);
+  if (adviceUndo_ && inputs_ != adviceUndo_->applied) SetAdviceUndo(std::nullopt);  // gone on from the Apply
   lastRun_ = {};
   WindowObserver observer(
       *this, [this] { UpdateData(false); }, lastRun_.messages);

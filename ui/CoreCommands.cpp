@@ -107,6 +107,7 @@ void CVelmoraDlg::LoadCoreDatabase() {
 
 void CVelmoraDlg::FillCoreList() {
   UpdateData(true);
+  SetAdviceUndo(std::nullopt);  // the list it would select in has changed
   ResetContent(wnd::kCoreList);
   std::vector<std::string> names = database_.EntryNames();
   if (!names.empty()) inputs_.core = names.back();  // each name in turn was the current one

@@ -25,6 +25,7 @@ void CVelmoraDlg::OnInitDialog() {
   FillCoreList();
   SelectCoreByName();
   DisableCoreFields();
+  SetAdviceUndo(std::nullopt);  // nothing to take back yet
   // A settings file whose value the first calculation refused opens on that value.
   if (!FocusRefusedField(lastRun_.end)) Focus(Template().tabOrder.front());
 }
@@ -62,6 +63,9 @@ void CVelmoraDlg::OnCommand(int id) {
       break;
     case wnd::kAdviser:
       OnAdviserCommand();
+      break;
+    case wnd::kUndoAdvice:
+      OnUndoAdviceCommand();
       break;
     case wnd::kPlots:
       OnPlotsCommand();
@@ -122,6 +126,7 @@ void CVelmoraDlg::ShowLoadedDesign() {
 }
 
 void CVelmoraDlg::ApplyLoadedDesign() {
+  SetAdviceUndo(std::nullopt);  // a design of its own: the Apply before it is not taken back
   ShowLoadedDesign();
   SelectCoreByName();
 }

@@ -2,12 +2,14 @@
 // The main window: every input, result and core field, and the commands.
 // Each group of commands lives in its own file.
 
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "AdviceUndo.h"
 #include "AdviserSearch.h"
 #include "Binding.h"
 #include "Calculation.h"
@@ -69,6 +71,7 @@ class CVelmoraDlg : public Dialog {
   void OnHelpCommand();
   void OnAboutCommand();
   void OnAdviserCommand();
+  void OnUndoAdviceCommand();
   void OnPlotsCommand();
   void OnReportCommand();
   void OnOptionsCommand();
@@ -123,6 +126,10 @@ class CVelmoraDlg : public Dialog {
   void FocusAfterFileCommand();
   std::vector<SearchCore> AdviserCores() const;
   void ApplyAdvice(const AdviserChoice& choice);
+  // The window as "Отменить подбор" gives it back, read before an Apply; the
+  // menu item is enabled while there is one.
+  AdviceUndo WindowBeforeAdvice() const;
+  void SetAdviceUndo(std::optional<AdviceUndo> undo);
 
   DesignInputs inputs_;
   ControlTexts texts_;  // results, unit labels and core fields by control number
@@ -137,6 +144,7 @@ class CVelmoraDlg : public Dialog {
   RunRecord lastRun_;
   ToolTips* tips_ = nullptr;
   AdviserSearch adviserSearch_ = RunAdviserSearch;
+  std::optional<AdviceUndo> adviceUndo_;
 };
 
 }  // namespace velmora

@@ -8,6 +8,7 @@ namespace velmora::wnd {
 inline constexpr int kCalculate = 1, kExit = 2, kSave = 3, kLoad = 4, kAddCore = 6, kDeleteCore = 7;
 inline constexpr int kHelp = 57670, kAbout = 57664;
 inline constexpr int kAdviser = 32771, kPlots = 32772, kReport = 32773, kOptions = 32774;
+inline constexpr int kUndoAdvice = 32775;  // "Отменить подбор"
 
 // Inputs.
 inline constexpr int kStepUp = 1126, kStepDown = 1127;   // radio pair `chopper`

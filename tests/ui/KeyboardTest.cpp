@@ -108,8 +108,9 @@ TEST_F(KeyboardTest, TheMenuShowsEveryCommandWithItsShortcut) {
   menu->setStyle(&drawn);
   menu->grab();
   menu->setStyle(own);
-  EXPECT_EQ(drawn.texts, (std::vector<std::string>{"Подбор сердечника...\tCtrl+F", "Графики...\tCtrl+G",
-                                                   "Отчет...\tCtrl+P", "Параметры расчета...\tCtrl+R"}));
+  EXPECT_EQ(drawn.texts,
+            (std::vector<std::string>{"Подбор сердечника...\tCtrl+F", "Отменить подбор\tCtrl+Z", "Графики...\tCtrl+G",
+                                      "Отчет...\tCtrl+P", "Параметры расчета...\tCtrl+R"}));
   Press(Qt::Key_Escape);
   Press(Qt::Key_Escape);
   EXPECT_FALSE(window->Ended());
