@@ -45,7 +45,7 @@ void CVelmoraDlg::OnAdviserCommand() {
                        "или положите файл \"BaseRingCores.txt\" в папку с программой."_w);
     return;
   }
-  CAdviserDlg dialog(inputs_, std::move(cores), adviserSearch_, this);
+  CAdviserDlg dialog(inputs_, std::move(cores), adviserSearch_, {}, this);
   if (dialog.RunModal() != kOk || !dialog.Choice()) return;
   ApplyAdvice(*dialog.Choice());
 }

@@ -5,6 +5,8 @@
 #include <QProgressBar>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <array>
+#include <cmath>
 #include <cstdint>
 #include <utility>
 
@@ -34,12 +36,37 @@ struct Switched {
   int check;
   std::array<int, 3> fields;  // kNoId where there are fewer
 };
-constexpr std::array<Switched, 5> kSwitched = {{
+constexpr std::array<Switched, 7> kSwitched = {{
     {CAdviserDlg::kRangeF, {CAdviserDlg::kFFrom, CAdviserDlg::kFTo, CAdviserDlg::kFStep}},
     {CAdviserDlg::kRangeRipple, {CAdviserDlg::kRippleFrom, CAdviserDlg::kRippleTo, CAdviserDlg::kRippleStep}},
+    {CAdviserDlg::kLimitFill, {CAdviserDlg::kMaxFill, kNoId, kNoId}},
+    {CAdviserDlg::kLimitMu, {CAdviserDlg::kMinMu, kNoId, kNoId}},
+    {CAdviserDlg::kLimitLpk, {CAdviserDlg::kMinLpk, kNoId, kNoId}},
     {CAdviserDlg::kLimitDT, {CAdviserDlg::kMaxDT, kNoId, kNoId}},
     {CAdviserDlg::kLimitOD, {CAdviserDlg::kMaxOD, kNoId, kNoId}},
-    {CAdviserDlg::kLimitMu, {CAdviserDlg::kMinMu, kNoId, kNoId}},
+}};
+
+// The limits as the window shows them, in its order: the switch, the setting,
+// the plan's limit, what the search counts against it, and its name in a
+// message.
+struct LimitControl {
+  int check, field;
+  AdviserSettings::Limit AdviserSettings::*setting;
+  std::optional<double> SearchPlan::*limit;
+  SearchLimit counted;
+  std::string_view name;
+};
+const std::array<LimitControl, 5> kLimits = {{
+    {CAdviserDlg::kLimitFill, CAdviserDlg::kMaxFill, &AdviserSettings::maxFill, &SearchPlan::maxFill, SearchLimit::fill,
+     "Заполнение окна не более"_w},
+    {CAdviserDlg::kLimitMu, CAdviserDlg::kMinMu, &AdviserSettings::minMuRatio, &SearchPlan::minMuRatio,
+     SearchLimit::muRatio, "µ/µi не менее"_w},
+    {CAdviserDlg::kLimitLpk, CAdviserDlg::kMinLpk, &AdviserSettings::minLpkRatio, &SearchPlan::minLpkRatio,
+     SearchLimit::Lpk, "L при пиковом токе не менее"_w},
+    {CAdviserDlg::kLimitDT, CAdviserDlg::kMaxDT, &AdviserSettings::maxDT, &SearchPlan::maxDT, SearchLimit::dT,
+     "Перегрев не более"_w},
+    {CAdviserDlg::kLimitOD, CAdviserDlg::kMaxOD, &AdviserSettings::maxOD, &SearchPlan::maxOD, SearchLimit::OD,
+     "Диаметр с обмоткой не более"_w},
 }};
 
 // A filter's number as the main window reads its fields: commas are points,
@@ -65,8 +92,13 @@ std::string CountText(std::size_t count) {
 
 }  // namespace
 
-CAdviserDlg::CAdviserDlg(DesignInputs design, std::vector<SearchCore> cores, AdviserSearch search, QWidget* parent)
-    : Dialog(kTemplateId, parent), design_(std::move(design)), cores_(std::move(cores)), search_(std::move(search)) {
+CAdviserDlg::CAdviserDlg(DesignInputs design, std::vector<SearchCore> cores, AdviserSearch search,
+                         AdviserSettings settings, QWidget* parent)
+    : Dialog(kTemplateId, parent),
+      design_(std::move(design)),
+      cores_(std::move(cores)),
+      search_(std::move(search)),
+      settings_(std::move(settings)) {
   progressTimer_.setInterval(50);
   QObject::connect(&progressTimer_, &QTimer::timeout, this, [this] { ShowProgress(); });
 }
@@ -79,21 +111,25 @@ std::span<const Binding<CAdviserDlg>> CAdviserDlg::Bindings() {
   using B = Binding<CAdviserDlg>;
   using D = CAdviserDlg;
   static const B table[] = {
-      {kMaxRings, [](D& d, int) -> std::string& { return d.maxRings_; }},
-      {kRangeF, nullptr, [](D& d, int) -> int& { return d.rangeF_; }},
-      {kFFrom, [](D& d, int) -> std::string& { return d.fFrom_; }},
-      {kFTo, [](D& d, int) -> std::string& { return d.fTo_; }},
-      {kFStep, [](D& d, int) -> std::string& { return d.fStep_; }},
-      {kRangeRipple, nullptr, [](D& d, int) -> int& { return d.rangeRipple_; }},
-      {kRippleFrom, [](D& d, int) -> std::string& { return d.rippleFrom_; }},
-      {kRippleTo, [](D& d, int) -> std::string& { return d.rippleTo_; }},
-      {kRippleStep, [](D& d, int) -> std::string& { return d.rippleStep_; }},
-      {kLimitDT, nullptr, [](D& d, int) -> int& { return d.limitDT_; }},
-      {kMaxDT, [](D& d, int) -> std::string& { return d.maxDT_; }},
-      {kLimitOD, nullptr, [](D& d, int) -> int& { return d.limitOD_; }},
-      {kMaxOD, [](D& d, int) -> std::string& { return d.maxOD_; }},
-      {kLimitMu, nullptr, [](D& d, int) -> int& { return d.limitMu_; }},
-      {kMinMu, [](D& d, int) -> std::string& { return d.minMu_; }},
+      {kMaxRings, [](D& d, int) -> std::string& { return d.settings_.maxRings; }},
+      {kRangeF, nullptr, [](D& d, int) -> int& { return d.settings_.frequency.on; }},
+      {kFFrom, [](D& d, int) -> std::string& { return d.settings_.frequency.from; }},
+      {kFTo, [](D& d, int) -> std::string& { return d.settings_.frequency.to; }},
+      {kFStep, [](D& d, int) -> std::string& { return d.settings_.frequency.step; }},
+      {kRangeRipple, nullptr, [](D& d, int) -> int& { return d.settings_.ripple.on; }},
+      {kRippleFrom, [](D& d, int) -> std::string& { return d.settings_.ripple.from; }},
+      {kRippleTo, [](D& d, int) -> std::string& { return d.settings_.ripple.to; }},
+      {kRippleStep, [](D& d, int) -> std::string& { return d.settings_.ripple.step; }},
+      {kLimitFill, nullptr, [](D& d, int) -> int& { return d.settings_.maxFill.on; }},
+      {kMaxFill, [](D& d, int) -> std::string& { return d.settings_.maxFill.value; }},
+      {kLimitMu, nullptr, [](D& d, int) -> int& { return d.settings_.minMuRatio.on; }},
+      {kMinMu, [](D& d, int) -> std::string& { return d.settings_.minMuRatio.value; }},
+      {kLimitLpk, nullptr, [](D& d, int) -> int& { return d.settings_.minLpkRatio.on; }},
+      {kMinLpk, [](D& d, int) -> std::string& { return d.settings_.minLpkRatio.value; }},
+      {kLimitDT, nullptr, [](D& d, int) -> int& { return d.settings_.maxDT.on; }},
+      {kMaxDT, [](D& d, int) -> std::string& { return d.settings_.maxDT.value; }},
+      {kLimitOD, nullptr, [](D& d, int) -> int& { return d.settings_.maxOD.on; }},
+      {kMaxOD, [](D& d, int) -> std::string& { return d.settings_.maxOD.value; }},
   };
   return table;
 }
@@ -221,52 +257,44 @@ std::optional<SearchPlan> CAdviserDlg::ComposePlan() {
     MessageBoxes::Show(this, kAttention, "Отметьте хотя бы один материал."_w);
     return std::nullopt;
   }
-  plan.maxRings = ParseLeadingInt(maxRings_);
+  plan.maxRings = ParseLeadingInt(settings_.maxRings);
   if (plan.maxRings < 1 || plan.maxRings > 10) {
     MessageBoxes::Show(this, kAttention, "Число колец в пакете должно быть от 1 до 10."_w);
     return std::nullopt;
   }
-  auto range = [&](int on, const std::string& from, const std::string& to, const std::string& step,
+  auto range = [&](const AdviserSettings::Range& r,
                    std::string_view name) -> std::optional<std::optional<SearchRange>> {
-    if (on == 0) return std::optional<SearchRange>{};
-    const SearchRange r{Number(from), Number(to), Number(step)};
-    if (!(r.from > 0) || r.Count() == 0) {
+    if (r.on == 0) return std::optional<SearchRange>{};
+    const SearchRange values{Number(r.from), Number(r.to), Number(r.step)};
+    if (!(values.from > 0) || values.Count() == 0) {
       std::string text(name);
       text += ": начало и шаг должны быть больше нуля, а конец - не меньше начала."_w;
       MessageBoxes::Show(this, kAttention, text);
       return std::nullopt;
     }
-    return r;
+    return values;
   };
-  const auto frequency = range(rangeF_, fFrom_, fTo_, fStep_, "Частота"_w);
+  const auto frequency = range(settings_.frequency, "Частота"_w);
   if (!frequency) return std::nullopt;
-  const auto ripple = range(rangeRipple_, rippleFrom_, rippleTo_, rippleStep_, "Размах пульсации тока"_w);
+  const auto ripple = range(settings_.ripple, "Размах пульсации тока"_w);
   if (!ripple) return std::nullopt;
   plan.frequency = *frequency;
   plan.ripple = *ripple;
-  auto limit = [&](int on, const std::string& text, std::string_view name) -> std::optional<std::optional<double>> {
-    if (on == 0) return std::optional<double>{};
-    const double value = Number(text);
-    if (!(value > 0)) {
+  // Every limit the window shows, as it shows it: one that is off is off in
+  // the search too, whatever the search's own default.
+  for (const LimitControl& l : kLimits) {
+    const AdviserSettings::Limit& limit = settings_.*l.setting;
+    plan.*l.limit = std::nullopt;
+    if (limit.on == 0) continue;
+    const double value = Number(limit.value);
+    if (!(value > 0) || !std::isfinite(value)) {
       std::string message("Ограничение \""_w);
-      message.append(name).append("\" должно быть больше нуля."_w);
+      message.append(l.name).append("\" должно быть больше нуля."_w);
       MessageBoxes::Show(this, kAttention, message);
       return std::nullopt;
     }
-    return value;
-  };
-  const auto maxDT = limit(limitDT_, maxDT_, "Перегрев не более"_w);
-  if (!maxDT) return std::nullopt;
-  const auto maxOD = limit(limitOD_, maxOD_, "Диаметр с обмоткой не более"_w);
-  if (!maxOD) return std::nullopt;
-  const auto minMu = limit(limitMu_, minMu_, "µ/µi не менее"_w);
-  if (!minMu) return std::nullopt;
-  plan.maxDT = *maxDT;
-  plan.maxOD = *maxOD;
-  plan.minMuRatio = *minMu;
-  // Only the limits the window shows: a limit it cannot show is off.
-  plan.maxFill.reset();
-  plan.minLpkRatio.reset();
+    plan.*l.limit = value;
+  }
   if (const std::size_t designs = plan.Designs(); designs > kMaxDesigns) {
     std::string text("Слишком много вариантов"_w);
     if (designs != SIZE_MAX) text += ": " + CountText(designs);  // else too many to count
@@ -286,6 +314,7 @@ void CAdviserDlg::StartSearch() {
   shownMaterials_ = plan->materials;
   shownRangeF_ = plan->frequency.has_value();
   shownRangeRipple_ = plan->ripple.has_value();
+  for (std::size_t i = 0; i < kLimits.size(); ++i) shownLimits_[i] = ((*plan).*kLimits[i].limit).has_value();
   designs_ = plan->Designs();
   done_ = 0;
   searching_ = true;
@@ -361,11 +390,15 @@ void CAdviserDlg::ShowCounts(const SearchOutcome* result) {
   if (result == nullptr) {
     for (const int id : {kCalculated, kCompleted, kBeyondLimits, kShown, kStopped, kStatus}) SetText(id, "");
     for (const int id : kStopCountIds) SetText(id, "");
+    for (std::size_t i = 0; i < kLimits.size(); ++i) SetText(kFirstBeyond + static_cast<int>(i), "");
     return;
   }
   SetText(kCalculated, CountText(result->calculated));
   SetText(kCompleted, CountText(result->Completed()));
   SetText(kBeyondLimits, CountText(result->beyondLimits));
+  for (std::size_t i = 0; i < kLimits.size(); ++i)
+    SetText(kFirstBeyond + static_cast<int>(i),
+            shownLimits_[i] ? CountText(result->beyond[static_cast<std::size_t>(kLimits[i].counted)]) : "нет"_w);
   SetText(kShown, CountText(result->rows.size()));
   std::size_t stopped = 0;
   for (std::size_t kind = 0; kind < kStopKindCount; ++kind) {

@@ -6,6 +6,7 @@
 // its own; "Применить" hands the chosen design back to the main window.
 
 #include <QTimer>
+#include <array>
 #include <atomic>
 #include <cstddef>
 #include <optional>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "AdviserSearch.h"
+#include "AdviserSettings.h"
 #include "Binding.h"
 #include "DesignInputs.h"
 #include "Dialog.h"
@@ -45,20 +47,27 @@ class CAdviserDlg : public Dialog {
   static constexpr int kMaterials = 1201, kMaxRings = 1202;
   static constexpr int kRangeF = 1203, kFFrom = 1204, kFTo = 1205, kFStep = 1206;
   static constexpr int kRangeRipple = 1207, kRippleFrom = 1208, kRippleTo = 1209, kRippleStep = 1210;
+  static constexpr int kLimitFill = 1217, kMaxFill = 1218, kLimitMu = 1215, kMinMu = 1216;
+  static constexpr int kLimitLpk = 1223, kMinLpk = 1224;
   static constexpr int kLimitDT = 1211, kMaxDT = 1212, kLimitOD = 1213, kMaxOD = 1214;
-  static constexpr int kLimitMu = 1215, kMinMu = 1216;
   static constexpr int kSearch = 1220, kStop = 1221, kProgress = 1222;
   // Counts: calculated, completed, beyond the limits, shown, stopped, then
   // one per StopKind.
   static constexpr int kCalculated = 1230, kCompleted = 1231, kBeyondLimits = 1232, kShown = 1233, kStopped = 1234;
   static constexpr int kFirstStopKind = 1235, kStatus = 1240, kFirstStopLabel = 1241;
+  // What each limit removed, in the order of the limits' switches: fill,
+  // µ/µi, L at the peak current, ΔT, wound diameter.
+  static constexpr int kFirstBeyond = 1260;
+  // A line under the table: what the ranking leaves out.
+  static constexpr int kNote = 1246;
   static constexpr int kTable = 1250, kPlot = 1251;
   // A search of more designs than this is refused: its rows would not fit in memory.
   static constexpr std::size_t kMaxDesigns = kMaxSearchDesigns;
 
   // `cores` in the main window's list order; `design` read from the main
-  // window as "Рассчитать!" reads it.
-  CAdviserDlg(DesignInputs design, std::vector<SearchCore> cores, AdviserSearch search, QWidget* parent = nullptr);
+  // window as "Рассчитать!" reads it; `settings` what the filters show.
+  CAdviserDlg(DesignInputs design, std::vector<SearchCore> cores, AdviserSearch search, AdviserSettings settings = {},
+              QWidget* parent = nullptr);
   ~CAdviserDlg() override;
 
   // After "Применить".
@@ -102,12 +111,9 @@ class CAdviserDlg : public Dialog {
   AdviserSearch search_;
   std::optional<AdviserChoice> choice_;
 
-  // The filters' texts and switches, as the controls hold them.
-  std::string maxRings_ = "3";
-  int rangeF_ = 0, rangeRipple_ = 0, limitDT_ = 0, limitOD_ = 0, limitMu_ = 0;
-  std::string fFrom_ = "50", fTo_ = "500", fStep_ = "25";
-  std::string rippleFrom_ = "10", rippleTo_ = "60", rippleStep_ = "5";
-  std::string maxDT_ = "50", maxOD_ = "30", minMu_ = "50";
+  // The filters' texts and switches, as the controls hold them; the
+  // materials and the hidden columns are read from their widgets.
+  AdviserSettings settings_;
 
   QListWidget* materials_ = nullptr;
   QTableView* table_ = nullptr;
@@ -120,6 +126,7 @@ class CAdviserDlg : public Dialog {
   // to know what "Применить" writes back.
   std::vector<const CoreMaterial*> shownMaterials_;
   bool shownRangeF_ = false, shownRangeRipple_ = false;
+  std::array<bool, 5> shownLimits_{};  // in the order of kFirstBeyond's counts
   std::size_t designs_ = 0;
   bool searching_ = false;
   unsigned generation_ = 0;  // results of an earlier search are dropped

@@ -3,6 +3,7 @@
 
 #include <QHeaderView>
 #include <QListWidget>
+#include <QProcess>
 #include <QProgressBar>
 #include <QTableView>
 #include <condition_variable>
@@ -11,10 +12,13 @@
 
 #include "AdviserDlg.h"
 #include "AdviserTable.h"
+#include "DesignFile.h"
+#include "Encoding.h"
 #include "LossVolumePlot.h"
 #include "NumberText.h"
 #include "QtText.h"
 #include "ScriptedDialogs.h"
+#include "SearchValues.h"
 #include "TextFit.h"
 #include "WindowFixture.h"
 
@@ -128,7 +132,7 @@ TEST_F(AdviserTest, CtrlFOpensTheAdviserOnTheWindowsDesignAsCalculateReadsIt) {
   EXPECT_EQ(r.cores[2].geometry.OD, kT130.geometry.OD) << "written with a comma in the database";
   EXPECT_EQ(r.materials.size(), 14u);
   EXPECT_EQ(r.maxRings, 3);
-  EXPECT_FALSE(r.frequency || r.ripple || r.maxDT || r.maxOD || r.minMuRatio);
+  EXPECT_FALSE(r.frequency || r.ripple);
   EXPECT_EQ(Text(wnd::kF), "77") << "closing the adviser changes nothing";
   EXPECT_EQ(Text(wnd::kCoreList), "T106");
   EXPECT_TRUE(boxes.boxes.empty());
@@ -145,7 +149,8 @@ TEST_F(AdviserTest, TheDefaultSearchListsTheCompletedDesignsLeastLossFirst) {
     const std::size_t shown = static_cast<std::size_t>(a.Table()->model()->rowCount());
     EXPECT_GT(shown, 0u);
     EXPECT_EQ(Count(a, CAdviserDlg::kShown), shown);
-    EXPECT_EQ(Count(a, CAdviserDlg::kBeyondLimits), 0u);
+    EXPECT_EQ(Count(a, CAdviserDlg::kCompleted), shown + Count(a, CAdviserDlg::kBeyondLimits))
+        << "without a range of the ripple no two designs are one choke";
     EXPECT_EQ(Count(a, CAdviserDlg::kCompleted) + stopped, kDefaultDesigns);
     EXPECT_EQ(a.Text(CAdviserDlg::kStatus), "");
     EXPECT_EQ(a.Progress()->value(), a.Progress()->maximum());
@@ -196,7 +201,9 @@ TEST_F(AdviserTest, FiltersNarrowTheSearch) {
   EXPECT_EQ(r.materials[1]->matchKey, "90u Kool Mu");
   EXPECT_EQ(r.maxRings, 2);
   EXPECT_EQ(r.maxDT, std::optional<double>(20));
-  EXPECT_FALSE(r.maxOD || r.minMuRatio || r.frequency || r.ripple);
+  EXPECT_EQ(r.maxFill, std::optional<double>(0.4));
+  EXPECT_EQ(r.minMuRatio, std::optional<double>(50));
+  EXPECT_FALSE(r.maxOD || r.minLpkRatio || r.frequency || r.ripple);
 }
 
 TEST_F(AdviserTest, FiltersThatMakeNoSearchAreRefusedWithAMessage) {
@@ -226,11 +233,7 @@ TEST_F(AdviserTest, FiltersThatMakeNoSearchAreRefusedWithAMessage) {
          Retype(a, CAdviserDlg::kRippleStep, "0");
        },
        std::string("Размах пульсации тока"_w) + range},
-      {"a limit of zero",
-       [](CAdviserDlg& a) {
-         Click(a, CAdviserDlg::kLimitMu);
-         Retype(a, CAdviserDlg::kMinMu, "0");
-       },
+      {"a limit of zero", [](CAdviserDlg& a) { Retype(a, CAdviserDlg::kMinMu, "0"); },
        std::string("Ограничение \"µ/µi не менее\" должно быть больше нуля."_w)},
       {"too many designs",
        [](CAdviserDlg& a) {
@@ -255,6 +258,135 @@ TEST_F(AdviserTest, FiltersThatMakeNoSearchAreRefusedWithAMessage) {
     EXPECT_EQ(boxes.boxes[0].caption, std::string("Внимание!"_w));
     EXPECT_EQ(boxes.boxes[0].text, c.message);
   }
+}
+
+TEST_F(AdviserTest, TheFillAndMuLimitsAreOnAndTheOthersOffAtFirst) {
+  struct Case {
+    const char* name;
+    int check, field, count;
+    std::optional<double> SearchPlan::*limit;
+    std::optional<double> on;  // the plan's limit, nullopt when off
+    std::string text;
+  };
+  const Case cases[] = {
+      {"fill", CAdviserDlg::kLimitFill, CAdviserDlg::kMaxFill, 0, &SearchPlan::maxFill, 0.4, "0.4"},
+      {"µ/µi", CAdviserDlg::kLimitMu, CAdviserDlg::kMinMu, 1, &SearchPlan::minMuRatio, 50, "50"},
+      {"Lpk", CAdviserDlg::kLimitLpk, CAdviserDlg::kMinLpk, 2, &SearchPlan::minLpkRatio, std::nullopt, "90"},
+      {"ΔT", CAdviserDlg::kLimitDT, CAdviserDlg::kMaxDT, 3, &SearchPlan::maxDT, std::nullopt, "50"},
+      {"OD", CAdviserDlg::kLimitOD, CAdviserDlg::kMaxOD, 4, &SearchPlan::maxOD, std::nullopt, "30"},
+  };
+  Open();
+  CaptureRequests();
+  Advise([&](CAdviserDlg& a) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.name);
+      EXPECT_EQ(a.Check(c.check), c.on ? 1 : 0);
+      EXPECT_EQ(a.IsEnabled(c.field), c.on.has_value()) << "a limit that is off leaves its field disabled";
+      EXPECT_EQ(a.Text(c.field), c.text);
+      const std::string count = a.Text(CAdviserDlg::kFirstBeyond + c.count);
+      EXPECT_EQ(count, c.on ? FormatInt(ParseLeadingInt(count)) : std::string("нет"_w)) << "a count, or that it is off";
+    }
+    EXPECT_GT(Count(a, CAdviserDlg::kFirstBeyond), 0u) << "the fixture's design overfills some windows";
+    for (const std::string& clipped : ClippedTexts(a)) ADD_FAILURE() << clipped;
+    a.Command(CAdviserDlg::kClose);
+  });
+  ASSERT_EQ(requests.size(), 1u);
+  for (const Case& c : cases) EXPECT_EQ(requests[0].*c.limit, c.on) << c.name;
+}
+
+TEST_F(AdviserTest, ADesignOverTheFillLimitIsRemovedAndCounted) {
+  Open();
+  Advise([](CAdviserDlg& a) {
+    Click(a, CAdviserDlg::kLimitFill);
+    Click(a, CAdviserDlg::kLimitMu);
+    Click(a, CAdviserDlg::kSearch);
+    WaitForSearch(a);
+    EXPECT_EQ(Count(a, CAdviserDlg::kBeyondLimits), 0u);
+    const std::vector<SearchRow> all = a.Model().Rows();
+    constexpr double kFill = 0.35;
+    const auto over = [](const SearchRow& r) { return r.fill > kFill; };
+    const auto removed = static_cast<std::size_t>(std::count_if(all.begin(), all.end(), over));
+    ASSERT_GT(removed, 0u);
+    ASSERT_LT(removed, all.size());
+
+    Click(a, CAdviserDlg::kLimitFill);
+    Retype(a, CAdviserDlg::kMaxFill, "0,35");  // a comma, as the main window takes it
+    Click(a, CAdviserDlg::kSearch);
+    WaitForSearch(a);
+    EXPECT_EQ(Count(a, CAdviserDlg::kFirstBeyond), removed);
+    EXPECT_EQ(Count(a, CAdviserDlg::kBeyondLimits), removed);
+    EXPECT_EQ(a.Text(CAdviserDlg::kFirstBeyond + 1), std::string("нет"_w)) << "µ/µi is off";
+    std::vector<SearchRow> kept;
+    std::copy_if(all.begin(), all.end(), std::back_inserter(kept), [&](const SearchRow& r) { return !over(r); });
+    EXPECT_EQ(a.Model().Rows(), kept);
+    a.Command(CAdviserDlg::kClose);
+  });
+}
+
+TEST_F(AdviserTest, RipplesThatGiveTheSameChokeShowItOnceWithTheRippleItReaches) {
+  Open();
+  Advise([](CAdviserDlg& a) {
+    Click(a, CAdviserDlg::kRangeRipple);
+    Retype(a, CAdviserDlg::kRippleFrom, "20");
+    Retype(a, CAdviserDlg::kRippleTo, "30");
+    Retype(a, CAdviserDlg::kRippleStep, "1");
+    Click(a, CAdviserDlg::kSearch);
+    WaitForSearch(a);
+    const std::vector<SearchRow>& rows = a.Model().Rows();
+    ASSERT_FALSE(rows.empty());
+    EXPECT_EQ(Count(a, CAdviserDlg::kShown), rows.size());
+    EXPECT_GT(Count(a, CAdviserDlg::kCompleted) - Count(a, CAdviserDlg::kBeyondLimits), rows.size())
+        << "some ripples asked for give the same turns";
+    for (std::size_t i = 0; i < rows.size(); ++i)
+      for (std::size_t k = i + 1; k < rows.size(); ++k) EXPECT_FALSE(rows[i].SameChoke(rows[k])) << i << " and " << k;
+    const std::vector<QString> ripples = ColumnTexts(a, Column::kRipple);
+    bool reachedOther = false;
+    for (int row = 0; row < static_cast<int>(rows.size()); ++row) {
+      const SearchRow& r = rows[a.Model().RowAt(row)];
+      EXPECT_EQ(ripples[static_cast<std::size_t>(row)].toStdString(), ValueText(r, SearchValue::ripple));
+      reachedOther = reachedOther || std::abs(r.rippleReached - r.ripple) > 0.5;
+    }
+    EXPECT_TRUE(reachedOther) << "the column shows the ripple reached, not the one asked for";
+    a.Command(CAdviserDlg::kClose);
+  });
+}
+
+TEST_F(AdviserTest, TheFirstRowIsTheFirstOfTheSweepOfTheSameDesign) {
+  // 48 to 12 V, 10 A, 200 kHz, step-down, on the shipped rings: the least
+  // loss overfills a stack of three T68.
+  WriteFile("BaseRingCores.txt", ReadFile(VELMORA_SHIPPED_CORES));
+  Open();
+  Click(wnd::kStepDown);
+  for (const auto& [id, text] :
+       {std::pair{wnd::kUmin, "48"}, {wnd::kUmax, "48"}, {wnd::kU2, "12"}, {wnd::kI2, "10"}, {wnd::kF, "200"}})
+    Retype(id, text);  // typed: the adviser reads the window as "Рассчитать!" does
+  std::optional<SearchRow> first;
+  std::string core, material;
+  Advise([&](CAdviserDlg& a) {
+    ASSERT_GT(a.Table()->model()->rowCount(), 0);
+    first = a.Model().Rows()[a.Model().RowAt(0)];
+    core = FromQString(a.Table()->model()->index(0, Column::kCore).data().toString());
+    a.Command(CAdviserDlg::kClose);
+  });
+  ASSERT_TRUE(first);
+  WriteFile("design.sav", ComposeDesignFile(window->Inputs()));
+  QProcess calc;
+  calc.start(QStringLiteral(VELMORA_CALC), {"--sweep", "--top", "1", "--csv", "design.sav"});
+  ASSERT_TRUE(calc.waitForFinished(120000));
+  ASSERT_EQ(calc.exitCode(), 0) << calc.readAllStandardError().toStdString();
+  const QStringList lines = QString::fromUtf8(calc.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+  ASSERT_EQ(lines.size(), 2);
+  const QStringList keys = lines[0].split(','), values = lines[1].split(',');
+  ASSERT_EQ(keys.size(), values.size());
+  const auto value = [&](const char* key) { return values[keys.indexOf(QString::fromUtf8(key))].toStdString(); };
+  EXPECT_EQ(value("core"), Utf8FromCp1251(core));
+  EXPECT_EQ(value("material"), Utf8FromCp1251(MaterialCatalogue()[first->material].displayName));
+  EXPECT_EQ(value("rings"), FormatInt(first->rings));
+  EXPECT_EQ(value("N"), FormatInt(first->N));
+  EXPECT_EQ(value("dw"), FormatRoundTrip(first->dw));
+  EXPECT_EQ(value("fill"), FormatRoundTrip(first->fill));
+  EXPECT_EQ(value("Ptot"), FormatRoundTrip(first->Ptot));
+  EXPECT_LE(first->fill, 0.4);
 }
 
 TEST_F(AdviserTest, AHeaderClickSortsByTheNumbersNotByTheirTexts) {
