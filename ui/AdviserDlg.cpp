@@ -1,8 +1,15 @@
 #include "AdviserDlg.h"
 
+#include <QAction>
+#include <QEvent>
 #include <QHeaderView>
+#include <QLayout>
 #include <QListWidget>
+#include <QMenu>
 #include <QProgressBar>
+#include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionHeader>
 #include <QTableView>
 #include <QVBoxLayout>
 #include <array>
@@ -140,7 +147,10 @@ void CAdviserDlg::Exchange(bool save) {
 
 void CAdviserDlg::OnInitDialog() {
   Dialog::OnInitDialog();
+  DesignInputs design = design_;
+  options_ = ConvertInputs(design).options;
   SetUpWidgets();
+  MakeResizable();
   EnableFilterFields();
   StartSearch();  // the default search takes a moment: its answer greets the user
   Focus(kTable);  // so that Enter applies the best design found
@@ -168,8 +178,15 @@ void CAdviserDlg::SetUpWidgets() {
   table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 4);
   table_->horizontalHeader()->setSortIndicator(AdviserTableModel::kPtot, Qt::AscendingOrder);
   table_->horizontalHeader()->setHighlightSections(false);
-  table_->horizontalHeader()->setStretchLastSection(true);
+  table_->viewport()->installEventFilter(this);  // the columns share out a change of width
+  table_->horizontalHeader()->setContextMenuPolicy(Qt::CustomContextMenu);
+  QObject::connect(table_->horizontalHeader(), &QWidget::customContextMenuRequested, this,
+                   [this](const QPoint& at) { OpenColumnMenu(at); });
   table_->setSortingEnabled(true);
+  for (const std::string& key : settings_.hiddenColumns)
+    for (int column = 1; column < AdviserTableModel::kColumns; ++column)  // the core names the row: never hidden
+      if (AdviserTableModel::Key(column) == key) hiddenColumns_.insert(column);
+  ShowColumns();
   FitColumns();
   QObject::connect(table_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { OnRowSelected(); });
   QObject::connect(table_, &QTableView::doubleClicked, this, [this] { Apply(); });
@@ -181,24 +198,127 @@ void CAdviserDlg::SetUpWidgets() {
   progress_->setTextVisible(false);
 }
 
+void CAdviserDlg::MakeResizable() {
+  templateSize_ = Client()->size();
+  for (QWidget* w : Client()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    placed_.emplace_back(w, w->geometry());
+  Client()->setMinimumSize(templateSize_);
+  Client()->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+  layout()->setSizeConstraint(QLayout::SetDefaultConstraint);
+  setWindowFlag(Qt::WindowMaximizeButtonHint);
+  Client()->installEventFilter(this);
+}
+
+bool CAdviserDlg::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Resize) {
+    if (watched == Client() && !placed_.empty()) FollowClientSize();
+    if (table_ != nullptr && watched == table_->viewport()) SpreadColumns();
+  }
+  return Dialog::eventFilter(watched, event);
+}
+
+void CAdviserDlg::FollowClientSize() {
+  const QSize grown = Client()->size() - templateSize_;
+  const QWidget* table = Control(kTable);
+  int below = 0;
+  for (const auto& [w, rect] : placed_)
+    if (w == table) below = rect.bottom();
+  for (const auto& [w, rect] : placed_) {
+    if (w == table) {
+      w->setGeometry(rect.adjusted(0, 0, grown.width(), grown.height()));
+    } else if (w == Control(kPlot)) {
+      w->setGeometry(rect.adjusted(0, 0, grown.width(), 0));
+    } else if (rect.top() > below) {
+      // Below the table: the line under it widens, the buttons keep to the
+      // right edge, the counts to the left.
+      QRect moved = rect.translated(0, grown.height());
+      if (w == Control(kNote))
+        moved.setWidth(rect.width() + grown.width());
+      else if (qobject_cast<QPushButton*>(w) != nullptr)
+        moved.translate(grown.width(), 0);
+      w->setGeometry(moved);
+    }
+  }
+}
+
+void CAdviserDlg::ShowColumns() {
+  QHeaderView* header = table_->horizontalHeader();
+  for (int column = 0; column < AdviserTableModel::kColumns; ++column)
+    header->setSectionHidden(column, hiddenColumns_.contains(column) || !AdviserTableModel::Counted(column, options_));
+}
+
+void CAdviserDlg::OpenColumnMenu(const QPoint& at) {
+  delete columnMenu_;
+  columnMenu_ = new QMenu(this);
+  columnMenu_->setAttribute(Qt::WA_DeleteOnClose);
+  for (int column = 1; column < AdviserTableModel::kColumns; ++column) {
+    if (!AdviserTableModel::Counted(column, options_)) continue;  // no values to show
+    QAction* action = columnMenu_->addAction(AdviserTableModel::MenuName(column));
+    action->setCheckable(true);
+    action->setChecked(!hiddenColumns_.contains(column));
+    QObject::connect(action, &QAction::toggled, this, [this, column](bool shown) {
+      if (shown)
+        hiddenColumns_.erase(column);
+      else
+        hiddenColumns_.insert(column);
+      ShowColumns();
+      FitColumns();
+    });
+  }
+  columnMenu_->popup(table_->horizontalHeader()->mapToGlobal(at));
+}
+
 void CAdviserDlg::FitColumns() {
   // The header's own fit reserves the height of its two lines for the sort
-  // arrow in every column, which leaves the table too wide for the window.
+  // arrow; the room the style takes for it is less, and the columns must fit
+  // a wide screen side by side.
+  QHeaderView* header = table_->horizontalHeader();
+  QStyleOptionHeader option;
+  option.initFrom(header);
+  option.rect = QRect(0, 0, 1000, header->height());
+  option.orientation = Qt::Horizontal;
+  option.sortIndicator = QStyleOptionHeader::SortDown;
+  const int arrow = 1000 - header->style()->subElementRect(QStyle::SE_HeaderLabel, &option, header).width();
   const QFontMetrics metrics = table_->fontMetrics();
+  const QFontMetrics headerMetrics = header->fontMetrics();
+  const int margin = 2 * (table_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table_) + 1) +
+                     metrics.averageCharWidth();
   const int rows = std::min(table_->model()->rowCount(), 500);  // numbers: enough to meet the longest
   for (int column = 0; column < AdviserTableModel::kColumns; ++column) {
+    if (header->isSectionHidden(column)) continue;
     int width = 0;
     for (const QString& line : model_->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString().split(u'\n'))
-      width = std::max(width, metrics.horizontalAdvance(line));
+      width = std::max(width, headerMetrics.horizontalAdvance(line) + arrow);
+    int cells = 0;
     for (int row = 0; row < rows; ++row)
-      width = std::max(width, metrics.horizontalAdvance(model_->index(row, column).data().toString()));
+      cells = std::max(cells, metrics.horizontalAdvance(model_->index(row, column).data().toString()));
     if (column == AdviserTableModel::kCore)
-      for (const SearchCore& core : cores_) width = std::max(width, metrics.horizontalAdvance(ToQString(core.name)));
+      for (const SearchCore& core : cores_) cells = std::max(cells, metrics.horizontalAdvance(ToQString(core.name)));
     if (column == AdviserTableModel::kMaterial)
       for (const CoreMaterial& m : MaterialCatalogue())
-        width = std::max(width, metrics.horizontalAdvance(ToQString(m.matchKey)));
-    table_->horizontalHeader()->resizeSection(column, width + 2 * metrics.averageCharWidth() + 12);
+        cells = std::max(cells, metrics.horizontalAdvance(ToQString(m.matchKey)));
+    fitted_[static_cast<std::size_t>(column)] = std::max(width, cells + margin);
   }
+  SpreadColumns();
+}
+
+void CAdviserDlg::SpreadColumns() {
+  // What the columns leave of the table's width is shared out among them, so
+  // that a wide window does not leave one wide column at the end.
+  QHeaderView* header = table_->horizontalHeader();
+  std::vector<int> shown;
+  int used = 0;
+  for (int column = 0; column < AdviserTableModel::kColumns; ++column)
+    if (!header->isSectionHidden(column)) {
+      shown.push_back(column);
+      used += fitted_[static_cast<std::size_t>(column)];
+    }
+  if (shown.empty()) return;
+  const int spare = std::max(0, table_->viewport()->width() - used);
+  const int each = spare / static_cast<int>(shown.size());
+  for (const int column : shown)
+    header->resizeSection(column, fitted_[static_cast<std::size_t>(column)] + each +
+                                      (column == shown.back() ? spare % static_cast<int>(shown.size()) : 0));
 }
 
 void CAdviserDlg::EnableFilterFields() {
@@ -314,6 +434,10 @@ void CAdviserDlg::StartSearch() {
   shownMaterials_ = plan->materials;
   shownRangeF_ = plan->frequency.has_value();
   shownRangeRipple_ = plan->ripple.has_value();
+  // Without the switching loss a higher frequency only ever looks better.
+  SetText(kNote, shownRangeF_ && !(options_.tsw > 0)
+                     ? "Потери переключения не учтены: время переключения tsw = 0 (Параметры расчета)."_w
+                     : std::string_view());
   for (std::size_t i = 0; i < kLimits.size(); ++i) shownLimits_[i] = ((*plan).*kLimits[i].limit).has_value();
   designs_ = plan->Designs();
   done_ = 0;

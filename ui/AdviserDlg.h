@@ -5,19 +5,27 @@
 // a plot of total loss against wound volume. The search runs on a thread of
 // its own; "Применить" hands the chosen design back to the main window.
 
+#include <QMenu>
+#include <QPointer>
+#include <QRect>
+#include <QSize>
 #include <QTimer>
 #include <array>
 #include <atomic>
 #include <cstddef>
 #include <optional>
+#include <set>
 #include <span>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "AdviserSearch.h"
 #include "AdviserSettings.h"
+#include "AdviserTable.h"
 #include "Binding.h"
+#include "CalcOptions.h"
 #include "DesignInputs.h"
 #include "Dialog.h"
 
@@ -27,7 +35,6 @@ class QTableView;
 
 namespace velmora {
 
-class AdviserTableModel;
 class LossVolumePlot;
 
 // The design "Применить" writes into the main window (Windows-1251 texts).
@@ -80,6 +87,8 @@ class CAdviserDlg : public Dialog {
   const AdviserTableModel& Model() const { return *model_; }
   LossVolumePlot* Plot() const { return plot_; }
   QProgressBar* Progress() const { return progress_; }
+  // The header's menu of columns while it is open, else null.
+  QMenu* ColumnMenu() const { return columnMenu_; }
 
   static std::span<const Binding<CAdviserDlg>> Bindings();
 
@@ -87,10 +96,22 @@ class CAdviserDlg : public Dialog {
   void OnInitDialog() override;
   void OnCommand(int id) override;
   void Exchange(bool save) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void SetUpWidgets();
+  // The window may grow beyond its template: the table takes the room, the
+  // plot the width, and what lies below the table moves down.
+  void MakeResizable();
+  void FollowClientSize();
+  // Hides the columns the user hid and those the search's options leave
+  // empty.
+  void ShowColumns();
+  void OpenColumnMenu(const QPoint& at);
+  // Each shown column as wide as its heading and its texts need, then the
+  // table's spare width shared among them.
   void FitColumns();
+  void SpreadColumns();
   void EnableFilterFields();
   bool FocusInFilters() const;
   // The search the filters ask for as they stand, or nullopt after a message.
@@ -120,7 +141,14 @@ class CAdviserDlg : public Dialog {
   AdviserTableModel* model_ = nullptr;
   LossVolumePlot* plot_ = nullptr;
   QProgressBar* progress_ = nullptr;
+  QPointer<QMenu> columnMenu_;  // deletes itself when it closes
   QTimer progressTimer_;
+  CalcOptions options_;                                    // of the design: which loss columns have values
+  std::set<int> hiddenColumns_;                            // by the user
+  std::array<int, AdviserTableModel::kColumns> fitted_{};  // FitColumns' widths
+  // The client's controls where the template puts them, in pixels.
+  QSize templateSize_;
+  std::vector<std::pair<QWidget*, QRect>> placed_;
 
   // The search shown or running: what it was asked, to name its rows and
   // to know what "Применить" writes back.

@@ -1,10 +1,14 @@
 // "Подбор сердечника": the adviser opened from the main window, driven by
 // keyboard and mouse, with the real search or a scripted one.
 
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QListWidget>
+#include <QMenu>
 #include <QProcess>
 #include <QProgressBar>
+#include <QScrollBar>
 #include <QTableView>
 #include <condition_variable>
 #include <mutex>
@@ -398,9 +402,10 @@ TEST_F(AdviserTest, AHeaderClickSortsByTheNumbersNotByTheirTexts) {
     EXPECT_LT(turns.front().size(), turns.back().size()) << "a text sort would put 10 before 9";
 
     const std::optional<std::size_t> selected = Selected(a);
-    for (const int column :
-         {Column::kRings, Column::kN, Column::kL, Column::kBpk, Column::kWire, Column::kFill, Column::kPcore,
-          Column::kPw, Column::kPtot, Column::kDT, Column::kODw, Column::kHw, Column::kVolume}) {
+    for (const int column : {Column::kRings, Column::kRipple,   Column::kN,       Column::kL,   Column::kL0,
+                             Column::kLpk,   Column::kLpkRatio, Column::kMuRatio, Column::kBpk, Column::kWire,
+                             Column::kFill,  Column::kLayers,   Column::kPcore,   Column::kPw,  Column::kPtot,
+                             Column::kDT,    Column::kTw,       Column::kODw,     Column::kHw,  Column::kVolume}) {
       SCOPED_TRACE(column);
       // The wire sorts by its diameter, the number after "×".
       auto number = [column](const QString& text) {
@@ -425,6 +430,134 @@ TEST_F(AdviserTest, AHeaderClickSortsByTheNumbersNotByTheirTexts) {
     EXPECT_TRUE(std::is_sorted(cores.begin(), cores.end(), [&](const QString& x, const QString& y) {
       return order.indexOf(x) < order.indexOf(y);
     }));
+    a.Command(CAdviserDlg::kClose);
+  });
+}
+
+// The calculation options of the window's design, through the settings file.
+void WriteOptions(bool acloss, const char* tsw) {
+  DesignInputs inputs;
+  inputs.core = kT106.name;
+  inputs.acloss = acloss ? 1 : 0;
+  inputs.tsw = tsw;
+  WriteFile("Velmora.ini", ComposeDesignFile(inputs));
+}
+
+TEST_F(AdviserTest, TheLossColumnsOfTheOptionsShowWhenTheirOptionsAreOn) {
+  struct Case {
+    const char* name;
+    bool acloss;
+    const char* tsw;
+    bool rangeF;
+    bool note;  // that the switching loss is not counted
+  };
+  const Case cases[] = {
+      {"no option", false, "0", false, false},
+      {"no option, a range of frequencies", false, "0", true, true},
+      {"the AC loss, a range of frequencies", true, "0", true, true},
+      {"the switching loss", false, "30", false, false},
+      {"both, a range of frequencies", true, "30", true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteOptions(c.acloss, c.tsw);
+    Open();
+    Advise([&](CAdviserDlg& a) {
+      if (c.rangeF) {
+        Click(a, CAdviserDlg::kRangeF);
+        Retype(a, CAdviserDlg::kFTo, "200");
+        Click(a, CAdviserDlg::kSearch);
+        WaitForSearch(a);
+      }
+      const bool tsw = std::string_view(c.tsw) != "0";
+      QHeaderView* header = a.Table()->horizontalHeader();
+      EXPECT_EQ(!header->isSectionHidden(Column::kPac), c.acloss);
+      EXPECT_EQ(!header->isSectionHidden(Column::kPsw), tsw);
+      EXPECT_EQ(!header->isSectionHidden(Column::kPconv), tsw);
+      EXPECT_EQ(a.Text(CAdviserDlg::kNote),
+                c.note ? std::string("Потери переключения не учтены: время переключения tsw = 0 (Параметры расчета)."_w)
+                       : "");
+      const auto& rows = a.Model().Rows();
+      ASSERT_FALSE(rows.empty());
+      EXPECT_EQ(std::any_of(rows.begin(), rows.end(), [](const SearchRow& r) { return r.Pconv > r.Ptot; }), tsw);
+      if (tsw) {  // the converter's loss ranks the designs, the frequencies among them
+        ClickHeader(a, Column::kPconv);
+        const std::vector<QString> losses = ColumnTexts(a, Column::kPconv);
+        EXPECT_TRUE(std::is_sorted(losses.begin(), losses.end(),
+                                   [](const QString& x, const QString& y) { return x.toDouble() < y.toDouble(); }));
+        const SearchRow& best = rows[a.Model().RowAt(0)];
+        for (const SearchRow& r : rows) EXPECT_LE(best.Pconv, r.Pconv);
+      }
+      a.Command(CAdviserDlg::kClose);
+    });
+  }
+}
+
+TEST_F(AdviserTest, AtSixteenHundredByOneThousandTheTableTakesTheRoomAndEveryColumnFits) {
+  for (const bool options : {false, true}) {
+    SCOPED_TRACE(options ? "with every loss column" : "at the default options");
+    WriteOptions(options, options ? "30" : "0");
+    Open();
+    Advise([](CAdviserDlg& a) {
+      QTableView* table = a.Table();
+      const QSize before = a.size(), area = a.Control(CAdviserDlg::kTable)->size();
+      const QPoint apply = a.Control(CAdviserDlg::kApply)->pos();
+      a.resize(1600, 1000);
+      ASSERT_TRUE(QTest::qWaitFor([&] { return a.size() == QSize(1600, 1000); }));
+      const QSize grown = a.size() - before;
+      EXPECT_EQ(a.Control(CAdviserDlg::kTable)->size(), area + grown);
+      EXPECT_EQ(a.Control(CAdviserDlg::kApply)->pos(), apply + QPoint(grown.width(), grown.height()));
+      QHeaderView* header = table->horizontalHeader();
+      // The scroll bar follows the columns' widths a moment later.
+      EXPECT_TRUE(QTest::qWaitFor([&] { return !table->horizontalScrollBar()->isVisible(); }, 1000));
+      EXPECT_LE(header->length(), table->viewport()->width());
+      // Every heading and every number shows whole.
+      const QFontMetrics metrics = table->fontMetrics();
+      for (int column = 0; column < Column::kColumns; ++column) {
+        if (header->isSectionHidden(column)) continue;
+        int widest = 0;
+        for (const QString& line : table->model()->headerData(column, Qt::Horizontal).toString().split(QChar(u'\n')))
+          widest = std::max(widest, header->fontMetrics().horizontalAdvance(line));
+        for (const QString& text : ColumnTexts(a, column)) widest = std::max(widest, metrics.horizontalAdvance(text));
+        EXPECT_LT(widest + 8, header->sectionSize(column)) << column;
+      }
+      for (const std::string& clipped : ClippedTexts(a)) ADD_FAILURE() << clipped;
+      a.Command(CAdviserDlg::kClose);
+    });
+  }
+}
+
+TEST_F(AdviserTest, ARightClickOnTheHeaderHidesAndShowsColumns) {
+  Open();
+  Advise([](CAdviserDlg& a) {
+    QHeaderView* header = a.Table()->horizontalHeader();
+    // Opens the menu on the header and clicks the item of `name`; false when
+    // the menu has none.
+    const auto toggle = [&](const QString& name) {
+      const QPoint at(header->sectionViewportPosition(Column::kN) + 4, header->height() / 2);
+      QContextMenuEvent event(QContextMenuEvent::Mouse, at, header->viewport()->mapToGlobal(at));
+      QApplication::sendEvent(header->viewport(), &event);
+      QMenu* menu = a.ColumnMenu();
+      if (menu == nullptr || !QTest::qWaitForWindowExposed(menu)) return false;
+      const QList<QAction*> actions = menu->actions();
+      const auto item = std::find_if(actions.begin(), actions.end(), [&](QAction* x) { return x->text() == name; });
+      if (item == actions.end()) {
+        menu->close();
+        return false;
+      }
+      EXPECT_TRUE((*item)->isCheckable());
+      EXPECT_EQ((*item)->isChecked(), !header->isSectionHidden(Column::kHw));
+      QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(*item).center());
+      return true;
+    };
+    const QString hw = QString::fromUtf8("Hобм, мм");
+    ASSERT_TRUE(toggle(hw));
+    EXPECT_TRUE(header->isSectionHidden(Column::kHw));
+    EXPECT_FALSE(header->isSectionHidden(Column::kODw));
+    ASSERT_TRUE(toggle(hw));
+    EXPECT_FALSE(header->isSectionHidden(Column::kHw));
+    EXPECT_FALSE(toggle(QString::fromUtf8("Сердечник"))) << "the core names the row";
+    EXPECT_FALSE(toggle(QString::fromUtf8("Pconv, Вт"))) << "no switching loss: no values to show";
     a.Command(CAdviserDlg::kClose);
   });
 }
