@@ -12,6 +12,7 @@
 #include <QStyleOptionHeader>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -145,6 +146,18 @@ void CAdviserDlg::Exchange(bool save) {
   Transfer(*this, *this, Bindings(), save);
 }
 
+AdviserSettings CAdviserDlg::Settings() {
+  if (materials_ == nullptr) return settings_;  // never shown: as it was given
+  UpdateData(true);
+  settings_.materialsOff.clear();
+  for (int i = 0; i < materials_->count(); ++i)
+    if (materials_->item(i)->checkState() != Qt::Checked)
+      settings_.materialsOff.emplace_back(MaterialCatalogue()[static_cast<std::size_t>(i)].matchKey);
+  settings_.hiddenColumns.clear();
+  for (const int column : hiddenColumns_) settings_.hiddenColumns.emplace_back(AdviserTableModel::Key(column));
+  return settings_;
+}
+
 void CAdviserDlg::OnInitDialog() {
   Dialog::OnInitDialog();
   DesignInputs design = design_;
@@ -163,7 +176,8 @@ void CAdviserDlg::SetUpWidgets() {
   for (const CoreMaterial& m : MaterialCatalogue()) {
     auto* item = new QListWidgetItem(ToQString(m.displayName), materials_);
     item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable | Qt::ItemIsSelectable);
-    item->setCheckState(Qt::Checked);
+    const auto& off = settings_.materialsOff;
+    item->setCheckState(std::find(off.begin(), off.end(), m.matchKey) == off.end() ? Qt::Checked : Qt::Unchecked);
   }
 
   model_ = new AdviserTableModel(this);

@@ -79,6 +79,9 @@ class CAdviserDlg : public Dialog {
 
   // After "Применить".
   const std::optional<AdviserChoice>& Choice() const { return choice_; }
+  // The filters as they stand, the materials and the hidden columns among
+  // them: for the main window to keep, however the adviser closed.
+  AdviserSettings Settings();
 
   // For tests.
   bool Searching() const { return searching_; }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "AdviserSearch.h"
+#include "AdviserSettings.h"
 #include "Binding.h"
 #include "Calculation.h"
 #include "CoreDatabase.h"
@@ -52,6 +53,9 @@ class CVelmoraDlg : public Dialog {
   // is then false.
   bool ReadDesignFile(std::string_view name, ReadError* error = nullptr);
   bool WriteDesignFile(std::string_view name);
+  // The same for the settings file, which holds the adviser's filters too.
+  bool ReadSettingsFile(ReadError* error = nullptr);
+  bool WriteSettingsFile();
   // A file that exists but was not read: "Не удалось прочитать файл ...", or
   // that it is no regular file, or larger than its limit. Nothing for a
   // missing file.
@@ -95,6 +99,8 @@ class CVelmoraDlg : public Dialog {
   ToolTips* Tips() const { return tips_; }
   // The core adviser's search; tests put a scripted one in.
   void SetAdviserSearch(AdviserSearch search) { adviserSearch_ = std::move(search); }
+  // The adviser's filters as it last left them.
+  const AdviserSettings& AdviserFilters() const { return adviserFilters_; }
 
   // The binding of every control the two whole-window transfers exchange.
   static std::span<const Binding<CVelmoraDlg>> Bindings();
@@ -137,6 +143,7 @@ class CVelmoraDlg : public Dialog {
   RunRecord lastRun_;
   ToolTips* tips_ = nullptr;
   AdviserSearch adviserSearch_ = RunAdviserSearch;
+  AdviserSettings adviserFilters_;
 };
 
 }  // namespace velmora

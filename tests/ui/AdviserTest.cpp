@@ -18,11 +18,13 @@
 #include "AdviserTable.h"
 #include "DesignFile.h"
 #include "Encoding.h"
+#include "Files.h"
 #include "LossVolumePlot.h"
 #include "NumberText.h"
 #include "QtText.h"
 #include "ScriptedDialogs.h"
 #include "SearchValues.h"
+#include "SettingsFile.h"
 #include "TextFit.h"
 #include "WindowFixture.h"
 
@@ -96,6 +98,27 @@ class AdviserTest : public WindowTest {
 
   static std::size_t Count(const CAdviserDlg& a, int id) {
     return static_cast<std::size_t>(ParseLeadingInt(a.Text(id)));
+  }
+
+  // Opens the header's menu with a right click and clicks the item `name`:
+  // whether it was ticked, or nullopt when the menu has no such item.
+  static std::optional<bool> ToggleColumn(CAdviserDlg& a, const QString& name) {
+    QHeaderView* header = a.Table()->horizontalHeader();
+    const QPoint at(header->sectionViewportPosition(Column::kN) + 4, header->height() / 2);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, header->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(header->viewport(), &event);
+    QMenu* menu = a.ColumnMenu();
+    if (menu == nullptr || !QTest::qWaitForWindowExposed(menu)) return std::nullopt;
+    const QList<QAction*> actions = menu->actions();
+    const auto item = std::find_if(actions.begin(), actions.end(), [&](QAction* x) { return x->text() == name; });
+    if (item == actions.end()) {
+      menu->close();
+      return std::nullopt;
+    }
+    EXPECT_TRUE((*item)->isCheckable());
+    const bool ticked = (*item)->isChecked();
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(*item).center());
+    return ticked;
   }
 
   // The real search, with the request it was asked kept.
@@ -246,9 +269,9 @@ TEST_F(AdviserTest, FiltersThatMakeNoSearchAreRefusedWithAMessage) {
        },
        std::string("Слишком много вариантов: 1512336.\nСузьте диапазоны или увеличьте шаг: не более 1000000."_w)},
   };
-  Open();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    Open();  // the filters of the last case stay with its window
     boxes.boxes.clear();
     Advise([&](CAdviserDlg& a) {
       const int rows = a.Table()->model()->rowCount();
@@ -531,35 +554,130 @@ TEST_F(AdviserTest, ARightClickOnTheHeaderHidesAndShowsColumns) {
   Open();
   Advise([](CAdviserDlg& a) {
     QHeaderView* header = a.Table()->horizontalHeader();
-    // Opens the menu on the header and clicks the item of `name`; false when
-    // the menu has none.
-    const auto toggle = [&](const QString& name) {
-      const QPoint at(header->sectionViewportPosition(Column::kN) + 4, header->height() / 2);
-      QContextMenuEvent event(QContextMenuEvent::Mouse, at, header->viewport()->mapToGlobal(at));
-      QApplication::sendEvent(header->viewport(), &event);
-      QMenu* menu = a.ColumnMenu();
-      if (menu == nullptr || !QTest::qWaitForWindowExposed(menu)) return false;
-      const QList<QAction*> actions = menu->actions();
-      const auto item = std::find_if(actions.begin(), actions.end(), [&](QAction* x) { return x->text() == name; });
-      if (item == actions.end()) {
-        menu->close();
-        return false;
-      }
-      EXPECT_TRUE((*item)->isCheckable());
-      EXPECT_EQ((*item)->isChecked(), !header->isSectionHidden(Column::kHw));
-      QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(*item).center());
-      return true;
-    };
     const QString hw = QString::fromUtf8("Hобм, мм");
-    ASSERT_TRUE(toggle(hw));
+    EXPECT_EQ(ToggleColumn(a, hw), std::optional(true)) << "shown, and ticked so";
     EXPECT_TRUE(header->isSectionHidden(Column::kHw));
     EXPECT_FALSE(header->isSectionHidden(Column::kODw));
-    ASSERT_TRUE(toggle(hw));
+    EXPECT_EQ(ToggleColumn(a, hw), std::optional(false));
     EXPECT_FALSE(header->isSectionHidden(Column::kHw));
-    EXPECT_FALSE(toggle(QString::fromUtf8("Сердечник"))) << "the core names the row";
-    EXPECT_FALSE(toggle(QString::fromUtf8("Pconv, Вт"))) << "no switching loss: no values to show";
+    EXPECT_EQ(ToggleColumn(a, QString::fromUtf8("Сердечник")), std::nullopt) << "the core names the row";
+    EXPECT_EQ(ToggleColumn(a, QString::fromUtf8("Pconv, Вт")), std::nullopt) << "no switching loss: no values";
     a.Command(CAdviserDlg::kClose);
   });
+}
+
+// The filters a user changed: two materials, the stack, a range, two limits
+// and a column.
+AdviserSettings ChangedFilters() {
+  AdviserSettings s;
+  s.materialsOff = {"-8", std::string("МП140"_w)};
+  s.maxRings = "2";
+  s.frequency = {1, "100", "200", "50"};
+  s.minMuRatio.on = 0;
+  s.minLpkRatio = {1, "95"};
+  s.hiddenColumns = {"Hw"};
+  return s;
+}
+
+// What the adviser shows and asks for: the filters of ChangedFilters.
+void ExpectChangedFilters(const CAdviserDlg& a, const SearchPlan& plan) {
+  EXPECT_EQ(a.MaterialList()->item(0)->checkState(), Qt::Unchecked);
+  EXPECT_EQ(a.MaterialList()->item(1)->checkState(), Qt::Checked);
+  EXPECT_EQ(a.MaterialList()->item(13)->checkState(), Qt::Unchecked);
+  EXPECT_EQ(a.Text(CAdviserDlg::kMaxRings), "2");
+  EXPECT_EQ(a.Check(CAdviserDlg::kRangeF), 1);
+  EXPECT_TRUE(a.IsEnabled(CAdviserDlg::kFFrom));
+  EXPECT_EQ(a.Text(CAdviserDlg::kFTo), "200");
+  EXPECT_EQ(a.Check(CAdviserDlg::kLimitMu), 0);
+  EXPECT_FALSE(a.IsEnabled(CAdviserDlg::kMinMu));
+  EXPECT_EQ(a.Text(CAdviserDlg::kMinLpk), "95");
+  EXPECT_TRUE(a.Table()->horizontalHeader()->isSectionHidden(Column::kHw));
+  EXPECT_EQ(plan.materials.size(), 12u);
+  EXPECT_EQ(plan.maxRings, 2);
+  ASSERT_TRUE(plan.frequency);
+  EXPECT_EQ(plan.frequency->Count(), 3u);
+  EXPECT_EQ(plan.minMuRatio, std::nullopt);
+  EXPECT_EQ(plan.minLpkRatio, std::optional<double>(95));
+  EXPECT_EQ(plan.maxFill, std::optional<double>(0.4));
+}
+
+TEST_F(AdviserTest, TheFiltersStayFromOneOpeningToTheNextAndAcrossARestart) {
+  Open();
+  CaptureRequests();
+  Advise([](CAdviserDlg& a) {
+    ToggleMaterial(a, 0);
+    ToggleMaterial(a, 13);
+    Retype(a, CAdviserDlg::kMaxRings, "2");
+    Click(a, CAdviserDlg::kRangeF);
+    Retype(a, CAdviserDlg::kFFrom, "100");
+    Retype(a, CAdviserDlg::kFTo, "200");
+    Retype(a, CAdviserDlg::kFStep, "50");
+    Click(a, CAdviserDlg::kLimitMu);
+    Click(a, CAdviserDlg::kLimitLpk);
+    Retype(a, CAdviserDlg::kMinLpk, "95");
+    EXPECT_EQ(ToggleColumn(a, QString::fromUtf8("Hобм, мм")), std::optional(true));
+    a.Command(CAdviserDlg::kClose);  // without a search: kept all the same
+  });
+  EXPECT_EQ(window->AdviserFilters(), ChangedFilters());
+
+  // Opened again, and left by "Применить".
+  Advise([&](CAdviserDlg& a) {
+    ASSERT_EQ(requests.size(), 2u);
+    ExpectChangedFilters(a, requests.back());
+    a.Command(CAdviserDlg::kApply);
+  });
+  EXPECT_EQ(window->AdviserFilters(), ChangedFilters());
+
+  // A saved design holds the design alone; the settings file the filters too.
+  dialogs.steps.push_back([](Dialog& d) { d.Command(Dialog::kOk); });
+  window->Command(wnd::kSave);
+  const std::string saved = ReadFile(PathFromName(window->ComposeDesignFileName()));
+  EXPECT_EQ(saved, ComposeDesignFile(window->Inputs()));
+  window->Command(wnd::kExit);
+  const std::string settings = ReadFile("Velmora.ini");
+  EXPECT_EQ(settings, ComposeDesignFile(window->Inputs()) + ComposeAdviserSection(ChangedFilters()));
+
+  window.reset();
+  Open();
+  CaptureRequests();
+  EXPECT_EQ(window->AdviserFilters(), ChangedFilters());
+  requests.clear();
+  Advise([&](CAdviserDlg& a) {
+    ASSERT_EQ(requests.size(), 1u);
+    ExpectChangedFilters(a, requests.back());
+    a.Command(CAdviserDlg::kClose);
+  });
+}
+
+TEST_F(AdviserTest, ASettingsFileWithoutTheSectionGivesTheDefaultsAndABadValueItsFieldsDefault) {
+  DesignInputs design;
+  design.core = kT106.name;
+  struct Case {
+    const char* name;
+    std::string file;
+    AdviserSettings expected;
+  };
+  AdviserSettings badStack = ChangedFilters();
+  badStack.maxRings = AdviserSettings{}.maxRings;
+  std::string bad = ComposeDesignFile(design) + ComposeAdviserSection(ChangedFilters());
+  bad.replace(bad.find("max_rings\t= 2"), 13, "max_rings\t= 20");
+  const Case cases[] = {
+      {"no section", ComposeDesignFile(design), {}},
+      {"a stack of 20", bad, badStack},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteFile("Velmora.ini", c.file);
+    Open();
+    EXPECT_EQ(window->AdviserFilters(), c.expected);
+    Advise([&](CAdviserDlg& a) {
+      EXPECT_EQ(a.Text(CAdviserDlg::kMaxRings), "3");
+      EXPECT_EQ(a.Check(CAdviserDlg::kRangeF), c.expected.frequency.on);
+      EXPECT_EQ(a.Check(CAdviserDlg::kLimitMu), c.expected.minMuRatio.on);
+      a.Command(CAdviserDlg::kClose);
+    });
+    EXPECT_TRUE(boxes.boxes.empty());
+  }
 }
 
 TEST_F(AdviserTest, ThePlotAndTheTableShowTheSameDesign) {
