@@ -19,11 +19,14 @@
 #include <utility>
 
 #include "AdviserTable.h"
+#include "FileDialogs.h"
+#include "Files.h"
 #include "LossVolumePlot.h"
 #include "MessageBoxes.h"
 #include "NumberText.h"
 #include "Presentation.h"
 #include "QtText.h"
+#include "SearchCsv.h"
 
 namespace velmora {
 
@@ -368,6 +371,9 @@ void CAdviserDlg::OnCommand(int id) {
     case kSearch:
       StartSearch();
       break;
+    case kSaveTable:
+      SaveTable();
+      break;
     case kStop:
       if (searching_) worker_.request_stop();
       Enable(kStop, false);
@@ -445,11 +451,9 @@ void CAdviserDlg::StartSearch() {
   if (!plan) return;
   StopSearch();
   const unsigned generation = ++generation_;
-  shownMaterials_ = plan->materials;
-  shownRangeF_ = plan->frequency.has_value();
-  shownRangeRipple_ = plan->ripple.has_value();
+  shownPlan_ = *plan;
   // Without the switching loss a higher frequency only ever looks better.
-  SetText(kNote, shownRangeF_ && !(options_.tsw > 0)
+  SetText(kNote, shownPlan_.frequency && !(options_.tsw > 0)
                      ? "Потери переключения не учтены: время переключения tsw = 0 (Параметры расчета)."_w
                      : std::string_view());
   for (std::size_t i = 0; i < kLimits.size(); ++i) shownLimits_[i] = ((*plan).*kLimits[i].limit).has_value();
@@ -464,6 +468,7 @@ void CAdviserDlg::StartSearch() {
   Enable(kSearch, false);
   Enable(kStop, true);
   Enable(kApply, false);
+  Enable(kSaveTable, false);
   worker_ = std::jthread([this, generation, plan = std::move(*plan)](std::stop_token stop) {
     try {
       SearchOutcome result = search_(plan, done_, stop);
@@ -500,10 +505,11 @@ void CAdviserDlg::OnSearchEnded(unsigned generation, SearchOutcome result) {
   Enable(kSearch, true);
   Enable(kStop, false);
   ShowCounts(&result);
+  Enable(kSaveTable, !result.rows.empty());
 
   std::vector<std::string> cores, materials;
   for (const SearchCore& c : cores_) cores.push_back(c.name);
-  for (const CoreMaterial* m : shownMaterials_) materials.emplace_back(m->matchKey);
+  for (const CoreMaterial* m : shownPlan_.materials) materials.emplace_back(m->matchKey);
   model_->SetResult(std::move(cores), std::move(materials), std::move(result.rows));
   table_->horizontalHeader()->setSortIndicator(AdviserTableModel::kPtot, Qt::AscendingOrder);
   FitColumns();
@@ -578,13 +584,29 @@ void CAdviserDlg::Apply() {
   const SearchRow& row = model_->Rows()[model_->RowAt(selected.front().row())];
   AdviserChoice choice;
   choice.core = cores_[row.core].name;
-  choice.material = shownMaterials_[row.material]->displayName;
+  choice.material = shownPlan_.materials[row.material]->displayName;
   choice.rings = row.rings;
-  if (shownRangeF_) choice.F = FormatRoundTrip(row.F);
-  if (shownRangeRipple_) choice.ripple = FormatRoundTrip(row.ripple);
+  if (shownPlan_.frequency) choice.F = FormatRoundTrip(row.F);
+  if (shownPlan_.ripple) choice.ripple = FormatRoundTrip(row.ripple);
   choice_ = std::move(choice);
   StopSearch();
   EndDialog(kOk);
+}
+
+void CAdviserDlg::SaveTable() {
+  if (searching_ || model_->rowCount() == 0) return;
+  std::vector<SearchRow> rows;
+  rows.reserve(static_cast<std::size_t>(model_->rowCount()));
+  for (int row = 0; row < model_->rowCount(); ++row) rows.push_back(model_->Rows()[model_->RowAt(row)]);
+  // Windows-1251 like every file the window writes: beyond ASCII only the
+  // names of cores and materials, which are Windows-1251 already.
+  const std::string csv = SearchCsv(shownPlan_, rows);
+  const SaveFileRequest request{std::string("Сохранить таблицу"_w),
+                                std::string("Подбор сердечника.csv"_w),
+                                {{std::string("Таблица CSV"_w), "csv"}}};
+  const std::optional<SaveFileChoice> choice = FileDialogs::ChooseFileToSave(this, request);
+  if (!choice) return;
+  WriteChosenFile(this, choice->file, csv);
 }
 
 void CAdviserDlg::Close() {

@@ -57,7 +57,7 @@ class CAdviserDlg : public Dialog {
   static constexpr int kLimitFill = 1217, kMaxFill = 1218, kLimitMu = 1215, kMinMu = 1216;
   static constexpr int kLimitLpk = 1223, kMinLpk = 1224;
   static constexpr int kLimitDT = 1211, kMaxDT = 1212, kLimitOD = 1213, kMaxOD = 1214;
-  static constexpr int kSearch = 1220, kStop = 1221, kProgress = 1222;
+  static constexpr int kSearch = 1220, kStop = 1221, kProgress = 1222, kSaveTable = 1225;
   // Counts: calculated, completed, beyond the limits, shown, stopped, then
   // one per StopKind.
   static constexpr int kCalculated = 1230, kCompleted = 1231, kBeyondLimits = 1232, kShown = 1233, kStopped = 1234;
@@ -129,6 +129,9 @@ class CAdviserDlg : public Dialog {
   void OnRowSelected();
   void Apply();
   void Close();
+  // The table's rows in their shown order, as velmora-calc writes a sweep's
+  // CSV, into a file the user chooses.
+  void SaveTable();
 
   DesignInputs design_;
   std::vector<SearchCore> cores_;
@@ -153,10 +156,9 @@ class CAdviserDlg : public Dialog {
   QSize templateSize_;
   std::vector<std::pair<QWidget*, QRect>> placed_;
 
-  // The search shown or running: what it was asked, to name its rows and
-  // to know what "Применить" writes back.
-  std::vector<const CoreMaterial*> shownMaterials_;
-  bool shownRangeF_ = false, shownRangeRipple_ = false;
+  // The search shown or running: what it was asked, to name its rows, to
+  // know what "Применить" writes back and what the table's CSV holds.
+  SearchPlan shownPlan_;
   std::array<bool, 5> shownLimits_{};  // in the order of kFirstBeyond's counts
   std::size_t designs_ = 0;
   bool searching_ = false;

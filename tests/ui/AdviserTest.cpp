@@ -121,6 +121,16 @@ class AdviserTest : public WindowTest {
     return ticked;
   }
 
+  // velmora-calc's sweep of `design` as CSV, every row: its standard output.
+  static std::string SweepCsv(const DesignInputs& design, QStringList args) {
+    WriteFile("design.sav", ComposeDesignFile(design));
+    QProcess calc;
+    calc.start(QStringLiteral(VELMORA_CALC), QStringList{"--sweep", "--csv", "--top", "0", "design.sav"} + args);
+    EXPECT_TRUE(calc.waitForFinished(120000));
+    EXPECT_EQ(calc.exitCode(), 0) << calc.readAllStandardError().toStdString();
+    return calc.readAllStandardOutput().toStdString();
+  }
+
   // The real search, with the request it was asked kept.
   void CaptureRequests() {
     window->SetAdviserSearch([this](const SearchPlan& r, std::atomic<std::size_t>& progress, std::stop_token s) {
@@ -396,13 +406,8 @@ TEST_F(AdviserTest, TheFirstRowIsTheFirstOfTheSweepOfTheSameDesign) {
     a.Command(CAdviserDlg::kClose);
   });
   ASSERT_TRUE(first);
-  WriteFile("design.sav", ComposeDesignFile(window->Inputs()));
-  QProcess calc;
-  calc.start(QStringLiteral(VELMORA_CALC), {"--sweep", "--top", "1", "--csv", "design.sav"});
-  ASSERT_TRUE(calc.waitForFinished(120000));
-  ASSERT_EQ(calc.exitCode(), 0) << calc.readAllStandardError().toStdString();
-  const QStringList lines = QString::fromUtf8(calc.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
-  ASSERT_EQ(lines.size(), 2);
+  const QStringList lines = QString::fromStdString(SweepCsv(window->Inputs(), {})).split('\n', Qt::SkipEmptyParts);
+  ASSERT_GE(lines.size(), 2);
   const QStringList keys = lines[0].split(','), values = lines[1].split(',');
   ASSERT_EQ(keys.size(), values.size());
   const auto value = [&](const char* key) { return values[keys.indexOf(QString::fromUtf8(key))].toStdString(); };
@@ -680,6 +685,67 @@ TEST_F(AdviserTest, ASettingsFileWithoutTheSectionGivesTheDefaultsAndABadValueIt
   }
 }
 
+TEST_F(AdviserTest, SaveTableWritesTheCsvOfTheSweepInTheTablesOrder) {
+  struct Case {
+    const char* name;
+    bool options;           // the AC and the switching loss
+    QStringList frequency;  // velmora-calc's range, also typed into the adviser
+  };
+  const Case cases[] = {
+      {"the default search", false, {}},
+      {"a range of frequencies with the options' losses", true, {"--freq", "100:200:50"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteOptions(c.options, c.options ? "30" : "0");
+    Open();
+    ScriptedSaveFiles files;
+    files.answers = {SaveFileChoice{"table.csv", 0}, SaveFileChoice{"sorted.csv", 0}};
+    std::vector<QString> turns;
+    Advise([&](CAdviserDlg& a) {
+      if (!c.frequency.isEmpty()) {
+        Click(a, CAdviserDlg::kRangeF);
+        Retype(a, CAdviserDlg::kFFrom, "100");
+        Retype(a, CAdviserDlg::kFTo, "200");
+        Retype(a, CAdviserDlg::kFStep, "50");
+        Click(a, CAdviserDlg::kSearch);
+        WaitForSearch(a);
+      }
+      ASSERT_TRUE(a.IsEnabled(CAdviserDlg::kSaveTable));
+      Click(a, CAdviserDlg::kSaveTable);
+      ClickHeader(a, Column::kN);
+      turns = ColumnTexts(a, Column::kN);
+      Click(a, CAdviserDlg::kSaveTable);
+      a.Command(CAdviserDlg::kClose);
+    });
+    ASSERT_EQ(files.requests.size(), 2u);
+    EXPECT_EQ(files.requests[0].caption, std::string("Сохранить таблицу"_w));
+    EXPECT_EQ(files.requests[0].proposedName, std::string("Подбор сердечника.csv"_w));
+    ASSERT_EQ(files.requests[0].types.size(), 1u);
+    EXPECT_EQ(files.requests[0].types[0].extension, "csv");
+
+    const std::string table = ReadFile("table.csv");
+    const std::optional<std::string> sweep = Cp1251FromUtf8(SweepCsv(window->Inputs(), c.frequency));
+    ASSERT_TRUE(sweep);
+    EXPECT_EQ(table, *sweep) << "the same columns, values and ranking, in Windows-1251";
+    EXPECT_NE(table.find("К20х12х6"_w), std::string::npos);
+    EXPECT_EQ(table.find("Pconv") != std::string::npos, c.options);
+
+    // Sorted by the turns: the same lines in the table's order.
+    const QStringList sorted = QString::fromLatin1(ReadFile("sorted.csv")).split('\n', Qt::SkipEmptyParts);
+    QStringList lines = QString::fromLatin1(table).split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(sorted.size(), lines.size());
+    const qsizetype n = lines[0].split(QChar(u',')).indexOf("N");
+    for (std::size_t row = 0; row < turns.size(); ++row)
+      EXPECT_EQ(sorted[static_cast<int>(row) + 1].split(',')[n], turns[row]) << row;
+    lines.sort();
+    QStringList resorted = sorted;
+    resorted.sort();
+    EXPECT_EQ(resorted, lines);
+    EXPECT_TRUE(boxes.boxes.empty());
+  }
+}
+
 TEST_F(AdviserTest, ThePlotAndTheTableShowTheSameDesign) {
   Open();
   Advise([](CAdviserDlg& a) {
@@ -875,6 +941,7 @@ TEST_F(AdviserTest, ASearchWhereEveryDesignStopsShowsOnlyTheCounts) {
     EXPECT_EQ(a.Table()->model()->rowCount(), 0);
     EXPECT_TRUE(a.Plot()->Front().empty());
     EXPECT_FALSE(a.IsEnabled(CAdviserDlg::kApply));
+    EXPECT_FALSE(a.IsEnabled(CAdviserDlg::kSaveTable)) << "no table to save";
     QTest::keyClick(a.Table(), Qt::Key_Return);
     EXPECT_FALSE(a.Ended()) << "nothing to apply";
     a.Command(CAdviserDlg::kClose);
