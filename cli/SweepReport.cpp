@@ -1,11 +1,11 @@
 #include "SweepReport.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "Encoding.h"
 #include "NumberText.h"
 #include "Presentation.h"
+#include "SearchCsv.h"
 #include "SearchValues.h"
 
 namespace velmora::cli {
@@ -102,35 +102,6 @@ const char* SortText(RankBy sort) {
       return "по потерям преобразователя";
   }
   return "";
-}
-
-std::string CsvField(std::string text) {
-  if (text.find_first_of(",\"\r\n") == std::string::npos &&
-      (text.empty() || (text.front() != ' ' && text.back() != ' ')))
-    return text;
-  std::string quoted = "\"";
-  for (const char c : text) {
-    if (c == '"') quoted += '"';
-    quoted += c;
-  }
-  return quoted + '"';
-}
-
-// Member names of a row, in the order of the table's columns. "ripple" is the
-// ripple the design was calculated for, "ripple_reached" the one its
-// inductance gives, which the table shows.
-constexpr const char* kRowKeys[] = {"core",  "material", "rings", "F",   "ripple",    "ripple_reached",
-                                    "N",     "L",        "L0",    "Lpk", "Lpk_ratio", "mu_ratio",
-                                    "Bpk",   "Bac",      "Ns",    "dw",  "fill",      "layers",
-                                    "Jmax",  "Pcore",    "Pw",    "Pac", "Ptot",      "Psw",
-                                    "Pconv", "dT",       "Tw",    "ODw", "Hw",        "volume"};
-
-// The CSV leaves out F and the ripple when they were not ranged, and the
-// options' losses when their options are off, as the table does.
-bool InCsv(const SearchPlan& plan, std::string_view key) {
-  const CalcOptions& options = plan.design.options;
-  return (key != "F" || plan.frequency) && (key != "ripple" || plan.ripple) && (key != "Pac" || options.acloss) &&
-         ((key != "Psw" && key != "Pconv") || options.tsw > 0);
 }
 
 ordered_json RowJson(const SearchPlan& plan, const SearchRow& r) {
@@ -287,31 +258,7 @@ std::string SweepTable(const SweepShown& sweep) {
 }
 
 std::string SweepCsv(const SweepShown& sweep) {
-  std::string out;
-  for (const char* key : kRowKeys) {
-    if (!InCsv(sweep.plan, key)) continue;
-    if (!out.empty()) out += ',';
-    out += key;
-  }
-  out += "\n";
-  for (const auto& row : sweep.rows) {
-    const ordered_json values = RowJson(sweep.plan, row);
-    std::string line;
-    bool first = true;
-    for (const auto& [key, value] : values.items()) {
-      if (!InCsv(sweep.plan, key)) continue;
-      if (!first) line += ',';
-      first = false;
-      if (value.is_string())
-        line += CsvField(value.get<std::string>());
-      else if (value.is_number_integer())
-        line += FormatInt(value.get<long long>());
-      else if (std::isfinite(value.get<double>()))
-        line += FormatRoundTrip(value.get<double>());  // empty when not finite, as JSON's null
-    }
-    out += line + "\n";
-  }
-  return out;
+  return Utf8FromCp1251(SearchCsv(sweep.plan, sweep.rows));  // only the names are not ASCII
 }
 
 ordered_json SweepJson(const SweepShown& sweep) {

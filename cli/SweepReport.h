@@ -30,8 +30,7 @@ std::string SweepTable(const SweepShown& sweep);
 // stopped, by kind.
 std::string SweepSummary(const SweepShown& sweep);
 
-// UTF-8 CSV: a header row of the JSON member names, then one row per design,
-// numbers written to read back exactly. F and the ripple only when ranged.
+// SearchCsv of the shown rows, in UTF-8.
 std::string SweepCsv(const SweepShown& sweep);
 
 // sort, designs, cores, materials, max_rings, frequency, ripple, limits,

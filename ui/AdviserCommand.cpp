@@ -45,8 +45,10 @@ void CVelmoraDlg::OnAdviserCommand() {
                        "или положите файл \"BaseRingCores.txt\" в папку с программой."_w);
     return;
   }
-  CAdviserDlg dialog(inputs_, std::move(cores), adviserSearch_, this);
-  if (dialog.RunModal() != kOk || !dialog.Choice()) return;
+  CAdviserDlg dialog(inputs_, std::move(cores), adviserSearch_, adviserFilters_, this);
+  const int result = dialog.RunModal();
+  adviserFilters_ = dialog.Settings();  // closed or applied, the filters stay as the user left them
+  if (result != kOk || !dialog.Choice()) return;
   ApplyAdvice(*dialog.Choice());
 }
 

@@ -1,19 +1,32 @@
 #include "AdviserDlg.h"
 
+#include <QAction>
+#include <QEvent>
 #include <QHeaderView>
+#include <QLayout>
 #include <QListWidget>
+#include <QMenu>
 #include <QProgressBar>
+#include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionHeader>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstdint>
 #include <utility>
 
 #include "AdviserTable.h"
+#include "FileDialogs.h"
+#include "Files.h"
 #include "LossVolumePlot.h"
 #include "MessageBoxes.h"
 #include "NumberText.h"
 #include "Presentation.h"
 #include "QtText.h"
+#include "SearchCsv.h"
 
 namespace velmora {
 
@@ -34,12 +47,37 @@ struct Switched {
   int check;
   std::array<int, 3> fields;  // kNoId where there are fewer
 };
-constexpr std::array<Switched, 5> kSwitched = {{
+constexpr std::array<Switched, 7> kSwitched = {{
     {CAdviserDlg::kRangeF, {CAdviserDlg::kFFrom, CAdviserDlg::kFTo, CAdviserDlg::kFStep}},
     {CAdviserDlg::kRangeRipple, {CAdviserDlg::kRippleFrom, CAdviserDlg::kRippleTo, CAdviserDlg::kRippleStep}},
+    {CAdviserDlg::kLimitFill, {CAdviserDlg::kMaxFill, kNoId, kNoId}},
+    {CAdviserDlg::kLimitMu, {CAdviserDlg::kMinMu, kNoId, kNoId}},
+    {CAdviserDlg::kLimitLpk, {CAdviserDlg::kMinLpk, kNoId, kNoId}},
     {CAdviserDlg::kLimitDT, {CAdviserDlg::kMaxDT, kNoId, kNoId}},
     {CAdviserDlg::kLimitOD, {CAdviserDlg::kMaxOD, kNoId, kNoId}},
-    {CAdviserDlg::kLimitMu, {CAdviserDlg::kMinMu, kNoId, kNoId}},
+}};
+
+// The limits as the window shows them, in its order: the switch, the setting,
+// the plan's limit, what the search counts against it, and its name in a
+// message.
+struct LimitControl {
+  int check, field;
+  AdviserSettings::Limit AdviserSettings::*setting;
+  std::optional<double> SearchPlan::*limit;
+  SearchLimit counted;
+  std::string_view name;
+};
+const std::array<LimitControl, 5> kLimits = {{
+    {CAdviserDlg::kLimitFill, CAdviserDlg::kMaxFill, &AdviserSettings::maxFill, &SearchPlan::maxFill, SearchLimit::fill,
+     "Заполнение окна не более"_w},
+    {CAdviserDlg::kLimitMu, CAdviserDlg::kMinMu, &AdviserSettings::minMuRatio, &SearchPlan::minMuRatio,
+     SearchLimit::muRatio, "µ/µi не менее"_w},
+    {CAdviserDlg::kLimitLpk, CAdviserDlg::kMinLpk, &AdviserSettings::minLpkRatio, &SearchPlan::minLpkRatio,
+     SearchLimit::Lpk, "L при пиковом токе не менее"_w},
+    {CAdviserDlg::kLimitDT, CAdviserDlg::kMaxDT, &AdviserSettings::maxDT, &SearchPlan::maxDT, SearchLimit::dT,
+     "Перегрев не более"_w},
+    {CAdviserDlg::kLimitOD, CAdviserDlg::kMaxOD, &AdviserSettings::maxOD, &SearchPlan::maxOD, SearchLimit::OD,
+     "Диаметр с обмоткой не более"_w},
 }};
 
 // A filter's number as the main window reads its fields: commas are points,
@@ -65,8 +103,13 @@ std::string CountText(std::size_t count) {
 
 }  // namespace
 
-CAdviserDlg::CAdviserDlg(DesignInputs design, std::vector<SearchCore> cores, AdviserSearch search, QWidget* parent)
-    : Dialog(kTemplateId, parent), design_(std::move(design)), cores_(std::move(cores)), search_(std::move(search)) {
+CAdviserDlg::CAdviserDlg(DesignInputs design, std::vector<SearchCore> cores, AdviserSearch search,
+                         AdviserSettings settings, QWidget* parent)
+    : Dialog(kTemplateId, parent),
+      design_(std::move(design)),
+      cores_(std::move(cores)),
+      search_(std::move(search)),
+      settings_(std::move(settings)) {
   progressTimer_.setInterval(50);
   QObject::connect(&progressTimer_, &QTimer::timeout, this, [this] { ShowProgress(); });
 }
@@ -79,21 +122,25 @@ std::span<const Binding<CAdviserDlg>> CAdviserDlg::Bindings() {
   using B = Binding<CAdviserDlg>;
   using D = CAdviserDlg;
   static const B table[] = {
-      {kMaxRings, [](D& d, int) -> std::string& { return d.maxRings_; }},
-      {kRangeF, nullptr, [](D& d, int) -> int& { return d.rangeF_; }},
-      {kFFrom, [](D& d, int) -> std::string& { return d.fFrom_; }},
-      {kFTo, [](D& d, int) -> std::string& { return d.fTo_; }},
-      {kFStep, [](D& d, int) -> std::string& { return d.fStep_; }},
-      {kRangeRipple, nullptr, [](D& d, int) -> int& { return d.rangeRipple_; }},
-      {kRippleFrom, [](D& d, int) -> std::string& { return d.rippleFrom_; }},
-      {kRippleTo, [](D& d, int) -> std::string& { return d.rippleTo_; }},
-      {kRippleStep, [](D& d, int) -> std::string& { return d.rippleStep_; }},
-      {kLimitDT, nullptr, [](D& d, int) -> int& { return d.limitDT_; }},
-      {kMaxDT, [](D& d, int) -> std::string& { return d.maxDT_; }},
-      {kLimitOD, nullptr, [](D& d, int) -> int& { return d.limitOD_; }},
-      {kMaxOD, [](D& d, int) -> std::string& { return d.maxOD_; }},
-      {kLimitMu, nullptr, [](D& d, int) -> int& { return d.limitMu_; }},
-      {kMinMu, [](D& d, int) -> std::string& { return d.minMu_; }},
+      {kMaxRings, [](D& d, int) -> std::string& { return d.settings_.maxRings; }},
+      {kRangeF, nullptr, [](D& d, int) -> int& { return d.settings_.frequency.on; }},
+      {kFFrom, [](D& d, int) -> std::string& { return d.settings_.frequency.from; }},
+      {kFTo, [](D& d, int) -> std::string& { return d.settings_.frequency.to; }},
+      {kFStep, [](D& d, int) -> std::string& { return d.settings_.frequency.step; }},
+      {kRangeRipple, nullptr, [](D& d, int) -> int& { return d.settings_.ripple.on; }},
+      {kRippleFrom, [](D& d, int) -> std::string& { return d.settings_.ripple.from; }},
+      {kRippleTo, [](D& d, int) -> std::string& { return d.settings_.ripple.to; }},
+      {kRippleStep, [](D& d, int) -> std::string& { return d.settings_.ripple.step; }},
+      {kLimitFill, nullptr, [](D& d, int) -> int& { return d.settings_.maxFill.on; }},
+      {kMaxFill, [](D& d, int) -> std::string& { return d.settings_.maxFill.value; }},
+      {kLimitMu, nullptr, [](D& d, int) -> int& { return d.settings_.minMuRatio.on; }},
+      {kMinMu, [](D& d, int) -> std::string& { return d.settings_.minMuRatio.value; }},
+      {kLimitLpk, nullptr, [](D& d, int) -> int& { return d.settings_.minLpkRatio.on; }},
+      {kMinLpk, [](D& d, int) -> std::string& { return d.settings_.minLpkRatio.value; }},
+      {kLimitDT, nullptr, [](D& d, int) -> int& { return d.settings_.maxDT.on; }},
+      {kMaxDT, [](D& d, int) -> std::string& { return d.settings_.maxDT.value; }},
+      {kLimitOD, nullptr, [](D& d, int) -> int& { return d.settings_.maxOD.on; }},
+      {kMaxOD, [](D& d, int) -> std::string& { return d.settings_.maxOD.value; }},
   };
   return table;
 }
@@ -102,9 +149,24 @@ void CAdviserDlg::Exchange(bool save) {
   Transfer(*this, *this, Bindings(), save);
 }
 
+AdviserSettings CAdviserDlg::Settings() {
+  if (materials_ == nullptr) return settings_;  // never shown: as it was given
+  UpdateData(true);
+  settings_.materialsOff.clear();
+  for (int i = 0; i < materials_->count(); ++i)
+    if (materials_->item(i)->checkState() != Qt::Checked)
+      settings_.materialsOff.emplace_back(MaterialCatalogue()[static_cast<std::size_t>(i)].matchKey);
+  settings_.hiddenColumns.clear();
+  for (const int column : hiddenColumns_) settings_.hiddenColumns.emplace_back(AdviserTableModel::Key(column));
+  return settings_;
+}
+
 void CAdviserDlg::OnInitDialog() {
   Dialog::OnInitDialog();
+  DesignInputs design = design_;
+  options_ = ConvertInputs(design).options;
   SetUpWidgets();
+  MakeResizable();
   EnableFilterFields();
   StartSearch();  // the default search takes a moment: its answer greets the user
   Focus(kTable);  // so that Enter applies the best design found
@@ -117,7 +179,8 @@ void CAdviserDlg::SetUpWidgets() {
   for (const CoreMaterial& m : MaterialCatalogue()) {
     auto* item = new QListWidgetItem(ToQString(m.displayName), materials_);
     item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable | Qt::ItemIsSelectable);
-    item->setCheckState(Qt::Checked);
+    const auto& off = settings_.materialsOff;
+    item->setCheckState(std::find(off.begin(), off.end(), m.matchKey) == off.end() ? Qt::Checked : Qt::Unchecked);
   }
 
   model_ = new AdviserTableModel(this);
@@ -132,8 +195,15 @@ void CAdviserDlg::SetUpWidgets() {
   table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 4);
   table_->horizontalHeader()->setSortIndicator(AdviserTableModel::kPtot, Qt::AscendingOrder);
   table_->horizontalHeader()->setHighlightSections(false);
-  table_->horizontalHeader()->setStretchLastSection(true);
+  table_->viewport()->installEventFilter(this);  // the columns share out a change of width
+  table_->horizontalHeader()->setContextMenuPolicy(Qt::CustomContextMenu);
+  QObject::connect(table_->horizontalHeader(), &QWidget::customContextMenuRequested, this,
+                   [this](const QPoint& at) { OpenColumnMenu(at); });
   table_->setSortingEnabled(true);
+  for (const std::string& key : settings_.hiddenColumns)
+    for (int column = 1; column < AdviserTableModel::kColumns; ++column)  // the core names the row: never hidden
+      if (AdviserTableModel::Key(column) == key) hiddenColumns_.insert(column);
+  ShowColumns();
   FitColumns();
   QObject::connect(table_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { OnRowSelected(); });
   QObject::connect(table_, &QTableView::doubleClicked, this, [this] { Apply(); });
@@ -145,24 +215,127 @@ void CAdviserDlg::SetUpWidgets() {
   progress_->setTextVisible(false);
 }
 
+void CAdviserDlg::MakeResizable() {
+  templateSize_ = Client()->size();
+  for (QWidget* w : Client()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    placed_.emplace_back(w, w->geometry());
+  Client()->setMinimumSize(templateSize_);
+  Client()->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+  layout()->setSizeConstraint(QLayout::SetDefaultConstraint);
+  setWindowFlag(Qt::WindowMaximizeButtonHint);
+  Client()->installEventFilter(this);
+}
+
+bool CAdviserDlg::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Resize) {
+    if (watched == Client() && !placed_.empty()) FollowClientSize();
+    if (table_ != nullptr && watched == table_->viewport()) SpreadColumns();
+  }
+  return Dialog::eventFilter(watched, event);
+}
+
+void CAdviserDlg::FollowClientSize() {
+  const QSize grown = Client()->size() - templateSize_;
+  const QWidget* table = Control(kTable);
+  int below = 0;
+  for (const auto& [w, rect] : placed_)
+    if (w == table) below = rect.bottom();
+  for (const auto& [w, rect] : placed_) {
+    if (w == table) {
+      w->setGeometry(rect.adjusted(0, 0, grown.width(), grown.height()));
+    } else if (w == Control(kPlot)) {
+      w->setGeometry(rect.adjusted(0, 0, grown.width(), 0));
+    } else if (rect.top() > below) {
+      // Below the table: the line under it widens, the buttons keep to the
+      // right edge, the counts to the left.
+      QRect moved = rect.translated(0, grown.height());
+      if (w == Control(kNote))
+        moved.setWidth(rect.width() + grown.width());
+      else if (qobject_cast<QPushButton*>(w) != nullptr)
+        moved.translate(grown.width(), 0);
+      w->setGeometry(moved);
+    }
+  }
+}
+
+void CAdviserDlg::ShowColumns() {
+  QHeaderView* header = table_->horizontalHeader();
+  for (int column = 0; column < AdviserTableModel::kColumns; ++column)
+    header->setSectionHidden(column, hiddenColumns_.contains(column) || !AdviserTableModel::Counted(column, options_));
+}
+
+void CAdviserDlg::OpenColumnMenu(const QPoint& at) {
+  delete columnMenu_;
+  columnMenu_ = new QMenu(this);
+  columnMenu_->setAttribute(Qt::WA_DeleteOnClose);
+  for (int column = 1; column < AdviserTableModel::kColumns; ++column) {
+    if (!AdviserTableModel::Counted(column, options_)) continue;  // no values to show
+    QAction* action = columnMenu_->addAction(AdviserTableModel::MenuName(column));
+    action->setCheckable(true);
+    action->setChecked(!hiddenColumns_.contains(column));
+    QObject::connect(action, &QAction::toggled, this, [this, column](bool shown) {
+      if (shown)
+        hiddenColumns_.erase(column);
+      else
+        hiddenColumns_.insert(column);
+      ShowColumns();
+      FitColumns();
+    });
+  }
+  columnMenu_->popup(table_->horizontalHeader()->mapToGlobal(at));
+}
+
 void CAdviserDlg::FitColumns() {
   // The header's own fit reserves the height of its two lines for the sort
-  // arrow in every column, which leaves the table too wide for the window.
+  // arrow; the room the style takes for it is less, and the columns must fit
+  // a wide screen side by side.
+  QHeaderView* header = table_->horizontalHeader();
+  QStyleOptionHeader option;
+  option.initFrom(header);
+  option.rect = QRect(0, 0, 1000, header->height());
+  option.orientation = Qt::Horizontal;
+  option.sortIndicator = QStyleOptionHeader::SortDown;
+  const int arrow = 1000 - header->style()->subElementRect(QStyle::SE_HeaderLabel, &option, header).width();
   const QFontMetrics metrics = table_->fontMetrics();
+  const QFontMetrics headerMetrics = header->fontMetrics();
+  const int margin = 2 * (table_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table_) + 1) +
+                     metrics.averageCharWidth();
   const int rows = std::min(table_->model()->rowCount(), 500);  // numbers: enough to meet the longest
   for (int column = 0; column < AdviserTableModel::kColumns; ++column) {
+    if (header->isSectionHidden(column)) continue;
     int width = 0;
     for (const QString& line : model_->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString().split(u'\n'))
-      width = std::max(width, metrics.horizontalAdvance(line));
+      width = std::max(width, headerMetrics.horizontalAdvance(line) + arrow);
+    int cells = 0;
     for (int row = 0; row < rows; ++row)
-      width = std::max(width, metrics.horizontalAdvance(model_->index(row, column).data().toString()));
+      cells = std::max(cells, metrics.horizontalAdvance(model_->index(row, column).data().toString()));
     if (column == AdviserTableModel::kCore)
-      for (const SearchCore& core : cores_) width = std::max(width, metrics.horizontalAdvance(ToQString(core.name)));
+      for (const SearchCore& core : cores_) cells = std::max(cells, metrics.horizontalAdvance(ToQString(core.name)));
     if (column == AdviserTableModel::kMaterial)
       for (const CoreMaterial& m : MaterialCatalogue())
-        width = std::max(width, metrics.horizontalAdvance(ToQString(m.matchKey)));
-    table_->horizontalHeader()->resizeSection(column, width + 2 * metrics.averageCharWidth() + 12);
+        cells = std::max(cells, metrics.horizontalAdvance(ToQString(m.matchKey)));
+    fitted_[static_cast<std::size_t>(column)] = std::max(width, cells + margin);
   }
+  SpreadColumns();
+}
+
+void CAdviserDlg::SpreadColumns() {
+  // What the columns leave of the table's width is shared out among them, so
+  // that a wide window does not leave one wide column at the end.
+  QHeaderView* header = table_->horizontalHeader();
+  std::vector<int> shown;
+  int used = 0;
+  for (int column = 0; column < AdviserTableModel::kColumns; ++column)
+    if (!header->isSectionHidden(column)) {
+      shown.push_back(column);
+      used += fitted_[static_cast<std::size_t>(column)];
+    }
+  if (shown.empty()) return;
+  const int spare = std::max(0, table_->viewport()->width() - used);
+  const int each = spare / static_cast<int>(shown.size());
+  for (const int column : shown)
+    header->resizeSection(column, fitted_[static_cast<std::size_t>(column)] + each +
+                                      (column == shown.back() ? spare % static_cast<int>(shown.size()) : 0));
 }
 
 void CAdviserDlg::EnableFilterFields() {
@@ -198,6 +371,9 @@ void CAdviserDlg::OnCommand(int id) {
     case kSearch:
       StartSearch();
       break;
+    case kSaveTable:
+      SaveTable();
+      break;
     case kStop:
       if (searching_) worker_.request_stop();
       Enable(kStop, false);
@@ -221,52 +397,44 @@ std::optional<SearchPlan> CAdviserDlg::ComposePlan() {
     MessageBoxes::Show(this, kAttention, "Отметьте хотя бы один материал."_w);
     return std::nullopt;
   }
-  plan.maxRings = ParseLeadingInt(maxRings_);
+  plan.maxRings = ParseLeadingInt(settings_.maxRings);
   if (plan.maxRings < 1 || plan.maxRings > 10) {
     MessageBoxes::Show(this, kAttention, "Число колец в пакете должно быть от 1 до 10."_w);
     return std::nullopt;
   }
-  auto range = [&](int on, const std::string& from, const std::string& to, const std::string& step,
+  auto range = [&](const AdviserSettings::Range& r,
                    std::string_view name) -> std::optional<std::optional<SearchRange>> {
-    if (on == 0) return std::optional<SearchRange>{};
-    const SearchRange r{Number(from), Number(to), Number(step)};
-    if (!(r.from > 0) || r.Count() == 0) {
+    if (r.on == 0) return std::optional<SearchRange>{};
+    const SearchRange values{Number(r.from), Number(r.to), Number(r.step)};
+    if (!(values.from > 0) || values.Count() == 0) {
       std::string text(name);
       text += ": начало и шаг должны быть больше нуля, а конец - не меньше начала."_w;
       MessageBoxes::Show(this, kAttention, text);
       return std::nullopt;
     }
-    return r;
+    return values;
   };
-  const auto frequency = range(rangeF_, fFrom_, fTo_, fStep_, "Частота"_w);
+  const auto frequency = range(settings_.frequency, "Частота"_w);
   if (!frequency) return std::nullopt;
-  const auto ripple = range(rangeRipple_, rippleFrom_, rippleTo_, rippleStep_, "Размах пульсации тока"_w);
+  const auto ripple = range(settings_.ripple, "Размах пульсации тока"_w);
   if (!ripple) return std::nullopt;
   plan.frequency = *frequency;
   plan.ripple = *ripple;
-  auto limit = [&](int on, const std::string& text, std::string_view name) -> std::optional<std::optional<double>> {
-    if (on == 0) return std::optional<double>{};
-    const double value = Number(text);
-    if (!(value > 0)) {
+  // Every limit the window shows, as it shows it: one that is off is off in
+  // the search too, whatever the search's own default.
+  for (const LimitControl& l : kLimits) {
+    const AdviserSettings::Limit& limit = settings_.*l.setting;
+    plan.*l.limit = std::nullopt;
+    if (limit.on == 0) continue;
+    const double value = Number(limit.value);
+    if (!(value > 0) || !std::isfinite(value)) {
       std::string message("Ограничение \""_w);
-      message.append(name).append("\" должно быть больше нуля."_w);
+      message.append(l.name).append("\" должно быть больше нуля."_w);
       MessageBoxes::Show(this, kAttention, message);
       return std::nullopt;
     }
-    return value;
-  };
-  const auto maxDT = limit(limitDT_, maxDT_, "Перегрев не более"_w);
-  if (!maxDT) return std::nullopt;
-  const auto maxOD = limit(limitOD_, maxOD_, "Диаметр с обмоткой не более"_w);
-  if (!maxOD) return std::nullopt;
-  const auto minMu = limit(limitMu_, minMu_, "µ/µi не менее"_w);
-  if (!minMu) return std::nullopt;
-  plan.maxDT = *maxDT;
-  plan.maxOD = *maxOD;
-  plan.minMuRatio = *minMu;
-  // Only the limits the window shows: a limit it cannot show is off.
-  plan.maxFill.reset();
-  plan.minLpkRatio.reset();
+    plan.*l.limit = value;
+  }
   if (const std::size_t designs = plan.Designs(); designs > kMaxDesigns) {
     std::string text("Слишком много вариантов"_w);
     if (designs != SIZE_MAX) text += ": " + CountText(designs);  // else too many to count
@@ -283,9 +451,12 @@ void CAdviserDlg::StartSearch() {
   if (!plan) return;
   StopSearch();
   const unsigned generation = ++generation_;
-  shownMaterials_ = plan->materials;
-  shownRangeF_ = plan->frequency.has_value();
-  shownRangeRipple_ = plan->ripple.has_value();
+  shownPlan_ = *plan;
+  // Without the switching loss a higher frequency only ever looks better.
+  SetText(kNote, shownPlan_.frequency && !(options_.tsw > 0)
+                     ? "Потери переключения не учтены: время переключения tsw = 0 (Параметры расчета)."_w
+                     : std::string_view());
+  for (std::size_t i = 0; i < kLimits.size(); ++i) shownLimits_[i] = ((*plan).*kLimits[i].limit).has_value();
   designs_ = plan->Designs();
   done_ = 0;
   searching_ = true;
@@ -297,6 +468,7 @@ void CAdviserDlg::StartSearch() {
   Enable(kSearch, false);
   Enable(kStop, true);
   Enable(kApply, false);
+  Enable(kSaveTable, false);
   worker_ = std::jthread([this, generation, plan = std::move(*plan)](std::stop_token stop) {
     try {
       SearchOutcome result = search_(plan, done_, stop);
@@ -333,10 +505,11 @@ void CAdviserDlg::OnSearchEnded(unsigned generation, SearchOutcome result) {
   Enable(kSearch, true);
   Enable(kStop, false);
   ShowCounts(&result);
+  Enable(kSaveTable, !result.rows.empty());
 
   std::vector<std::string> cores, materials;
   for (const SearchCore& c : cores_) cores.push_back(c.name);
-  for (const CoreMaterial* m : shownMaterials_) materials.emplace_back(m->matchKey);
+  for (const CoreMaterial* m : shownPlan_.materials) materials.emplace_back(m->matchKey);
   model_->SetResult(std::move(cores), std::move(materials), std::move(result.rows));
   table_->horizontalHeader()->setSortIndicator(AdviserTableModel::kPtot, Qt::AscendingOrder);
   FitColumns();
@@ -361,11 +534,15 @@ void CAdviserDlg::ShowCounts(const SearchOutcome* result) {
   if (result == nullptr) {
     for (const int id : {kCalculated, kCompleted, kBeyondLimits, kShown, kStopped, kStatus}) SetText(id, "");
     for (const int id : kStopCountIds) SetText(id, "");
+    for (std::size_t i = 0; i < kLimits.size(); ++i) SetText(kFirstBeyond + static_cast<int>(i), "");
     return;
   }
   SetText(kCalculated, CountText(result->calculated));
   SetText(kCompleted, CountText(result->Completed()));
   SetText(kBeyondLimits, CountText(result->beyondLimits));
+  for (std::size_t i = 0; i < kLimits.size(); ++i)
+    SetText(kFirstBeyond + static_cast<int>(i),
+            shownLimits_[i] ? CountText(result->beyond[static_cast<std::size_t>(kLimits[i].counted)]) : "нет"_w);
   SetText(kShown, CountText(result->rows.size()));
   std::size_t stopped = 0;
   for (std::size_t kind = 0; kind < kStopKindCount; ++kind) {
@@ -407,13 +584,29 @@ void CAdviserDlg::Apply() {
   const SearchRow& row = model_->Rows()[model_->RowAt(selected.front().row())];
   AdviserChoice choice;
   choice.core = cores_[row.core].name;
-  choice.material = shownMaterials_[row.material]->displayName;
+  choice.material = shownPlan_.materials[row.material]->displayName;
   choice.rings = row.rings;
-  if (shownRangeF_) choice.F = FormatRoundTrip(row.F);
-  if (shownRangeRipple_) choice.ripple = FormatRoundTrip(row.ripple);
+  if (shownPlan_.frequency) choice.F = FormatRoundTrip(row.F);
+  if (shownPlan_.ripple) choice.ripple = FormatRoundTrip(row.ripple);
   choice_ = std::move(choice);
   StopSearch();
   EndDialog(kOk);
+}
+
+void CAdviserDlg::SaveTable() {
+  if (searching_ || model_->rowCount() == 0) return;
+  std::vector<SearchRow> rows;
+  rows.reserve(static_cast<std::size_t>(model_->rowCount()));
+  for (int row = 0; row < model_->rowCount(); ++row) rows.push_back(model_->Rows()[model_->RowAt(row)]);
+  // Windows-1251 like every file the window writes: beyond ASCII only the
+  // names of cores and materials, which are Windows-1251 already.
+  const std::string csv = SearchCsv(shownPlan_, rows);
+  const SaveFileRequest request{std::string("Сохранить таблицу"_w),
+                                std::string("Подбор сердечника.csv"_w),
+                                {{std::string("Таблица CSV"_w), "csv"}}};
+  const std::optional<SaveFileChoice> choice = FileDialogs::ChooseFileToSave(this, request);
+  if (!choice) return;
+  WriteChosenFile(this, choice->file, csv);
 }
 
 void CAdviserDlg::Close() {

@@ -5,17 +5,27 @@
 // a plot of total loss against wound volume. The search runs on a thread of
 // its own; "Применить" hands the chosen design back to the main window.
 
+#include <QMenu>
+#include <QPointer>
+#include <QRect>
+#include <QSize>
 #include <QTimer>
+#include <array>
 #include <atomic>
 #include <cstddef>
 #include <optional>
+#include <set>
 #include <span>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "AdviserSearch.h"
+#include "AdviserSettings.h"
+#include "AdviserTable.h"
 #include "Binding.h"
+#include "CalcOptions.h"
 #include "DesignInputs.h"
 #include "Dialog.h"
 
@@ -25,7 +35,6 @@ class QTableView;
 
 namespace velmora {
 
-class AdviserTableModel;
 class LossVolumePlot;
 
 // The design "Применить" writes into the main window (Windows-1251 texts).
@@ -45,24 +54,34 @@ class CAdviserDlg : public Dialog {
   static constexpr int kMaterials = 1201, kMaxRings = 1202;
   static constexpr int kRangeF = 1203, kFFrom = 1204, kFTo = 1205, kFStep = 1206;
   static constexpr int kRangeRipple = 1207, kRippleFrom = 1208, kRippleTo = 1209, kRippleStep = 1210;
+  static constexpr int kLimitFill = 1217, kMaxFill = 1218, kLimitMu = 1215, kMinMu = 1216;
+  static constexpr int kLimitLpk = 1223, kMinLpk = 1224;
   static constexpr int kLimitDT = 1211, kMaxDT = 1212, kLimitOD = 1213, kMaxOD = 1214;
-  static constexpr int kLimitMu = 1215, kMinMu = 1216;
-  static constexpr int kSearch = 1220, kStop = 1221, kProgress = 1222;
+  static constexpr int kSearch = 1220, kStop = 1221, kProgress = 1222, kSaveTable = 1225;
   // Counts: calculated, completed, beyond the limits, shown, stopped, then
   // one per StopKind.
   static constexpr int kCalculated = 1230, kCompleted = 1231, kBeyondLimits = 1232, kShown = 1233, kStopped = 1234;
   static constexpr int kFirstStopKind = 1235, kStatus = 1240, kFirstStopLabel = 1241;
+  // What each limit removed, in the order of the limits' switches: fill,
+  // µ/µi, L at the peak current, ΔT, wound diameter.
+  static constexpr int kFirstBeyond = 1260;
+  // A line under the table: what the ranking leaves out.
+  static constexpr int kNote = 1246;
   static constexpr int kTable = 1250, kPlot = 1251;
   // A search of more designs than this is refused: its rows would not fit in memory.
   static constexpr std::size_t kMaxDesigns = kMaxSearchDesigns;
 
   // `cores` in the main window's list order; `design` read from the main
-  // window as "Рассчитать!" reads it.
-  CAdviserDlg(DesignInputs design, std::vector<SearchCore> cores, AdviserSearch search, QWidget* parent = nullptr);
+  // window as "Рассчитать!" reads it; `settings` what the filters show.
+  CAdviserDlg(DesignInputs design, std::vector<SearchCore> cores, AdviserSearch search, AdviserSettings settings = {},
+              QWidget* parent = nullptr);
   ~CAdviserDlg() override;
 
   // After "Применить".
   const std::optional<AdviserChoice>& Choice() const { return choice_; }
+  // The filters as they stand, the materials and the hidden columns among
+  // them: for the main window to keep, however the adviser closed.
+  AdviserSettings Settings();
 
   // For tests.
   bool Searching() const { return searching_; }
@@ -71,6 +90,8 @@ class CAdviserDlg : public Dialog {
   const AdviserTableModel& Model() const { return *model_; }
   LossVolumePlot* Plot() const { return plot_; }
   QProgressBar* Progress() const { return progress_; }
+  // The header's menu of columns while it is open, else null.
+  QMenu* ColumnMenu() const { return columnMenu_; }
 
   static std::span<const Binding<CAdviserDlg>> Bindings();
 
@@ -78,10 +99,22 @@ class CAdviserDlg : public Dialog {
   void OnInitDialog() override;
   void OnCommand(int id) override;
   void Exchange(bool save) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void SetUpWidgets();
+  // The window may grow beyond its template: the table takes the room, the
+  // plot the width, and what lies below the table moves down.
+  void MakeResizable();
+  void FollowClientSize();
+  // Hides the columns the user hid and those the search's options leave
+  // empty.
+  void ShowColumns();
+  void OpenColumnMenu(const QPoint& at);
+  // Each shown column as wide as its heading and its texts need, then the
+  // table's spare width shared among them.
   void FitColumns();
+  void SpreadColumns();
   void EnableFilterFields();
   bool FocusInFilters() const;
   // The search the filters ask for as they stand, or nullopt after a message.
@@ -96,30 +129,37 @@ class CAdviserDlg : public Dialog {
   void OnRowSelected();
   void Apply();
   void Close();
+  // The table's rows in their shown order, as velmora-calc writes a sweep's
+  // CSV, into a file the user chooses.
+  void SaveTable();
 
   DesignInputs design_;
   std::vector<SearchCore> cores_;
   AdviserSearch search_;
   std::optional<AdviserChoice> choice_;
 
-  // The filters' texts and switches, as the controls hold them.
-  std::string maxRings_ = "3";
-  int rangeF_ = 0, rangeRipple_ = 0, limitDT_ = 0, limitOD_ = 0, limitMu_ = 0;
-  std::string fFrom_ = "50", fTo_ = "500", fStep_ = "25";
-  std::string rippleFrom_ = "10", rippleTo_ = "60", rippleStep_ = "5";
-  std::string maxDT_ = "50", maxOD_ = "30", minMu_ = "50";
+  // The filters' texts and switches, as the controls hold them; the
+  // materials and the hidden columns are read from their widgets.
+  AdviserSettings settings_;
 
   QListWidget* materials_ = nullptr;
   QTableView* table_ = nullptr;
   AdviserTableModel* model_ = nullptr;
   LossVolumePlot* plot_ = nullptr;
   QProgressBar* progress_ = nullptr;
+  QPointer<QMenu> columnMenu_;  // deletes itself when it closes
   QTimer progressTimer_;
+  CalcOptions options_;                                    // of the design: which loss columns have values
+  std::set<int> hiddenColumns_;                            // by the user
+  std::array<int, AdviserTableModel::kColumns> fitted_{};  // FitColumns' widths
+  // The client's controls where the template puts them, in pixels.
+  QSize templateSize_;
+  std::vector<std::pair<QWidget*, QRect>> placed_;
 
-  // The search shown or running: what it was asked, to name its rows and
-  // to know what "Применить" writes back.
-  std::vector<const CoreMaterial*> shownMaterials_;
-  bool shownRangeF_ = false, shownRangeRipple_ = false;
+  // The search shown or running: what it was asked, to name its rows, to
+  // know what "Применить" writes back and what the table's CSV holds.
+  SearchPlan shownPlan_;
+  std::array<bool, 5> shownLimits_{};  // in the order of kFirstBeyond's counts
   std::size_t designs_ = 0;
   bool searching_ = false;
   unsigned generation_ = 0;  // results of an earlier search are dropped

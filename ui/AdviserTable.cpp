@@ -13,6 +13,7 @@ namespace velmora {
 namespace {
 
 struct Column {
+  const char* key;      // ASCII, as velmora-calc's CSV names the value
   const char* heading;  // UTF-8; the unit on a second line
   const char* tip;
   // The value the column shows and sorts by; none for the core, the material
@@ -21,23 +22,33 @@ struct Column {
 };
 
 constexpr Column kColumnsShown[AdviserTableModel::kColumns] = {
-    {"Сердечник", "Кольцо из базы сердечников", std::nullopt},
-    {"Материал", "Материал кольца", std::nullopt},
-    {"Колец", "Число колец в пакете", SearchValue::rings},
-    {"F\nкГц", "Частота преобразования", SearchValue::F},
-    {"Пульс.\n%", "Размах пульсации тока в дросселе", SearchValue::ripple},
-    {"Витков", "Число витков дросселя", SearchValue::N},
-    {"L\nмкГн", "Индуктивность дросселя", SearchValue::L},
-    {"Bpk\nТ", "Амплитуда индукции", SearchValue::Bpk},
-    {"Провод\nжил×мм", "Число жил и диаметр провода", std::nullopt},
-    {"Заполн.", "Коэффициент заполнения окна", SearchValue::fill},
-    {"Pcore\nВт", "Мощность потерь в магнитопроводе", SearchValue::Pcore},
-    {"Pw\nВт", "Мощность потерь в обмотке", SearchValue::Pw},
-    {"Ptot\nВт", "Полная мощность потерь", SearchValue::Ptot},
-    {"dT\nград.", "Ожидаемая температура перегрева", SearchValue::dT},
-    {"Dобм\nмм", "Наружный диаметр кольца с обмоткой", SearchValue::ODw},
-    {"Hобм\nмм", "Высота кольца с обмоткой", SearchValue::Hw},
-    {"Vобм\nсм3", "Объем кольца с обмоткой", SearchValue::volume},
+    {"core", "Сердечник", "Кольцо из базы сердечников", std::nullopt},
+    {"material", "Материал", "Материал кольца", std::nullopt},
+    {"rings", "Колец", "Число колец в пакете", SearchValue::rings},
+    {"F", "F\nкГц", "Частота преобразования", SearchValue::F},
+    {"ripple", "Пульс.\n%", "Размах пульсации тока, который дает индуктивность L", SearchValue::ripple},
+    {"N", "Витков", "Число витков дросселя", SearchValue::N},
+    {"L", "L\nмкГн", "Индуктивность дросселя при подмагничивании", SearchValue::L},
+    {"L0", "L0\nмкГн", "Индуктивность без подмагничивания: ее измеряют у намотанного дросселя", SearchValue::L0},
+    {"Lpk", "Lpk\nмкГн", "Индуктивность при пиковом токе", SearchValue::Lpk},
+    {"Lpk_ratio", "Lpk/Lтр\n%", "Индуктивность при пиковом токе в процентах от требуемой", SearchValue::LpkRatio},
+    {"mu_ratio", "µ/µi\n%", "Проницаемость при подмагничивании в процентах от начальной", SearchValue::muRatio},
+    {"Bpk", "Bpk\nТ", "Амплитуда индукции", SearchValue::Bpk},
+    {"wire", "Провод\nжил×мм", "Число жил и диаметр провода", std::nullopt},
+    {"fill", "Заполн.", "Коэффициент заполнения окна", SearchValue::fill},
+    {"layers", "Слоев", "Число слоев обмотки", SearchValue::layers},
+    {"Pcore", "Pcore\nВт", "Мощность потерь в магнитопроводе", SearchValue::Pcore},
+    {"Pw", "Pw\nВт", "Мощность потерь в обмотке", SearchValue::Pw},
+    {"Pac", "Pac\nВт", "Добавка к потерям в обмотке от переменного тока (входит в Pw)", SearchValue::Pac},
+    {"Ptot", "Ptot\nВт", "Полная мощность потерь", SearchValue::Ptot},
+    {"Psw", "Psw\nВт", "Потери переключения транзистора", SearchValue::Psw},
+    {"Pconv", "Pconv\nВт", "Потери преобразователя: Ptot, потери переключения и проводимости транзистора и диода",
+     SearchValue::Pconv},
+    {"dT", "dT\nград.", "Ожидаемая температура перегрева", SearchValue::dT},
+    {"Tw", "Tw\n°C", "Температура обмотки", SearchValue::Tw},
+    {"ODw", "Dобм\nмм", "Наружный диаметр кольца с обмоткой", SearchValue::ODw},
+    {"Hw", "Hобм\nмм", "Высота кольца с обмоткой", SearchValue::Hw},
+    {"volume", "Vобм\nсм3", "Объем кольца с обмоткой", SearchValue::volume},
 };
 
 // -1, 0 or 1 for two numbers, NaN after every number.
@@ -47,6 +58,21 @@ int CompareNumbers(double a, double b) {
 }
 
 }  // namespace
+
+std::string_view AdviserTableModel::Key(int column) {
+  return kColumnsShown[column].key;
+}
+
+QString AdviserTableModel::MenuName(int column) {
+  // The heading on one line: "Pcore, Вт".
+  return QString::fromUtf8(kColumnsShown[column].heading).replace(u'\n', QStringLiteral(", "));
+}
+
+bool AdviserTableModel::Counted(int column, const CalcOptions& options) {
+  if (column == kPac) return options.acloss;
+  if (column == kPsw || column == kPconv) return options.tsw > 0;
+  return true;
+}
 
 void AdviserTableModel::SetResult(std::vector<std::string> cores, std::vector<std::string> materials,
                                   std::vector<SearchRow> rows) {

@@ -1,13 +1,15 @@
 #pragma once
-// The adviser's table of completed designs: one row per design, sorted by any
+// The adviser's table of completed designs: one row per choke, sorted by any
 // column on the numbers, not on their texts.
 
 #include <QAbstractTableModel>
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "AdviserSearch.h"
+#include "CalcOptions.h"
 
 namespace velmora {
 
@@ -21,18 +23,34 @@ class AdviserTableModel : public QAbstractTableModel {
     kRipple,
     kN,
     kL,
+    kL0,
+    kLpk,
+    kLpkRatio,
+    kMuRatio,
     kBpk,
     kWire,
     kFill,
+    kLayers,
     kPcore,
     kPw,
+    kPac,
     kPtot,
+    kPsw,
+    kPconv,
     kDT,
+    kTw,
     kODw,
     kHw,
     kVolume,
     kColumns
   };
+
+  // A column's name where the window keeps it (ASCII), its name in the
+  // header's menu (one line), and whether the options of a search give it
+  // values: Pac needs the AC loss, Psw and Pconv the switching loss.
+  static std::string_view Key(int column);
+  static QString MenuName(int column);
+  static bool Counted(int column, const CalcOptions& options);
 
   using QAbstractTableModel::QAbstractTableModel;
 

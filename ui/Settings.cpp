@@ -1,11 +1,13 @@
-// The settings file "Velmora.ini": read at start, written by every way of
-// closing the window; and the design-file access the window shares.
+// The settings file "Velmora.ini", the design with the adviser's filters:
+// read at start, written by every way of closing the window; and the
+// design-file access the window shares.
 
 #include "DesignFile.h"
 #include "Files.h"
 #include "MessageBoxes.h"
 #include "NumberText.h"
 #include "QtText.h"
+#include "SettingsFile.h"
 #include "VelmoraDlg.h"
 
 namespace velmora {
@@ -19,6 +21,23 @@ std::string UnwritableValueText(std::string_view name, std::string_view key) {
   return text;
 }
 
+// A design file, or with the adviser's filters the settings file.
+bool WriteInputs(CVelmoraDlg& window, std::string_view name, const AdviserSettings* adviser) {
+  const DesignInputs& inputs = window.Inputs();
+  // A line break would add a line of its own to the file, a NUL would end it.
+  if (const std::string_view key = UnwritableKey(inputs); !key.empty()) {
+    MessageBoxes::Show(&window, "Внимание!"_w, UnwritableValueText(name, key));
+    return false;
+  }
+  const std::filesystem::path file = PathFromName(name);
+  if (const auto error =
+          adviser ? velmora::WriteSettingsFile(file, inputs, *adviser) : velmora::WriteDesignFile(file, inputs)) {
+    window.ShowWriteFailure(name, *error);
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 bool CVelmoraDlg::ReadDesignFile(std::string_view name, ReadError* error) {
@@ -30,17 +49,21 @@ bool CVelmoraDlg::ReadDesignFile(std::string_view name, ReadError* error) {
   return true;
 }
 
-bool CVelmoraDlg::WriteDesignFile(std::string_view name) {
-  // A line break would add a line of its own to the file, a NUL would end it.
-  if (const std::string_view key = UnwritableKey(inputs_); !key.empty()) {
-    MessageBoxes::Show(this, "Внимание!"_w, UnwritableValueText(name, key));
-    return false;
-  }
-  if (const auto error = velmora::WriteDesignFile(PathFromName(name), inputs_)) {
-    ShowWriteFailure(name, *error);
-    return false;
-  }
+bool CVelmoraDlg::ReadSettingsFile(ReadError* error) {
+  DesignInputs read = inputs_;
+  if (!velmora::ReadSettingsFile(PathFromName(kSettingsFileName), read, adviserFilters_, error)) return false;
+  coreToSelect_ = read.core;
+  read.core = inputs_.core;
+  inputs_ = std::move(read);
   return true;
+}
+
+bool CVelmoraDlg::WriteDesignFile(std::string_view name) {
+  return WriteInputs(*this, name, nullptr);
+}
+
+bool CVelmoraDlg::WriteSettingsFile() {
+  return WriteInputs(*this, kSettingsFileName, &adviserFilters_);
 }
 
 void CVelmoraDlg::ShowReadFailure(std::string_view name, const ReadError& error) {
@@ -73,7 +96,7 @@ void CVelmoraDlg::OnExitCommand() {
   UpdateData(true);  // stored as they stand: the exit does not calculate
   // A settings file that cannot be written is reported, and the window closes
   // all the same, so a program started in a read-only folder can be closed.
-  WriteDesignFile(kSettingsFileName);
+  WriteSettingsFile();
   EndDialog(kCancel);
 }
 

@@ -19,7 +19,7 @@ void CVelmoraDlg::OnInitDialog() {
   RemoveStaleTemporariesOfWindowFiles();
   // Without the file the starting values stay, silently; a file that is
   // there but cannot be read, or a device or FIFO in its place, is named.
-  if (ReadError error{}; !ReadDesignFile(kSettingsFileName, &error)) ShowReadFailure(kSettingsFileName, error);
+  if (ReadError error{}; !ReadSettingsFile(&error)) ShowReadFailure(kSettingsFileName, error);
   ShowLoadedDesign();
   LoadCoreDatabase();
   FillCoreList();

@@ -11,6 +11,7 @@
 
 #include "AdviceUndo.h"
 #include "AdviserSearch.h"
+#include "AdviserSettings.h"
 #include "Binding.h"
 #include "Calculation.h"
 #include "CoreDatabase.h"
@@ -54,6 +55,9 @@ class CVelmoraDlg : public Dialog {
   // is then false.
   bool ReadDesignFile(std::string_view name, ReadError* error = nullptr);
   bool WriteDesignFile(std::string_view name);
+  // The same for the settings file, which holds the adviser's filters too.
+  bool ReadSettingsFile(ReadError* error = nullptr);
+  bool WriteSettingsFile();
   // A file that exists but was not read: "Не удалось прочитать файл ...", or
   // that it is no regular file, or larger than its limit. Nothing for a
   // missing file.
@@ -98,6 +102,8 @@ class CVelmoraDlg : public Dialog {
   ToolTips* Tips() const { return tips_; }
   // The core adviser's search; tests put a scripted one in.
   void SetAdviserSearch(AdviserSearch search) { adviserSearch_ = std::move(search); }
+  // The adviser's filters as it last left them.
+  const AdviserSettings& AdviserFilters() const { return adviserFilters_; }
 
   // The binding of every control the two whole-window transfers exchange.
   static std::span<const Binding<CVelmoraDlg>> Bindings();
@@ -145,6 +151,7 @@ class CVelmoraDlg : public Dialog {
   ToolTips* tips_ = nullptr;
   AdviserSearch adviserSearch_ = RunAdviserSearch;
   std::optional<AdviceUndo> adviceUndo_;
+  AdviserSettings adviserFilters_;
 };
 
 }  // namespace velmora

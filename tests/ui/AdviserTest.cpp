@@ -1,9 +1,14 @@
 // "Подбор сердечника": the adviser opened from the main window, driven by
 // keyboard and mouse, with the real search or a scripted one.
 
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QListWidget>
+#include <QMenu>
+#include <QProcess>
 #include <QProgressBar>
+#include <QScrollBar>
 #include <QTableView>
 #include <condition_variable>
 #include <mutex>
@@ -11,10 +16,15 @@
 
 #include "AdviserDlg.h"
 #include "AdviserTable.h"
+#include "DesignFile.h"
+#include "Encoding.h"
+#include "Files.h"
 #include "LossVolumePlot.h"
 #include "NumberText.h"
 #include "QtText.h"
 #include "ScriptedDialogs.h"
+#include "SearchValues.h"
+#include "SettingsFile.h"
 #include "TextFit.h"
 #include "WindowFixture.h"
 
@@ -90,6 +100,37 @@ class AdviserTest : public WindowTest {
     return static_cast<std::size_t>(ParseLeadingInt(a.Text(id)));
   }
 
+  // Opens the header's menu with a right click and clicks the item `name`:
+  // whether it was ticked, or nullopt when the menu has no such item.
+  static std::optional<bool> ToggleColumn(CAdviserDlg& a, const QString& name) {
+    QHeaderView* header = a.Table()->horizontalHeader();
+    const QPoint at(header->sectionViewportPosition(Column::kN) + 4, header->height() / 2);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, header->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(header->viewport(), &event);
+    QMenu* menu = a.ColumnMenu();
+    if (menu == nullptr || !QTest::qWaitForWindowExposed(menu)) return std::nullopt;
+    const QList<QAction*> actions = menu->actions();
+    const auto item = std::find_if(actions.begin(), actions.end(), [&](QAction* x) { return x->text() == name; });
+    if (item == actions.end()) {
+      menu->close();
+      return std::nullopt;
+    }
+    EXPECT_TRUE((*item)->isCheckable());
+    const bool ticked = (*item)->isChecked();
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(*item).center());
+    return ticked;
+  }
+
+  // velmora-calc's sweep of `design` as CSV, every row: its standard output.
+  static std::string SweepCsv(const DesignInputs& design, QStringList args) {
+    WriteFile("design.sav", ComposeDesignFile(design));
+    QProcess calc;
+    calc.start(QStringLiteral(VELMORA_CALC), QStringList{"--sweep", "--csv", "--top", "0", "design.sav"} + args);
+    EXPECT_TRUE(calc.waitForFinished(120000));
+    EXPECT_EQ(calc.exitCode(), 0) << calc.readAllStandardError().toStdString();
+    return calc.readAllStandardOutput().toStdString();
+  }
+
   // The real search, with the request it was asked kept.
   void CaptureRequests() {
     window->SetAdviserSearch([this](const SearchPlan& r, std::atomic<std::size_t>& progress, std::stop_token s) {
@@ -128,7 +169,7 @@ TEST_F(AdviserTest, CtrlFOpensTheAdviserOnTheWindowsDesignAsCalculateReadsIt) {
   EXPECT_EQ(r.cores[2].geometry.OD, kT130.geometry.OD) << "written with a comma in the database";
   EXPECT_EQ(r.materials.size(), 14u);
   EXPECT_EQ(r.maxRings, 3);
-  EXPECT_FALSE(r.frequency || r.ripple || r.maxDT || r.maxOD || r.minMuRatio);
+  EXPECT_FALSE(r.frequency || r.ripple);
   EXPECT_EQ(Text(wnd::kF), "77") << "closing the adviser changes nothing";
   EXPECT_EQ(Text(wnd::kCoreList), "T106");
   EXPECT_TRUE(boxes.boxes.empty());
@@ -145,7 +186,8 @@ TEST_F(AdviserTest, TheDefaultSearchListsTheCompletedDesignsLeastLossFirst) {
     const std::size_t shown = static_cast<std::size_t>(a.Table()->model()->rowCount());
     EXPECT_GT(shown, 0u);
     EXPECT_EQ(Count(a, CAdviserDlg::kShown), shown);
-    EXPECT_EQ(Count(a, CAdviserDlg::kBeyondLimits), 0u);
+    EXPECT_EQ(Count(a, CAdviserDlg::kCompleted), shown + Count(a, CAdviserDlg::kBeyondLimits))
+        << "without a range of the ripple no two designs are one choke";
     EXPECT_EQ(Count(a, CAdviserDlg::kCompleted) + stopped, kDefaultDesigns);
     EXPECT_EQ(a.Text(CAdviserDlg::kStatus), "");
     EXPECT_EQ(a.Progress()->value(), a.Progress()->maximum());
@@ -196,7 +238,9 @@ TEST_F(AdviserTest, FiltersNarrowTheSearch) {
   EXPECT_EQ(r.materials[1]->matchKey, "90u Kool Mu");
   EXPECT_EQ(r.maxRings, 2);
   EXPECT_EQ(r.maxDT, std::optional<double>(20));
-  EXPECT_FALSE(r.maxOD || r.minMuRatio || r.frequency || r.ripple);
+  EXPECT_EQ(r.maxFill, std::optional<double>(0.4));
+  EXPECT_EQ(r.minMuRatio, std::optional<double>(50));
+  EXPECT_FALSE(r.maxOD || r.minLpkRatio || r.frequency || r.ripple);
 }
 
 TEST_F(AdviserTest, FiltersThatMakeNoSearchAreRefusedWithAMessage) {
@@ -226,11 +270,7 @@ TEST_F(AdviserTest, FiltersThatMakeNoSearchAreRefusedWithAMessage) {
          Retype(a, CAdviserDlg::kRippleStep, "0");
        },
        std::string("Размах пульсации тока"_w) + range},
-      {"a limit of zero",
-       [](CAdviserDlg& a) {
-         Click(a, CAdviserDlg::kLimitMu);
-         Retype(a, CAdviserDlg::kMinMu, "0");
-       },
+      {"a limit of zero", [](CAdviserDlg& a) { Retype(a, CAdviserDlg::kMinMu, "0"); },
        std::string("Ограничение \"µ/µi не менее\" должно быть больше нуля."_w)},
       {"too many designs",
        [](CAdviserDlg& a) {
@@ -239,9 +279,9 @@ TEST_F(AdviserTest, FiltersThatMakeNoSearchAreRefusedWithAMessage) {
        },
        std::string("Слишком много вариантов: 1512336.\nСузьте диапазоны или увеличьте шаг: не более 1000000."_w)},
   };
-  Open();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    Open();  // the filters of the last case stay with its window
     boxes.boxes.clear();
     Advise([&](CAdviserDlg& a) {
       const int rows = a.Table()->model()->rowCount();
@@ -257,6 +297,130 @@ TEST_F(AdviserTest, FiltersThatMakeNoSearchAreRefusedWithAMessage) {
   }
 }
 
+TEST_F(AdviserTest, TheFillAndMuLimitsAreOnAndTheOthersOffAtFirst) {
+  struct Case {
+    const char* name;
+    int check, field, count;
+    std::optional<double> SearchPlan::*limit;
+    std::optional<double> on;  // the plan's limit, nullopt when off
+    std::string text;
+  };
+  const Case cases[] = {
+      {"fill", CAdviserDlg::kLimitFill, CAdviserDlg::kMaxFill, 0, &SearchPlan::maxFill, 0.4, "0.4"},
+      {"µ/µi", CAdviserDlg::kLimitMu, CAdviserDlg::kMinMu, 1, &SearchPlan::minMuRatio, 50, "50"},
+      {"Lpk", CAdviserDlg::kLimitLpk, CAdviserDlg::kMinLpk, 2, &SearchPlan::minLpkRatio, std::nullopt, "90"},
+      {"ΔT", CAdviserDlg::kLimitDT, CAdviserDlg::kMaxDT, 3, &SearchPlan::maxDT, std::nullopt, "50"},
+      {"OD", CAdviserDlg::kLimitOD, CAdviserDlg::kMaxOD, 4, &SearchPlan::maxOD, std::nullopt, "30"},
+  };
+  Open();
+  CaptureRequests();
+  Advise([&](CAdviserDlg& a) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.name);
+      EXPECT_EQ(a.Check(c.check), c.on ? 1 : 0);
+      EXPECT_EQ(a.IsEnabled(c.field), c.on.has_value()) << "a limit that is off leaves its field disabled";
+      EXPECT_EQ(a.Text(c.field), c.text);
+      const std::string count = a.Text(CAdviserDlg::kFirstBeyond + c.count);
+      EXPECT_EQ(count, c.on ? FormatInt(ParseLeadingInt(count)) : std::string("нет"_w)) << "a count, or that it is off";
+    }
+    EXPECT_GT(Count(a, CAdviserDlg::kFirstBeyond), 0u) << "the fixture's design overfills some windows";
+    for (const std::string& clipped : ClippedTexts(a)) ADD_FAILURE() << clipped;
+    a.Command(CAdviserDlg::kClose);
+  });
+  ASSERT_EQ(requests.size(), 1u);
+  for (const Case& c : cases) EXPECT_EQ(requests[0].*c.limit, c.on) << c.name;
+}
+
+TEST_F(AdviserTest, ADesignOverTheFillLimitIsRemovedAndCounted) {
+  Open();
+  Advise([](CAdviserDlg& a) {
+    Click(a, CAdviserDlg::kLimitFill);
+    Click(a, CAdviserDlg::kLimitMu);
+    Click(a, CAdviserDlg::kSearch);
+    WaitForSearch(a);
+    EXPECT_EQ(Count(a, CAdviserDlg::kBeyondLimits), 0u);
+    const std::vector<SearchRow> all = a.Model().Rows();
+    constexpr double kFill = 0.35;
+    const auto over = [](const SearchRow& r) { return r.fill > kFill; };
+    const auto removed = static_cast<std::size_t>(std::count_if(all.begin(), all.end(), over));
+    ASSERT_GT(removed, 0u);
+    ASSERT_LT(removed, all.size());
+
+    Click(a, CAdviserDlg::kLimitFill);
+    Retype(a, CAdviserDlg::kMaxFill, "0,35");  // a comma, as the main window takes it
+    Click(a, CAdviserDlg::kSearch);
+    WaitForSearch(a);
+    EXPECT_EQ(Count(a, CAdviserDlg::kFirstBeyond), removed);
+    EXPECT_EQ(Count(a, CAdviserDlg::kBeyondLimits), removed);
+    EXPECT_EQ(a.Text(CAdviserDlg::kFirstBeyond + 1), std::string("нет"_w)) << "µ/µi is off";
+    std::vector<SearchRow> kept;
+    std::copy_if(all.begin(), all.end(), std::back_inserter(kept), [&](const SearchRow& r) { return !over(r); });
+    EXPECT_EQ(a.Model().Rows(), kept);
+    a.Command(CAdviserDlg::kClose);
+  });
+}
+
+TEST_F(AdviserTest, RipplesThatGiveTheSameChokeShowItOnceWithTheRippleItReaches) {
+  Open();
+  Advise([](CAdviserDlg& a) {
+    Click(a, CAdviserDlg::kRangeRipple);
+    Retype(a, CAdviserDlg::kRippleFrom, "20");
+    Retype(a, CAdviserDlg::kRippleTo, "30");
+    Retype(a, CAdviserDlg::kRippleStep, "1");
+    Click(a, CAdviserDlg::kSearch);
+    WaitForSearch(a);
+    const std::vector<SearchRow>& rows = a.Model().Rows();
+    ASSERT_FALSE(rows.empty());
+    EXPECT_EQ(Count(a, CAdviserDlg::kShown), rows.size());
+    EXPECT_GT(Count(a, CAdviserDlg::kCompleted) - Count(a, CAdviserDlg::kBeyondLimits), rows.size())
+        << "some ripples asked for give the same turns";
+    for (std::size_t i = 0; i < rows.size(); ++i)
+      for (std::size_t k = i + 1; k < rows.size(); ++k) EXPECT_FALSE(rows[i].SameChoke(rows[k])) << i << " and " << k;
+    const std::vector<QString> ripples = ColumnTexts(a, Column::kRipple);
+    bool reachedOther = false;
+    for (int row = 0; row < static_cast<int>(rows.size()); ++row) {
+      const SearchRow& r = rows[a.Model().RowAt(row)];
+      EXPECT_EQ(ripples[static_cast<std::size_t>(row)].toStdString(), ValueText(r, SearchValue::ripple));
+      reachedOther = reachedOther || std::abs(r.rippleReached - r.ripple) > 0.5;
+    }
+    EXPECT_TRUE(reachedOther) << "the column shows the ripple reached, not the one asked for";
+    a.Command(CAdviserDlg::kClose);
+  });
+}
+
+TEST_F(AdviserTest, TheFirstRowIsTheFirstOfTheSweepOfTheSameDesign) {
+  // 48 to 12 V, 10 A, 200 kHz, step-down, on the shipped rings: the least
+  // loss overfills a stack of three T68.
+  WriteFile("BaseRingCores.txt", ReadFile(VELMORA_SHIPPED_CORES));
+  Open();
+  Click(wnd::kStepDown);
+  for (const auto& [id, text] :
+       {std::pair{wnd::kUmin, "48"}, {wnd::kUmax, "48"}, {wnd::kU2, "12"}, {wnd::kI2, "10"}, {wnd::kF, "200"}})
+    Retype(id, text);  // typed: the adviser reads the window as "Рассчитать!" does
+  std::optional<SearchRow> first;
+  std::string core, material;
+  Advise([&](CAdviserDlg& a) {
+    ASSERT_GT(a.Table()->model()->rowCount(), 0);
+    first = a.Model().Rows()[a.Model().RowAt(0)];
+    core = FromQString(a.Table()->model()->index(0, Column::kCore).data().toString());
+    a.Command(CAdviserDlg::kClose);
+  });
+  ASSERT_TRUE(first);
+  const QStringList lines = QString::fromStdString(SweepCsv(window->Inputs(), {})).split('\n', Qt::SkipEmptyParts);
+  ASSERT_GE(lines.size(), 2);
+  const QStringList keys = lines[0].split(','), values = lines[1].split(',');
+  ASSERT_EQ(keys.size(), values.size());
+  const auto value = [&](const char* key) { return values[keys.indexOf(QString::fromUtf8(key))].toStdString(); };
+  EXPECT_EQ(value("core"), Utf8FromCp1251(core));
+  EXPECT_EQ(value("material"), Utf8FromCp1251(MaterialCatalogue()[first->material].displayName));
+  EXPECT_EQ(value("rings"), FormatInt(first->rings));
+  EXPECT_EQ(value("N"), FormatInt(first->N));
+  EXPECT_EQ(value("dw"), FormatRoundTrip(first->dw));
+  EXPECT_EQ(value("fill"), FormatRoundTrip(first->fill));
+  EXPECT_EQ(value("Ptot"), FormatRoundTrip(first->Ptot));
+  EXPECT_LE(first->fill, 0.4);
+}
+
 TEST_F(AdviserTest, AHeaderClickSortsByTheNumbersNotByTheirTexts) {
   Open();
   Advise([](CAdviserDlg& a) {
@@ -266,9 +430,10 @@ TEST_F(AdviserTest, AHeaderClickSortsByTheNumbersNotByTheirTexts) {
     EXPECT_LT(turns.front().size(), turns.back().size()) << "a text sort would put 10 before 9";
 
     const std::optional<std::size_t> selected = Selected(a);
-    for (const int column :
-         {Column::kRings, Column::kN, Column::kL, Column::kBpk, Column::kWire, Column::kFill, Column::kPcore,
-          Column::kPw, Column::kPtot, Column::kDT, Column::kODw, Column::kHw, Column::kVolume}) {
+    for (const int column : {Column::kRings, Column::kRipple,   Column::kN,       Column::kL,   Column::kL0,
+                             Column::kLpk,   Column::kLpkRatio, Column::kMuRatio, Column::kBpk, Column::kWire,
+                             Column::kFill,  Column::kLayers,   Column::kPcore,   Column::kPw,  Column::kPtot,
+                             Column::kDT,    Column::kTw,       Column::kODw,     Column::kHw,  Column::kVolume}) {
       SCOPED_TRACE(column);
       // The wire sorts by its diameter, the number after "×".
       auto number = [column](const QString& text) {
@@ -295,6 +460,290 @@ TEST_F(AdviserTest, AHeaderClickSortsByTheNumbersNotByTheirTexts) {
     }));
     a.Command(CAdviserDlg::kClose);
   });
+}
+
+// The calculation options of the window's design, through the settings file.
+void WriteOptions(bool acloss, const char* tsw) {
+  DesignInputs inputs;
+  inputs.core = kT106.name;
+  inputs.acloss = acloss ? 1 : 0;
+  inputs.tsw = tsw;
+  WriteFile("Velmora.ini", ComposeDesignFile(inputs));
+}
+
+TEST_F(AdviserTest, TheLossColumnsOfTheOptionsShowWhenTheirOptionsAreOn) {
+  struct Case {
+    const char* name;
+    bool acloss;
+    const char* tsw;
+    bool rangeF;
+    bool note;  // that the switching loss is not counted
+  };
+  const Case cases[] = {
+      {"no option", false, "0", false, false},
+      {"no option, a range of frequencies", false, "0", true, true},
+      {"the AC loss, a range of frequencies", true, "0", true, true},
+      {"the switching loss", false, "30", false, false},
+      {"both, a range of frequencies", true, "30", true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteOptions(c.acloss, c.tsw);
+    Open();
+    Advise([&](CAdviserDlg& a) {
+      if (c.rangeF) {
+        Click(a, CAdviserDlg::kRangeF);
+        Retype(a, CAdviserDlg::kFTo, "200");
+        Click(a, CAdviserDlg::kSearch);
+        WaitForSearch(a);
+      }
+      const bool tsw = std::string_view(c.tsw) != "0";
+      QHeaderView* header = a.Table()->horizontalHeader();
+      EXPECT_EQ(!header->isSectionHidden(Column::kPac), c.acloss);
+      EXPECT_EQ(!header->isSectionHidden(Column::kPsw), tsw);
+      EXPECT_EQ(!header->isSectionHidden(Column::kPconv), tsw);
+      EXPECT_EQ(a.Text(CAdviserDlg::kNote),
+                c.note ? std::string("Потери переключения не учтены: время переключения tsw = 0 (Параметры расчета)."_w)
+                       : "");
+      const auto& rows = a.Model().Rows();
+      ASSERT_FALSE(rows.empty());
+      EXPECT_EQ(std::any_of(rows.begin(), rows.end(), [](const SearchRow& r) { return r.Pconv > r.Ptot; }), tsw);
+      if (tsw) {  // the converter's loss ranks the designs, the frequencies among them
+        ClickHeader(a, Column::kPconv);
+        const std::vector<QString> losses = ColumnTexts(a, Column::kPconv);
+        EXPECT_TRUE(std::is_sorted(losses.begin(), losses.end(),
+                                   [](const QString& x, const QString& y) { return x.toDouble() < y.toDouble(); }));
+        const SearchRow& best = rows[a.Model().RowAt(0)];
+        for (const SearchRow& r : rows) EXPECT_LE(best.Pconv, r.Pconv);
+      }
+      a.Command(CAdviserDlg::kClose);
+    });
+  }
+}
+
+TEST_F(AdviserTest, AtSixteenHundredByOneThousandTheTableTakesTheRoomAndEveryColumnFits) {
+  for (const bool options : {false, true}) {
+    SCOPED_TRACE(options ? "with every loss column" : "at the default options");
+    WriteOptions(options, options ? "30" : "0");
+    Open();
+    Advise([](CAdviserDlg& a) {
+      QTableView* table = a.Table();
+      const QSize before = a.size(), area = a.Control(CAdviserDlg::kTable)->size();
+      const QPoint apply = a.Control(CAdviserDlg::kApply)->pos();
+      a.resize(1600, 1000);
+      ASSERT_TRUE(QTest::qWaitFor([&] { return a.size() == QSize(1600, 1000); }));
+      const QSize grown = a.size() - before;
+      EXPECT_EQ(a.Control(CAdviserDlg::kTable)->size(), area + grown);
+      EXPECT_EQ(a.Control(CAdviserDlg::kApply)->pos(), apply + QPoint(grown.width(), grown.height()));
+      QHeaderView* header = table->horizontalHeader();
+      // The scroll bar follows the columns' widths a moment later.
+      EXPECT_TRUE(QTest::qWaitFor([&] { return !table->horizontalScrollBar()->isVisible(); }, 1000));
+      EXPECT_LE(header->length(), table->viewport()->width());
+      // Every heading and every number shows whole.
+      const QFontMetrics metrics = table->fontMetrics();
+      for (int column = 0; column < Column::kColumns; ++column) {
+        if (header->isSectionHidden(column)) continue;
+        int widest = 0;
+        for (const QString& line : table->model()->headerData(column, Qt::Horizontal).toString().split(QChar(u'\n')))
+          widest = std::max(widest, header->fontMetrics().horizontalAdvance(line));
+        for (const QString& text : ColumnTexts(a, column)) widest = std::max(widest, metrics.horizontalAdvance(text));
+        EXPECT_LT(widest + 8, header->sectionSize(column)) << column;
+      }
+      for (const std::string& clipped : ClippedTexts(a)) ADD_FAILURE() << clipped;
+      a.Command(CAdviserDlg::kClose);
+    });
+  }
+}
+
+TEST_F(AdviserTest, ARightClickOnTheHeaderHidesAndShowsColumns) {
+  Open();
+  Advise([](CAdviserDlg& a) {
+    QHeaderView* header = a.Table()->horizontalHeader();
+    const QString hw = QString::fromUtf8("Hобм, мм");
+    EXPECT_EQ(ToggleColumn(a, hw), std::optional(true)) << "shown, and ticked so";
+    EXPECT_TRUE(header->isSectionHidden(Column::kHw));
+    EXPECT_FALSE(header->isSectionHidden(Column::kODw));
+    EXPECT_EQ(ToggleColumn(a, hw), std::optional(false));
+    EXPECT_FALSE(header->isSectionHidden(Column::kHw));
+    EXPECT_EQ(ToggleColumn(a, QString::fromUtf8("Сердечник")), std::nullopt) << "the core names the row";
+    EXPECT_EQ(ToggleColumn(a, QString::fromUtf8("Pconv, Вт")), std::nullopt) << "no switching loss: no values";
+    a.Command(CAdviserDlg::kClose);
+  });
+}
+
+// The filters a user changed: two materials, the stack, a range, two limits
+// and a column.
+AdviserSettings ChangedFilters() {
+  AdviserSettings s;
+  s.materialsOff = {"-8", std::string("МП140"_w)};
+  s.maxRings = "2";
+  s.frequency = {1, "100", "200", "50"};
+  s.minMuRatio.on = 0;
+  s.minLpkRatio = {1, "95"};
+  s.hiddenColumns = {"Hw"};
+  return s;
+}
+
+// What the adviser shows and asks for: the filters of ChangedFilters.
+void ExpectChangedFilters(const CAdviserDlg& a, const SearchPlan& plan) {
+  EXPECT_EQ(a.MaterialList()->item(0)->checkState(), Qt::Unchecked);
+  EXPECT_EQ(a.MaterialList()->item(1)->checkState(), Qt::Checked);
+  EXPECT_EQ(a.MaterialList()->item(13)->checkState(), Qt::Unchecked);
+  EXPECT_EQ(a.Text(CAdviserDlg::kMaxRings), "2");
+  EXPECT_EQ(a.Check(CAdviserDlg::kRangeF), 1);
+  EXPECT_TRUE(a.IsEnabled(CAdviserDlg::kFFrom));
+  EXPECT_EQ(a.Text(CAdviserDlg::kFTo), "200");
+  EXPECT_EQ(a.Check(CAdviserDlg::kLimitMu), 0);
+  EXPECT_FALSE(a.IsEnabled(CAdviserDlg::kMinMu));
+  EXPECT_EQ(a.Text(CAdviserDlg::kMinLpk), "95");
+  EXPECT_TRUE(a.Table()->horizontalHeader()->isSectionHidden(Column::kHw));
+  EXPECT_EQ(plan.materials.size(), 12u);
+  EXPECT_EQ(plan.maxRings, 2);
+  ASSERT_TRUE(plan.frequency);
+  EXPECT_EQ(plan.frequency->Count(), 3u);
+  EXPECT_EQ(plan.minMuRatio, std::nullopt);
+  EXPECT_EQ(plan.minLpkRatio, std::optional<double>(95));
+  EXPECT_EQ(plan.maxFill, std::optional<double>(0.4));
+}
+
+TEST_F(AdviserTest, TheFiltersStayFromOneOpeningToTheNextAndAcrossARestart) {
+  Open();
+  CaptureRequests();
+  Advise([](CAdviserDlg& a) {
+    ToggleMaterial(a, 0);
+    ToggleMaterial(a, 13);
+    Retype(a, CAdviserDlg::kMaxRings, "2");
+    Click(a, CAdviserDlg::kRangeF);
+    Retype(a, CAdviserDlg::kFFrom, "100");
+    Retype(a, CAdviserDlg::kFTo, "200");
+    Retype(a, CAdviserDlg::kFStep, "50");
+    Click(a, CAdviserDlg::kLimitMu);
+    Click(a, CAdviserDlg::kLimitLpk);
+    Retype(a, CAdviserDlg::kMinLpk, "95");
+    EXPECT_EQ(ToggleColumn(a, QString::fromUtf8("Hобм, мм")), std::optional(true));
+    a.Command(CAdviserDlg::kClose);  // without a search: kept all the same
+  });
+  EXPECT_EQ(window->AdviserFilters(), ChangedFilters());
+
+  // Opened again, and left by "Применить".
+  Advise([&](CAdviserDlg& a) {
+    ASSERT_EQ(requests.size(), 2u);
+    ExpectChangedFilters(a, requests.back());
+    a.Command(CAdviserDlg::kApply);
+  });
+  EXPECT_EQ(window->AdviserFilters(), ChangedFilters());
+
+  // A saved design holds the design alone; the settings file the filters too.
+  dialogs.steps.push_back([](Dialog& d) { d.Command(Dialog::kOk); });
+  window->Command(wnd::kSave);
+  const std::string saved = ReadFile(PathFromName(window->ComposeDesignFileName()));
+  EXPECT_EQ(saved, ComposeDesignFile(window->Inputs()));
+  window->Command(wnd::kExit);
+  const std::string settings = ReadFile("Velmora.ini");
+  EXPECT_EQ(settings, ComposeDesignFile(window->Inputs()) + ComposeAdviserSection(ChangedFilters()));
+
+  window.reset();
+  Open();
+  CaptureRequests();
+  EXPECT_EQ(window->AdviserFilters(), ChangedFilters());
+  requests.clear();
+  Advise([&](CAdviserDlg& a) {
+    ASSERT_EQ(requests.size(), 1u);
+    ExpectChangedFilters(a, requests.back());
+    a.Command(CAdviserDlg::kClose);
+  });
+}
+
+TEST_F(AdviserTest, ASettingsFileWithoutTheSectionGivesTheDefaultsAndABadValueItsFieldsDefault) {
+  DesignInputs design;
+  design.core = kT106.name;
+  struct Case {
+    const char* name;
+    std::string file;
+    AdviserSettings expected;
+  };
+  AdviserSettings badStack = ChangedFilters();
+  badStack.maxRings = AdviserSettings{}.maxRings;
+  std::string bad = ComposeDesignFile(design) + ComposeAdviserSection(ChangedFilters());
+  bad.replace(bad.find("max_rings\t= 2"), 13, "max_rings\t= 20");
+  const Case cases[] = {
+      {"no section", ComposeDesignFile(design), {}},
+      {"a stack of 20", bad, badStack},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteFile("Velmora.ini", c.file);
+    Open();
+    EXPECT_EQ(window->AdviserFilters(), c.expected);
+    Advise([&](CAdviserDlg& a) {
+      EXPECT_EQ(a.Text(CAdviserDlg::kMaxRings), "3");
+      EXPECT_EQ(a.Check(CAdviserDlg::kRangeF), c.expected.frequency.on);
+      EXPECT_EQ(a.Check(CAdviserDlg::kLimitMu), c.expected.minMuRatio.on);
+      a.Command(CAdviserDlg::kClose);
+    });
+    EXPECT_TRUE(boxes.boxes.empty());
+  }
+}
+
+TEST_F(AdviserTest, SaveTableWritesTheCsvOfTheSweepInTheTablesOrder) {
+  struct Case {
+    const char* name;
+    bool options;           // the AC and the switching loss
+    QStringList frequency;  // velmora-calc's range, also typed into the adviser
+  };
+  const Case cases[] = {
+      {"the default search", false, {}},
+      {"a range of frequencies with the options' losses", true, {"--freq", "100:200:50"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteOptions(c.options, c.options ? "30" : "0");
+    Open();
+    ScriptedSaveFiles files;
+    files.answers = {SaveFileChoice{"table.csv", 0}, SaveFileChoice{"sorted.csv", 0}};
+    std::vector<QString> turns;
+    Advise([&](CAdviserDlg& a) {
+      if (!c.frequency.isEmpty()) {
+        Click(a, CAdviserDlg::kRangeF);
+        Retype(a, CAdviserDlg::kFFrom, "100");
+        Retype(a, CAdviserDlg::kFTo, "200");
+        Retype(a, CAdviserDlg::kFStep, "50");
+        Click(a, CAdviserDlg::kSearch);
+        WaitForSearch(a);
+      }
+      ASSERT_TRUE(a.IsEnabled(CAdviserDlg::kSaveTable));
+      Click(a, CAdviserDlg::kSaveTable);
+      ClickHeader(a, Column::kN);
+      turns = ColumnTexts(a, Column::kN);
+      Click(a, CAdviserDlg::kSaveTable);
+      a.Command(CAdviserDlg::kClose);
+    });
+    ASSERT_EQ(files.requests.size(), 2u);
+    EXPECT_EQ(files.requests[0].caption, std::string("Сохранить таблицу"_w));
+    EXPECT_EQ(files.requests[0].proposedName, std::string("Подбор сердечника.csv"_w));
+    ASSERT_EQ(files.requests[0].types.size(), 1u);
+    EXPECT_EQ(files.requests[0].types[0].extension, "csv");
+
+    const std::string table = ReadFile("table.csv");
+    const std::optional<std::string> sweep = Cp1251FromUtf8(SweepCsv(window->Inputs(), c.frequency));
+    ASSERT_TRUE(sweep);
+    EXPECT_EQ(table, *sweep) << "the same columns, values and ranking, in Windows-1251";
+    EXPECT_NE(table.find("К20х12х6"_w), std::string::npos);
+    EXPECT_EQ(table.find("Pconv") != std::string::npos, c.options);
+
+    // Sorted by the turns: the same lines in the table's order.
+    const QStringList sorted = QString::fromLatin1(ReadFile("sorted.csv")).split('\n', Qt::SkipEmptyParts);
+    QStringList lines = QString::fromLatin1(table).split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(sorted.size(), lines.size());
+    const qsizetype n = lines[0].split(QChar(u',')).indexOf("N");
+    for (std::size_t row = 0; row < turns.size(); ++row)
+      EXPECT_EQ(sorted[static_cast<int>(row) + 1].split(',')[n], turns[row]) << row;
+    lines.sort();
+    QStringList resorted = sorted;
+    resorted.sort();
+    EXPECT_EQ(resorted, lines);
+    EXPECT_TRUE(boxes.boxes.empty());
+  }
 }
 
 TEST_F(AdviserTest, ThePlotAndTheTableShowTheSameDesign) {
@@ -492,6 +941,7 @@ TEST_F(AdviserTest, ASearchWhereEveryDesignStopsShowsOnlyTheCounts) {
     EXPECT_EQ(a.Table()->model()->rowCount(), 0);
     EXPECT_TRUE(a.Plot()->Front().empty());
     EXPECT_FALSE(a.IsEnabled(CAdviserDlg::kApply));
+    EXPECT_FALSE(a.IsEnabled(CAdviserDlg::kSaveTable)) << "no table to save";
     QTest::keyClick(a.Table(), Qt::Key_Return);
     EXPECT_FALSE(a.Ended()) << "nothing to apply";
     a.Command(CAdviserDlg::kClose);
