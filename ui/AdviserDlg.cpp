@@ -210,6 +210,12 @@ void CAdviserDlg::SetUpWidgets() {
 
   plot_ = Fill(Control(kPlot), new LossVolumePlot);
   plot_->onPointClicked = [this](std::size_t row) { SelectRow(row); };
+  // The scatter's loss follows the ranking between the two losses: ranked by
+  // Pconv, the front is the converter's, which has an optimum in frequency.
+  QObject::connect(table_->horizontalHeader(), &QHeaderView::sortIndicatorChanged, this, [this](int column) {
+    if (column == AdviserTableModel::kPtot || column == AdviserTableModel::kPconv)
+      plot_->SetLoss(column == AdviserTableModel::kPconv ? SearchValue::Pconv : SearchValue::Ptot);
+  });
 
   progress_ = Fill(Control(kProgress), new QProgressBar);
   progress_->setTextVisible(false);

@@ -515,6 +515,9 @@ TEST_F(AdviserTest, TheLossColumnsOfTheOptionsShowWhenTheirOptionsAreOn) {
                                    [](const QString& x, const QString& y) { return x.toDouble() < y.toDouble(); }));
         const SearchRow& best = rows[a.Model().RowAt(0)];
         for (const SearchRow& r : rows) EXPECT_LE(best.Pconv, r.Pconv);
+        EXPECT_EQ(a.Plot()->Loss(), SearchValue::Pconv) << "the scatter follows the ranking";
+        ClickHeader(a, Column::kPtot);
+        EXPECT_EQ(a.Plot()->Loss(), SearchValue::Ptot);
       }
       a.Command(CAdviserDlg::kClose);
     });
