@@ -66,6 +66,21 @@ class AdviserTest : public WindowTest {
     Type(edit, text);
   }
 
+  // Turns on a range (the frequency's or the ripple's, by its switch) and
+  // types its three fields.
+  static void SetRange(CAdviserDlg& a, int check, const QString& from, const QString& to, const QString& step) {
+    const bool frequency = check == CAdviserDlg::kRangeF;
+    Click(a, check);
+    Retype(a, frequency ? CAdviserDlg::kFFrom : CAdviserDlg::kRippleFrom, from);
+    Retype(a, frequency ? CAdviserDlg::kFTo : CAdviserDlg::kRippleTo, to);
+    Retype(a, frequency ? CAdviserDlg::kFStep : CAdviserDlg::kRippleStep, step);
+  }
+
+  static void SearchAgain(CAdviserDlg& a) {
+    Click(a, CAdviserDlg::kSearch);
+    WaitForSearch(a);
+  }
+
   // Ticks or clears a material with the keyboard, as a user would.
   static void ToggleMaterial(CAdviserDlg& a, int row) {
     QListWidget* list = a.MaterialList();
@@ -219,8 +234,7 @@ TEST_F(AdviserTest, FiltersNarrowTheSearch) {
     Click(a, CAdviserDlg::kLimitDT);
     EXPECT_TRUE(a.IsEnabled(CAdviserDlg::kMaxDT));
     Retype(a, CAdviserDlg::kMaxDT, "20");
-    Click(a, CAdviserDlg::kSearch);
-    WaitForSearch(a);
+    SearchAgain(a);
 
     EXPECT_EQ(Count(a, CAdviserDlg::kCalculated), 8u * 2 * 2);
     EXPECT_GT(Count(a, CAdviserDlg::kBeyondLimits), 0u);
@@ -336,8 +350,7 @@ TEST_F(AdviserTest, ADesignOverTheFillLimitIsRemovedAndCounted) {
   Advise([](CAdviserDlg& a) {
     Click(a, CAdviserDlg::kLimitFill);
     Click(a, CAdviserDlg::kLimitMu);
-    Click(a, CAdviserDlg::kSearch);
-    WaitForSearch(a);
+    SearchAgain(a);
     EXPECT_EQ(Count(a, CAdviserDlg::kBeyondLimits), 0u);
     const std::vector<SearchRow> all = a.Model().Rows();
     constexpr double kFill = 0.35;
@@ -348,8 +361,7 @@ TEST_F(AdviserTest, ADesignOverTheFillLimitIsRemovedAndCounted) {
 
     Click(a, CAdviserDlg::kLimitFill);
     Retype(a, CAdviserDlg::kMaxFill, "0,35");  // a comma, as the main window takes it
-    Click(a, CAdviserDlg::kSearch);
-    WaitForSearch(a);
+    SearchAgain(a);
     EXPECT_EQ(Count(a, CAdviserDlg::kFirstBeyond), removed);
     EXPECT_EQ(Count(a, CAdviserDlg::kBeyondLimits), removed);
     EXPECT_EQ(a.Text(CAdviserDlg::kFirstBeyond + 1), std::string("нет"_w)) << "µ/µi is off";
@@ -363,12 +375,8 @@ TEST_F(AdviserTest, ADesignOverTheFillLimitIsRemovedAndCounted) {
 TEST_F(AdviserTest, RipplesThatGiveTheSameChokeShowItOnceWithTheRippleItReaches) {
   Open();
   Advise([](CAdviserDlg& a) {
-    Click(a, CAdviserDlg::kRangeRipple);
-    Retype(a, CAdviserDlg::kRippleFrom, "20");
-    Retype(a, CAdviserDlg::kRippleTo, "30");
-    Retype(a, CAdviserDlg::kRippleStep, "1");
-    Click(a, CAdviserDlg::kSearch);
-    WaitForSearch(a);
+    SetRange(a, CAdviserDlg::kRangeRipple, "20", "30", "1");
+    SearchAgain(a);
     const std::vector<SearchRow>& rows = a.Model().Rows();
     ASSERT_FALSE(rows.empty());
     EXPECT_EQ(Count(a, CAdviserDlg::kShown), rows.size());
@@ -494,8 +502,7 @@ TEST_F(AdviserTest, TheLossColumnsOfTheOptionsShowWhenTheirOptionsAreOn) {
       if (c.rangeF) {
         Click(a, CAdviserDlg::kRangeF);
         Retype(a, CAdviserDlg::kFTo, "200");
-        Click(a, CAdviserDlg::kSearch);
-        WaitForSearch(a);
+        SearchAgain(a);
       }
       const bool tsw = std::string_view(c.tsw) != "0";
       QHeaderView* header = a.Table()->horizontalHeader();
@@ -616,10 +623,7 @@ TEST_F(AdviserTest, TheFiltersStayFromOneOpeningToTheNextAndAcrossARestart) {
     ToggleMaterial(a, 0);
     ToggleMaterial(a, 13);
     Retype(a, CAdviserDlg::kMaxRings, "2");
-    Click(a, CAdviserDlg::kRangeF);
-    Retype(a, CAdviserDlg::kFFrom, "100");
-    Retype(a, CAdviserDlg::kFTo, "200");
-    Retype(a, CAdviserDlg::kFStep, "50");
+    SetRange(a, CAdviserDlg::kRangeF, "100", "200", "50");
     Click(a, CAdviserDlg::kLimitMu);
     Click(a, CAdviserDlg::kLimitLpk);
     Retype(a, CAdviserDlg::kMinLpk, "95");
@@ -707,12 +711,8 @@ TEST_F(AdviserTest, SaveTableWritesTheCsvOfTheSweepInTheTablesOrder) {
     std::vector<QString> turns;
     Advise([&](CAdviserDlg& a) {
       if (!c.frequency.isEmpty()) {
-        Click(a, CAdviserDlg::kRangeF);
-        Retype(a, CAdviserDlg::kFFrom, "100");
-        Retype(a, CAdviserDlg::kFTo, "200");
-        Retype(a, CAdviserDlg::kFStep, "50");
-        Click(a, CAdviserDlg::kSearch);
-        WaitForSearch(a);
+        SetRange(a, CAdviserDlg::kRangeF, "100", "200", "50");
+        SearchAgain(a);
       }
       ASSERT_TRUE(a.IsEnabled(CAdviserDlg::kSaveTable));
       Click(a, CAdviserDlg::kSaveTable);
@@ -810,16 +810,9 @@ TEST_F(AdviserTest, ApplyWritesTheDesignIntoTheMainWindowWhichCalculatesIt) {
     bool ended = false;
     Advise([&](CAdviserDlg& a) {
       if (c.ranges) {
-        Click(a, CAdviserDlg::kRangeF);
-        Retype(a, CAdviserDlg::kFFrom, "100");
-        Retype(a, CAdviserDlg::kFTo, "150");
-        Retype(a, CAdviserDlg::kFStep, "50");
-        Click(a, CAdviserDlg::kRangeRipple);
-        Retype(a, CAdviserDlg::kRippleFrom, "20");
-        Retype(a, CAdviserDlg::kRippleTo, "30");
-        Retype(a, CAdviserDlg::kRippleStep, "10");
-        Click(a, CAdviserDlg::kSearch);
-        WaitForSearch(a);
+        SetRange(a, CAdviserDlg::kRangeF, "100", "150", "50");
+        SetRange(a, CAdviserDlg::kRangeRipple, "20", "30", "10");
+        SearchAgain(a);
       }
       const int row = 2;  // not the first: Apply takes the selected one
       ASSERT_GT(a.Table()->model()->rowCount(), row);
