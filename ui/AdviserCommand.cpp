@@ -57,7 +57,7 @@ void CVelmoraDlg::ApplyAdvice(const AdviserChoice& choice) {
   AdviceUndo undo = WindowBeforeAdvice();
   if (addMode_ != 0) {  // the chosen core replaces the one being typed in
     addMode_ = 0;
-    DisableCoreFields();
+    EnableCoreFields(false);
   }
   inputs_.mater = choice.material;
   inputs_.rings = FormatInt(choice.rings);

@@ -22,7 +22,6 @@ constexpr std::string_view kAttention = "Внимание!"_w;
 
 // The five fields the database fills.
 constexpr std::array<int, 5> kRingFields = {ctl::kOD, ctl::kID, ctl::kH, ctl::kAe, ctl::kLe};
-constexpr std::array<int, 7> kAllCoreFields = {ctl::kOD, ctl::kID, ctl::kH, ctl::kAe, ctl::kAn, ctl::kLe, ctl::kVe};
 
 std::string_view RefusalText(CoreDatabase::Refusal refusal) {
   switch (refusal) {
@@ -135,8 +134,8 @@ void CVelmoraDlg::SelectCoreByName() {
   UpdateData(false);
 }
 
-void CVelmoraDlg::DisableCoreFields() {
-  for (int id : kAllCoreFields) Enable(id, false);
+void CVelmoraDlg::EnableCoreFields(bool typing) {
+  for (int id : wnd::kCoreFields) Enable(id, typing && id != ctl::kAn && id != ctl::kVe);
 }
 
 void CVelmoraDlg::LoadCoreData() {
@@ -170,11 +169,11 @@ void CVelmoraDlg::OnMaterialSelected() {
 void CVelmoraDlg::OnAddModeSwitched() {
   UpdateData(true);
   if (addMode_ != 0) {
-    for (int id : kAllCoreFields) Enable(id, id != ctl::kAn && id != ctl::kVe);
-    for (int id : kAllCoreFields) texts_[id].clear();
+    EnableCoreFields(true);
+    for (int id : wnd::kCoreFields) texts_[id].clear();
     Select(wnd::kCoreList, -1);  // the remembered index stays, to come back to
   } else {
-    DisableCoreFields();
+    EnableCoreFields(false);
     Select(wnd::kCoreList, coreIndex_);
     OnCoreSelected();
   }
@@ -245,7 +244,7 @@ void CVelmoraDlg::OnAddCore() {
     return;
   }
   coreToSelect_ = name;
-  DisableCoreFields();
+  EnableCoreFields(false);
   FillCoreList();
   coreIndex_ = FindPrefix(wnd::kCoreList, name);
   Select(wnd::kCoreList, coreIndex_);

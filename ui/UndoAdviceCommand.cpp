@@ -4,7 +4,6 @@
 // file loaded or a change of the core list drops it. A recalculation of the
 // same inputs (the plots, the report, saving) keeps it.
 
-#include <array>
 #include <optional>
 #include <utility>
 
@@ -12,12 +11,6 @@
 #include "WindowIds.h"
 
 namespace velmora {
-
-namespace {
-
-constexpr std::array<int, 7> kRingFields = {ctl::kOD, ctl::kID, ctl::kH, ctl::kAe, ctl::kAn, ctl::kLe, ctl::kVe};
-
-}  // namespace
 
 AdviceUndo CVelmoraDlg::WindowBeforeAdvice() const {
   AdviceUndo undo;
@@ -27,7 +20,7 @@ AdviceUndo CVelmoraDlg::WindowBeforeAdvice() const {
   undo.addMode = addMode_;
   undo.coreIndex = coreIndex_;
   undo.typedCore = Text(wnd::kCoreList);
-  for (const int id : kRingFields)
+  for (const int id : wnd::kCoreFields)
     if (const auto text = texts_.find(id); text != texts_.end()) undo.coreFields.insert(*text);
   return undo;
 }
@@ -51,7 +44,7 @@ void CVelmoraDlg::OnUndoAdviceCommand() {
   };
   showRing();
   // The list and the ring's fields as the add mode switch leaves them.
-  for (const int id : kRingFields) Enable(id, addMode_ != 0 && id != ctl::kAn && id != ctl::kVe);
+  EnableCoreFields(addMode_ != 0);
   Select(wnd::kCoreList, addMode_ != 0 ? -1 : coreIndex_);
   if (addMode_ != 0) SetText(wnd::kCoreList, undo.typedCore);
   ShowLoadedDesign();

@@ -24,7 +24,7 @@ void CVelmoraDlg::OnInitDialog() {
   LoadCoreDatabase();
   FillCoreList();
   SelectCoreByName();
-  DisableCoreFields();
+  EnableCoreFields(false);
   SetAdviceUndo(std::nullopt);  // nothing to take back yet
   // A settings file whose value the first calculation refused opens on that value.
   if (!FocusRefusedField(lastRun_.end)) Focus(Template().tabOrder.front());

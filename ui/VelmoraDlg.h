@@ -47,7 +47,7 @@ class CVelmoraDlg : public Dialog {
   void LoadCoreDatabase();
   void FillCoreList();
   void SelectCoreByName();
-  void DisableCoreFields();
+  void EnableCoreFields(bool typing);  // typing: in add mode
   // Design files by bare Windows-1251 name. Reading stores the "core" value
   // as the core name to select and leaves the current core name alone; when
   // it fails, `error` (if given) says why. Writing reports a value the file

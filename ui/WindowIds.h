@@ -2,6 +2,10 @@
 // Numbers of the main window's controls and commands that the window's own
 // code names (the calculation's texts are in presentation/WindowControls.h).
 
+#include <array>
+
+#include "ControlIds.h"
+
 namespace velmora::wnd {
 
 // Commands.
@@ -18,5 +22,7 @@ inline constexpr int kRds = 1128, kUnas = 1000, kUd = 1025, kJ = 1027, kDprov = 
 
 // Core group.
 inline constexpr int kCoreList = 1041, kMaterialList = 1153, kRings = 1014, kAddMode = 1044;
+// The ring's fields: the add mode opens all but the two the calculation fills.
+inline constexpr std::array<int, 7> kCoreFields = {ctl::kOD, ctl::kID, ctl::kH, ctl::kAe, ctl::kAn, ctl::kLe, ctl::kVe};
 
 }  // namespace velmora::wnd
