@@ -293,10 +293,6 @@ class Composer {
 
 }  // namespace
 
-int WindingLayerCount(const DesignResults& r) {
-  return FilledLayers(r);
-}
-
 WindingInstructions Winding(const DesignResults& r, double ALtol) {
   WindingInstructions w;
   w.turns = r.N;

@@ -57,10 +57,6 @@ struct WindingInstructions {
   double tolerance = 0;            // %, of L0: the AL tolerance the turns allow for
 };
 
-// The layers of the hole that the winding's passes fill, each layer full
-// before the next; 0 without a layer table.
-int WindingLayerCount(const DesignResults& results);
-
 // The winding of a completed calculation, with the AL tolerance (%) it was
 // calculated for.
 WindingInstructions Winding(const DesignResults& results, double ALtol);

@@ -79,7 +79,7 @@ signed char CalculateDesign(const SearchPlan& plan, const Design& design, const 
          .Ns = r.Ns,
          .dw = r.dw,
          .fill = r.fill,
-         .layers = WindingLayerCount(r),
+         .layers = FilledLayers(r),
          .Jmax = r.Jmax,
          .Pcore = r.Pcore,
          .Pw = r.Pw,

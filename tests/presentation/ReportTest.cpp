@@ -260,19 +260,6 @@ TEST(Report, OfAStoppedRunHoldsItsMessagesAndWhatItReached) {
   EXPECT_EQ(notice.Report().messages.front().text.rfind("Указанный желаемый диаметр"_w, 0), 0u);
 }
 
-// The layers of the worked example hold 31, 24, 18, 12 and 5 passes.
-TEST(Report, CountsTheLayersThePassesFill) {
-  DesignResults r;
-  r.layers = {{0, 34.6}, {31, 39.9}, {24, 42.6}, {18, 47.9}, {12, 50.5}, {5, 55.9}, {0, 0}};
-  const std::pair<int, int> cases[] = {{1, 1}, {31, 1}, {32, 2}, {55, 2}, {56, 3}, {80, 4}, {85, 4}, {90, 5}};
-  for (const auto& [passes, layers] : cases) {
-    SCOPED_TRACE(passes);
-    r.passes = passes;
-    EXPECT_EQ(WindingLayerCount(r), layers);
-  }
-  EXPECT_EQ(WindingLayerCount(DesignResults{}), 0);
-}
-
 // The worst-case section names the options in force and holds each value
 // their refinements give, and only those; the plain run has Lpk and Tw.
 TEST(Report, TheWorstCaseSectionHoldsTheRefinedValuesAndTheOptions) {

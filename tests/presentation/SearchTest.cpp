@@ -181,7 +181,7 @@ SearchOutcome OneByOne(const SearchPlan& plan) {
                                 .Ns = r.Ns,
                                 .dw = r.dw,
                                 .fill = r.fill,
-                                .layers = WindingLayerCount(r),
+                                .layers = FilledLayers(r),
                                 .Jmax = r.Jmax,
                                 .Pcore = r.Pcore,
                                 .Pw = r.Pw,
