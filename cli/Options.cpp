@@ -136,7 +136,7 @@ std::variant<Options, int> ParseOptions(const std::vector<std::string>& args, st
   auto* maxRingsOption = app.add_option("--max-rings", options.maxRings, "sweep stacks of 1 to N rings")
                              ->type_name("N")
                              ->capture_default_str()
-                             ->check(CLI::Range(1, 100));
+                             ->check(CLI::Range(1, kMaxRings));
   static const std::map<std::string, RankBy> kSorts = {{"Ptot", RankBy::Ptot},
                                                        {"dT", RankBy::dT},
                                                        {"volume", RankBy::volume},

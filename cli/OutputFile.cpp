@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "FileStore.h"
 #include "TextCompare.h"
 
 namespace velmora::cli {
@@ -51,16 +52,6 @@ bool BeginsAs(std::string_view head, const Kind& kind) {
   return false;
 }
 
-// The file behind the standard output or error is written straight, whatever
-// it is.
-bool IsStandardStream(const struct stat& st) {
-  for (const int fd : {STDOUT_FILENO, STDERR_FILENO}) {
-    struct stat stream {};
-    if (::fstat(fd, &stream) == 0 && stream.st_dev == st.st_dev && stream.st_ino == st.st_ino) return true;
-  }
-  return false;
-}
-
 std::string Quoted(const std::string& file) {
   return "\"" + file + "\"";
 }
@@ -71,7 +62,8 @@ std::optional<std::string> OutputFileProblem(const std::string& file, OutputKind
   const Kind& k = Of(kind);
   struct stat st {};
   const bool exists = ::stat(file.c_str(), &st) == 0;  // through symbolic links: their target is written
-  if (exists && (!S_ISREG(st.st_mode) || IsStandardStream(st))) return std::nullopt;
+  // The file behind the standard output or error is written straight, whatever it is.
+  if (exists && (!S_ISREG(st.st_mode) || StandardStreamOf(st) >= 0)) return std::nullopt;
   if (!EndsWithIgnoringCase(file, k.extension)) return Quoted(file) + " does not end in " + k.extension;
   if (!exists) return std::nullopt;
 

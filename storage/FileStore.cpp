@@ -62,16 +62,6 @@ bool SameFile(const struct stat& a, const struct stat& b) {
   return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
-// The standard output or error whose file `st` is, or -1: such a file is
-// written through the stream, after what the stream already holds.
-int StandardStreamOf(const struct stat& st) {
-  for (const int fd : {STDOUT_FILENO, STDERR_FILENO}) {
-    struct stat stream {};
-    if (::fstat(fd, &stream) == 0 && SameFile(stream, st)) return fd;
-  }
-  return -1;
-}
-
 bool IsNullDevice(const struct stat& st) {
   return S_ISCHR(st.st_mode) && st.st_rdev == makedev(1, 3);
 }
@@ -328,6 +318,14 @@ std::optional<WriteError> WriteWholeFile(const fs::path& file, std::string_view 
   RemoveStaleTemporariesOf(
       folder, [&](std::string_view of, bool withWriter) { return of == (withWriter ? shortened : earlier); });
   return std::nullopt;
+}
+
+int StandardStreamOf(const struct stat& st) {
+  for (const int fd : {STDOUT_FILENO, STDERR_FILENO}) {
+    struct stat stream {};
+    if (::fstat(fd, &stream) == 0 && SameFile(stream, st)) return fd;
+  }
+  return -1;
 }
 
 }  // namespace velmora

@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+struct stat;
+
 namespace velmora {
 
 struct WriteError {
@@ -64,6 +66,10 @@ std::string_view TextUpToNul(std::string_view bytes);
 // with EEXIST instead.
 std::optional<WriteError> WriteWholeFile(const std::filesystem::path& file, std::string_view bytes,
                                          bool createOnly = false);
+
+// The standard output or error whose file `st` is, or -1: such a file is
+// written through the stream, after what the stream already holds.
+int StandardStreamOf(const struct stat& st);
 
 // Removes from `folder` the temporaries that writes killed before their end
 // left, by the rule WriteWholeFile applies to its own target, for every
