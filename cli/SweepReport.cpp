@@ -38,39 +38,33 @@ struct Column {
 };
 
 using enum SearchValue;
-constexpr Column kFColumn = {"F", "кГц", Shows::value, F}, kRippleColumn = {"Пульс.", "%", Shows::value, ripple},
-                 kPacColumn = {"Pac", "Вт", Shows::value, Pac}, kPswColumn = {"Psw", "Вт", Shows::value, Psw},
-                 kPconvColumn = {"Pconv", "Вт", Shows::value, Pconv};
+constexpr Column kColumns[] = {
+    {"Сердечник", "", Shows::core},        {"Материал", "", Shows::material},
+    {"Колец", "", Shows::value, rings},    {"F", "кГц", Shows::value, F},
+    {"Пульс.", "%", Shows::value, ripple}, {"Витков", "", Shows::value, N},
+    {"L", "мкГн", Shows::value, L},        {"L0", "мкГн", Shows::value, L0},
+    {"Lpk", "мкГн", Shows::value, Lpk},    {"Lpk/Lтр", "%", Shows::value, LpkRatio},
+    {"µ/µi", "%", Shows::value, muRatio},  {"Bpk", "Т", Shows::value, Bpk},
+    {"Bac", "Т", Shows::value, Bac},       {"Провод", "жил×мм", Shows::wire},
+    {"Заполн.", "", Shows::value, fill},   {"Слоев", "", Shows::value, layers},
+    {"Jmax", "А/мм2", Shows::value, Jmax}, {"Pcore", "Вт", Shows::value, Pcore},
+    {"Pw", "Вт", Shows::value, Pw},        {"Pac", "Вт", Shows::value, Pac},
+    {"Ptot", "Вт", Shows::value, Ptot},    {"Psw", "Вт", Shows::value, Psw},
+    {"Pconv", "Вт", Shows::value, Pconv},  {"dT", "град.", Shows::value, dT},
+    {"Tw", "°C", Shows::value, Tw},        {"Dобм", "мм", Shows::value, ODw},
+    {"Hобм", "мм", Shows::value, Hw},      {"Vобм", "см3", Shows::value, volume},
+};
 
 // The columns of a plan's table: F and the ripple when ranged, the
 // options' losses when their options are on.
 std::vector<Column> Columns(const SearchPlan& plan) {
-  std::vector<Column> columns = {
-      {"Сердечник", "", Shows::core}, {"Материал", "", Shows::material}, {"Колец", "", Shows::value, rings}};
-  if (plan.frequency) columns.push_back(kFColumn);
-  if (plan.ripple) columns.push_back(kRippleColumn);
-  columns.insert(columns.end(), {{"Витков", "", Shows::value, N},
-                                 {"L", "мкГн", Shows::value, L},
-                                 {"L0", "мкГн", Shows::value, L0},
-                                 {"Lpk", "мкГн", Shows::value, Lpk},
-                                 {"Lpk/Lтр", "%", Shows::value, LpkRatio},
-                                 {"µ/µi", "%", Shows::value, muRatio},
-                                 {"Bpk", "Т", Shows::value, Bpk},
-                                 {"Bac", "Т", Shows::value, Bac},
-                                 {"Провод", "жил×мм", Shows::wire},
-                                 {"Заполн.", "", Shows::value, fill},
-                                 {"Слоев", "", Shows::value, layers},
-                                 {"Jmax", "А/мм2", Shows::value, Jmax},
-                                 {"Pcore", "Вт", Shows::value, Pcore},
-                                 {"Pw", "Вт", Shows::value, Pw}});
-  if (plan.design.options.acloss) columns.push_back(kPacColumn);
-  columns.push_back({"Ptot", "Вт", Shows::value, Ptot});
-  if (plan.design.options.tsw > 0) columns.insert(columns.end(), {kPswColumn, kPconvColumn});
-  columns.insert(columns.end(), {{"dT", "град.", Shows::value, dT},
-                                 {"Tw", "°C", Shows::value, Tw},
-                                 {"Dобм", "мм", Shows::value, ODw},
-                                 {"Hобм", "мм", Shows::value, Hw},
-                                 {"Vобм", "см3", Shows::value, volume}});
+  std::vector<Column> columns;
+  for (const Column& c : kColumns) {
+    if (c.shows == Shows::value && ((c.value == F && !plan.frequency) || (c.value == ripple && !plan.ripple) ||
+                                    !ValueCounted(c.value, plan.design.options)))
+      continue;
+    columns.push_back(c);
+  }
   return columns;
 }
 

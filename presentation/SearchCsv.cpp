@@ -5,6 +5,7 @@
 #include <variant>
 
 #include "NumberText.h"
+#include "SearchValues.h"
 
 namespace velmora {
 namespace {
@@ -12,13 +13,14 @@ namespace {
 // A row's value: a name, a whole number or a number.
 using Value = std::variant<std::string_view, long long, double>;
 
-// When a member is left out: by the plan's ranges and options.
-enum class Shown { always, rangedF, rangedRipple, acloss, tsw };
+// When a member is left out: by the plan's ranges, or by its options.
+enum class Shown { always, rangedF, rangedRipple, byOptions };
 
 struct Member {
   const char* key;
   Shown shown;
   Value (*value)(const SearchPlan&, const SearchRow&);
+  SearchValue counted = SearchValue::rings;  // byOptions: the value the options must give
 };
 
 // In the order of velmora-calc's JSON rows. "ripple" is the ripple the design
@@ -46,10 +48,11 @@ constexpr Member kMembers[] = {
     {"Jmax", Shown::always, [](const SearchPlan&, const SearchRow& r) -> Value { return r.Jmax; }},
     {"Pcore", Shown::always, [](const SearchPlan&, const SearchRow& r) -> Value { return r.Pcore; }},
     {"Pw", Shown::always, [](const SearchPlan&, const SearchRow& r) -> Value { return r.Pw; }},
-    {"Pac", Shown::acloss, [](const SearchPlan&, const SearchRow& r) -> Value { return r.Pac; }},
+    {"Pac", Shown::byOptions, [](const SearchPlan&, const SearchRow& r) -> Value { return r.Pac; }, SearchValue::Pac},
     {"Ptot", Shown::always, [](const SearchPlan&, const SearchRow& r) -> Value { return r.Ptot; }},
-    {"Psw", Shown::tsw, [](const SearchPlan&, const SearchRow& r) -> Value { return r.Psw; }},
-    {"Pconv", Shown::tsw, [](const SearchPlan&, const SearchRow& r) -> Value { return r.Pconv; }},
+    {"Psw", Shown::byOptions, [](const SearchPlan&, const SearchRow& r) -> Value { return r.Psw; }, SearchValue::Psw},
+    {"Pconv", Shown::byOptions, [](const SearchPlan&, const SearchRow& r) -> Value { return r.Pconv; },
+     SearchValue::Pconv},
     {"dT", Shown::always, [](const SearchPlan&, const SearchRow& r) -> Value { return r.dT; }},
     {"Tw", Shown::always, [](const SearchPlan&, const SearchRow& r) -> Value { return r.Tw; }},
     {"ODw", Shown::always, [](const SearchPlan&, const SearchRow& r) -> Value { return r.ODw; }},
@@ -57,18 +60,16 @@ constexpr Member kMembers[] = {
     {"volume", Shown::always, [](const SearchPlan&, const SearchRow& r) -> Value { return r.volume; }},
 };
 
-bool InCsv(const SearchPlan& plan, Shown shown) {
-  switch (shown) {
+bool InCsv(const SearchPlan& plan, const Member& m) {
+  switch (m.shown) {
     case Shown::always:
       return true;
     case Shown::rangedF:
       return plan.frequency.has_value();
     case Shown::rangedRipple:
       return plan.ripple.has_value();
-    case Shown::acloss:
-      return plan.design.options.acloss;
-    case Shown::tsw:
-      return plan.design.options.tsw > 0;
+    case Shown::byOptions:
+      return ValueCounted(m.counted, plan.design.options);
   }
   return true;
 }
@@ -97,7 +98,7 @@ std::string Field(const Value& value) {
 std::string SearchCsv(const SearchPlan& plan, std::span<const SearchRow> rows) {
   std::string out;
   for (const Member& m : kMembers) {
-    if (!InCsv(plan, m.shown)) continue;
+    if (!InCsv(plan, m)) continue;
     if (!out.empty()) out += ',';
     out += m.key;
   }
@@ -105,7 +106,7 @@ std::string SearchCsv(const SearchPlan& plan, std::span<const SearchRow> rows) {
   for (const SearchRow& row : rows) {
     bool first = true;
     for (const Member& m : kMembers) {
-      if (!InCsv(plan, m.shown)) continue;
+      if (!InCsv(plan, m)) continue;
       if (!first) out += ',';
       first = false;
       out += Field(m.value(plan, row));

@@ -4,6 +4,12 @@
 
 namespace velmora {
 
+bool ValueCounted(SearchValue value, const CalcOptions& options) {
+  if (value == SearchValue::Pac) return options.acloss;
+  if (value == SearchValue::Psw || value == SearchValue::Pconv) return options.tsw > 0;
+  return true;
+}
+
 double ValueOf(const SearchRow& r, SearchValue value) {
   switch (value) {
     case SearchValue::rings:

@@ -38,6 +38,11 @@ enum class SearchValue {
   Pconv
 };
 
+// Whether a search under `options` gives the value: Pac only with the AC
+// loss, Psw and Pconv only with the switching loss (tsw > 0); every other
+// value always. The tables leave out the values a search does not give.
+bool ValueCounted(SearchValue value, const CalcOptions& options);
+
 // The value itself, for sorting.
 double ValueOf(const SearchRow& row, SearchValue value);
 

@@ -69,9 +69,8 @@ QString AdviserTableModel::MenuName(int column) {
 }
 
 bool AdviserTableModel::Counted(int column, const CalcOptions& options) {
-  if (column == kPac) return options.acloss;
-  if (column == kPsw || column == kPconv) return options.tsw > 0;
-  return true;
+  const std::optional<SearchValue>& value = kColumnsShown[column].value;
+  return !value || ValueCounted(*value, options);
 }
 
 void AdviserTableModel::SetResult(std::vector<std::string> cores, std::vector<std::string> materials,
