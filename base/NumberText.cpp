@@ -95,6 +95,11 @@ void ReplaceCommas(std::string& text) {
     if (c == ',') c = '.';
 }
 
+double ParseFieldNumber(std::string text) {
+  ReplaceCommas(text);
+  return ParseLeadingDouble(text);
+}
+
 std::string FormatFixed(double value, int decimals) {
   if (std::isnan(value)) return std::signbit(value) ? "-nan" : "nan";
   if (std::isinf(value)) return value < 0 ? "-inf" : "inf";

@@ -19,6 +19,10 @@ int ParseLeadingInt(std::string_view text);
 // Every ',' becomes '.' in place.
 void ReplaceCommas(std::string& text);
 
+// A field's number as the windows read their fields: commas are points, the
+// leading number counts.
+double ParseFieldNumber(std::string text);
+
 // "%.<decimals>f": fixed point, rounded to nearest; "inf", "-inf", "nan" for
 // non-finite values.
 std::string FormatFixed(double value, int decimals);

@@ -8,6 +8,9 @@
 
 namespace velmora {
 
+// The largest stack the adviser searches, and its settings accept.
+inline constexpr int kAdviserMaxRings = 10;
+
 struct AdviserSettings {
   // A range of the frequency (kHz) or of the ripple (%): its switch and the
   // texts of its fields.

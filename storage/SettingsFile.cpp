@@ -82,11 +82,9 @@ std::vector<std::string> SplitList(std::string_view text) {
   return items;
 }
 
-// A number as the adviser reads its fields: commas are points, the leading
-// number counts.
-bool AboveZero(std::string text) {
-  ReplaceCommas(text);
-  const double value = ParseLeadingDouble(text);
+// A number as the adviser reads its fields.
+bool AboveZero(const std::string& text) {
+  const double value = ParseFieldNumber(text);
   return value > 0 && std::isfinite(value);
 }
 
@@ -96,7 +94,7 @@ bool Acceptable(Kind kind, const std::string& value) {
       return value == "0" || value == "1";
     case Kind::Stack: {
       const int rings = ParseLeadingInt(value);
-      return rings >= 1 && rings <= 10;
+      return rings >= 1 && rings <= kAdviserMaxRings;
     }
     case Kind::Number:
       return AboveZero(value);

@@ -80,13 +80,6 @@ const std::array<LimitControl, 5> kLimits = {{
      "Диаметр с обмоткой не более"_w},
 }};
 
-// A filter's number as the main window reads its fields: commas are points,
-// the leading number counts.
-double Number(std::string text) {
-  ReplaceCommas(text);
-  return ParseLeadingDouble(text);
-}
-
 // Puts a widget of the window's own into a custom area of the template.
 template <class W>
 W* Fill(QWidget* area, W* widget) {
@@ -404,14 +397,15 @@ std::optional<SearchPlan> CAdviserDlg::ComposePlan() {
     return std::nullopt;
   }
   plan.maxRings = ParseLeadingInt(settings_.maxRings);
-  if (plan.maxRings < 1 || plan.maxRings > 10) {
-    MessageBoxes::Show(this, kAttention, "Число колец в пакете должно быть от 1 до 10."_w);
+  if (plan.maxRings < 1 || plan.maxRings > kAdviserMaxRings) {
+    MessageBoxes::Show(this, kAttention,
+                       std::string("Число колец в пакете должно быть от 1 до "_w) + FormatInt(kAdviserMaxRings) + '.');
     return std::nullopt;
   }
   auto range = [&](const AdviserSettings::Range& r,
                    std::string_view name) -> std::optional<std::optional<SearchRange>> {
     if (r.on == 0) return std::optional<SearchRange>{};
-    const SearchRange values{Number(r.from), Number(r.to), Number(r.step)};
+    const SearchRange values{ParseFieldNumber(r.from), ParseFieldNumber(r.to), ParseFieldNumber(r.step)};
     if (!(values.from > 0) || values.Count() == 0) {
       std::string text(name);
       text += ": начало и шаг должны быть больше нуля, а конец - не меньше начала."_w;
@@ -432,7 +426,7 @@ std::optional<SearchPlan> CAdviserDlg::ComposePlan() {
     const AdviserSettings::Limit& limit = settings_.*l.setting;
     plan.*l.limit = std::nullopt;
     if (limit.on == 0) continue;
-    const double value = Number(limit.value);
+    const double value = ParseFieldNumber(limit.value);
     if (!(value > 0) || !std::isfinite(value)) {
       std::string message("Ограничение \""_w);
       message.append(l.name).append("\" должно быть больше нуля."_w);
