@@ -456,7 +456,6 @@ void CAdviserDlg::StartSearch() {
   SetText(kNote, shownPlan_.frequency && !(options_.tsw > 0)
                      ? "Потери переключения не учтены: время переключения tsw = 0 (Параметры расчета)."_w
                      : std::string_view());
-  for (std::size_t i = 0; i < kLimits.size(); ++i) shownLimits_[i] = ((*plan).*kLimits[i].limit).has_value();
   designs_ = plan->Designs();
   done_ = 0;
   searching_ = true;
@@ -542,7 +541,9 @@ void CAdviserDlg::ShowCounts(const SearchOutcome* result) {
   SetText(kBeyondLimits, CountText(result->beyondLimits));
   for (std::size_t i = 0; i < kLimits.size(); ++i)
     SetText(kFirstBeyond + static_cast<int>(i),
-            shownLimits_[i] ? CountText(result->beyond[static_cast<std::size_t>(kLimits[i].counted)]) : "нет"_w);
+            (shownPlan_.*kLimits[i].limit).has_value()
+                ? CountText(result->beyond[static_cast<std::size_t>(kLimits[i].counted)])
+                : "нет"_w);
   SetText(kShown, CountText(result->rows.size()));
   std::size_t stopped = 0;
   for (std::size_t kind = 0; kind < kStopKindCount; ++kind) {

@@ -159,7 +159,6 @@ class CAdviserDlg : public Dialog {
   // The search shown or running: what it was asked, to name its rows, to
   // know what "Применить" writes back and what the table's CSV holds.
   SearchPlan shownPlan_;
-  std::array<bool, 5> shownLimits_{};  // in the order of kFirstBeyond's counts
   std::size_t designs_ = 0;
   bool searching_ = false;
   unsigned generation_ = 0;  // results of an earlier search are dropped
