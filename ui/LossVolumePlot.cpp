@@ -105,7 +105,6 @@ void LossVolumePlot::SetRows(std::span<const SearchRow> rows) {
     lnPtot_[i] = shown ? LnShown(rows[i].Ptot) : kNaN;
     lnPconv_[i] = shown ? LnShown(rows[i].Pconv) : kNaN;
   }
-  rows_ = !rows.empty();
   marked_.reset();
   Plot();
 }
@@ -269,8 +268,8 @@ void LossVolumePlot::paintEvent(QPaintEvent*) {
 
   if (front_.empty()) {
     p.drawText(area, Qt::AlignCenter,
-               QString::fromUtf8(rows_ && Pconv ? "Потери преобразователя не посчитаны: tsw = 0"
-                                                : "Нет завершенных вариантов"));
+               QString::fromUtf8(!lnVolume_.empty() && Pconv ? "Потери преобразователя не посчитаны: tsw = 0"
+                                                             : "Нет завершенных вариантов"));
     return;
   }
   if (area.width() < 1 || area.height() < 1) return;  // squeezed to nothing

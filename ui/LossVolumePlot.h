@@ -70,7 +70,6 @@ class LossVolumePlot : public QWidget {
   std::vector<double> lnVolume_, lnPtot_, lnPconv_;
   SearchValue lossShown_ = SearchValue::Ptot;
   const std::vector<double>* lnLoss_ = &lnPtot_;      // the one shown
-  bool rows_ = false;                                 // any row at all
   double vMin_ = 1, vMax_ = 1, lMin_ = 1, lMax_ = 1;  // the points' ranges
   std::vector<std::size_t> front_;
   std::optional<std::size_t> marked_;
