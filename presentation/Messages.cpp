@@ -164,4 +164,57 @@ Message StopMessage(Stop stop, InputField field) {
   return {};
 }
 
+namespace {
+
+// In the accusative: what is replaced.
+std::string_view OutputKindName(OutputKind kind) {
+  switch (kind) {
+    case OutputKind::Csv:
+      return "таблицу CSV"_w;
+    case OutputKind::Pdf:
+      return "документ PDF"_w;
+    case OutputKind::Html:
+      return "страницу HTML"_w;
+    case OutputKind::Svg:
+      return "рисунок SVG"_w;
+    case OutputKind::Png:
+      return "рисунок PNG"_w;
+    case OutputKind::Design:
+      return "файл расчета"_w;
+  }
+  return {};
+}
+
+}  // namespace
+
+Message OutputRefusedMessage(std::string_view name, OutputKind kind, OutputRefusal refusal, std::string_view reason) {
+  std::string text("Файл \""_w);
+  text.append(name).append("\" не записан: "_w);
+  switch (refusal) {
+    case OutputRefusal::WrongExtension:
+      text.append("его имя не оканчивается расширением выбранного вида. Выберите другое имя."_w);
+      break;
+    case OutputRefusal::Database:
+      text.append("это база сердечников. Выберите другое имя."_w);
+      break;
+    case OutputRefusal::Unreadable:
+      text.append("он есть, но его не удалось прочитать, чтобы узнать, что в нем"_w);
+      if (!reason.empty()) text.append(" (").append(reason).append(")");
+      text.append(". Выберите другое имя."_w);
+      break;
+    case OutputRefusal::OtherKind:
+      text.append("на его месте файл другого вида, а заменяется только "_w).append(OutputKindName(kind));
+      text.append(". Выберите другое имя или удалите этот файл."_w);
+      break;
+  }
+  return {std::string(kAlert), std::move(text)};
+}
+
+Message NotABareDesignNameMessage(std::string_view name) {
+  std::string text("Имя \""_w);
+  text.append(name).append(
+      "\" не подходит: файлы расчета хранятся в текущей папке, и имя не может содержать \"/\", \"\\\" и \"..\"."_w);
+  return {std::string(kAlert), std::move(text)};
+}
+
 }  // namespace velmora
