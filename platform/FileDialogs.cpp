@@ -67,8 +67,9 @@ std::optional<SaveFileChoice> AskTheUser(QWidget* owner, const SaveFileRequest& 
 
 std::optional<SaveFileChoice> FileDialogs::ChooseFileToSave(QWidget* owner, const SaveFileRequest& request) {
   const auto& responder = CurrentResponder();
+  SaveFileRequest asked = request;
   for (;;) {
-    std::optional<SaveFileChoice> choice = responder ? responder(request) : AskTheUser(owner, request);
+    std::optional<SaveFileChoice> choice = responder ? responder(asked) : AskTheUser(owner, asked);
     if (!choice) return std::nullopt;
     choice = WithType(*std::move(choice), request.types);
     std::error_code error;
@@ -77,7 +78,8 @@ std::optional<SaveFileChoice> FileDialogs::ChooseFileToSave(QWidget* owner, cons
     const std::string question = std::string("Файл \""_w) + Cp1251FromUtf8Lossy(choice->file.filename().string()) +
                                  std::string("\" уже существует.\nЗаменить его?"_w);
     if (MessageBoxes::Show(owner, request.caption, question, BoxButtons::OkCancel) == BoxAnswer::Ok) return choice;
-    // As the system's dialog does: back to the choice.
+    // As the system's dialog does: back to the choice, which proposes the name chosen.
+    asked.proposedName = Cp1251FromUtf8Lossy(choice->file.string());
   }
 }
 

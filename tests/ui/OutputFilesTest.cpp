@@ -157,7 +157,8 @@ TEST_F(OutputFilesTest, TheSaveDialogAsksAboutTheFileItWrites) {
   ASSERT_EQ(boxes.boxes.size(), 1u);
   EXPECT_EQ(boxes.boxes[0].buttons, BoxButtons::OkCancel);
   EXPECT_EQ(boxes.boxes[0].text, "Файл \"BaseRingCores.txt.csv\" уже существует.\nЗаменить его?"_w);
-  EXPECT_EQ(files.requests.size(), 2u) << "the dialog came back";
+  ASSERT_EQ(files.requests.size(), 2u) << "the dialog came back";
+  EXPECT_EQ(files.requests[1].proposedName, "BaseRingCores.txt.csv");
   EXPECT_EQ(ReadFile("BaseRingCores.txt.csv"), "core,material,rings\n");
 
   // A link to the database: asked about, and refused by that name.
