@@ -166,7 +166,7 @@ Message StopMessage(Stop stop, InputField field) {
 
 namespace {
 
-// In the accusative: what is replaced.
+// In the accusative: what may be replaced.
 std::string_view OutputKindName(OutputKind kind) {
   switch (kind) {
     case OutputKind::Csv:
@@ -203,8 +203,8 @@ Message OutputRefusedMessage(std::string_view name, OutputKind kind, OutputRefus
       text.append(". Выберите другое имя."_w);
       break;
     case OutputRefusal::OtherKind:
-      text.append("на его месте файл другого вида, а заменяется только "_w).append(OutputKindName(kind));
-      text.append(". Выберите другое имя или удалите этот файл."_w);
+      text.append("там уже есть файл другого вида, а заменить можно только "_w).append(OutputKindName(kind));
+      text.append(" или пустой файл. Выберите другое имя или удалите этот файл."_w);
       break;
   }
   return {std::string(kAlert), std::move(text)};

@@ -104,6 +104,9 @@ TEST_F(OutputFilesTest, NoOutputReplacesAFileOfAnotherKindALinkLeadsTo) {
     ExpectRefused(c.says);
     if (std::string_view(c.link) == "Velmora.ini") {
       EXPECT_NE(stderrText.find("velmora: Файл \"Velmora.ini\" не записан: "), std::string::npos) << stderrText;
+      EXPECT_EQ(boxes.boxes.back().text,
+                "Файл \"Velmora.ini\" не записан: там уже есть файл другого вида, а заменить можно только файл "
+                "расчета или пустой файл. Выберите другое имя или удалите этот файл."_w);
       EXPECT_TRUE(window->Ended()) << "the exit closes the window all the same";
     }
     fs::remove(c.link);
