@@ -6,23 +6,9 @@ namespace velmora::cli {
 
 namespace {
 
-const char* KindName(OutputKind kind) {
-  switch (kind) {
-    case OutputKind::Csv:
-      return "a CSV table";
-    case OutputKind::Pdf:
-      return "a PDF document";
-    case OutputKind::Html:
-      return "an HTML page";
-    case OutputKind::Svg:
-      return "an SVG image";
-    case OutputKind::Png:
-      return "a PNG image";
-    case OutputKind::Design:
-      return "a design file";
-  }
-  return "";
-}
+// In the order of OutputKind.
+constexpr const char* kKindNames[] = {"a CSV table",  "a PDF document", "an HTML page",
+                                      "an SVG image", "a PNG image",    "a design file"};
 
 }  // namespace
 
@@ -41,7 +27,7 @@ std::optional<std::string> OutputFileRefusal(const std::string& file, OutputKind
     case OutputRefusal::OtherKind:
       break;
   }
-  const std::string name = KindName(kind);
+  const std::string name = kKindNames[static_cast<int>(kind)];
   return quoted + " is there and is not " + name + "; only " + name +
          " is replaced: choose another file, or remove it first";
 }

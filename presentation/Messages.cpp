@@ -166,24 +166,9 @@ Message StopMessage(Stop stop, InputField field) {
 
 namespace {
 
-// In the accusative: what may be replaced.
-std::string_view OutputKindName(OutputKind kind) {
-  switch (kind) {
-    case OutputKind::Csv:
-      return "таблицу CSV"_w;
-    case OutputKind::Pdf:
-      return "документ PDF"_w;
-    case OutputKind::Html:
-      return "страницу HTML"_w;
-    case OutputKind::Svg:
-      return "рисунок SVG"_w;
-    case OutputKind::Png:
-      return "рисунок PNG"_w;
-    case OutputKind::Design:
-      return "файл расчета"_w;
-  }
-  return {};
-}
+// In the accusative: what may be replaced. In the order of OutputKind.
+constexpr std::string_view kOutputKindNames[] = {"таблицу CSV"_w, "документ PDF"_w, "страницу HTML"_w,
+                                                 "рисунок SVG"_w, "рисунок PNG"_w,  "файл расчета"_w};
 
 }  // namespace
 
@@ -203,7 +188,8 @@ Message OutputRefusedMessage(std::string_view name, OutputKind kind, OutputRefus
       text.append(". Выберите другое имя."_w);
       break;
     case OutputRefusal::OtherKind:
-      text.append("там уже есть файл другого вида, а заменить можно только "_w).append(OutputKindName(kind));
+      text.append("там уже есть файл другого вида, а заменить можно только "_w)
+          .append(kOutputKindNames[static_cast<int>(kind)]);
       text.append(" или пустой файл. Выберите другое имя или удалите этот файл."_w);
       break;
   }
