@@ -478,6 +478,20 @@ TEST_F(CalcTool, WarnsOfIronPowderThatAges) {
   EXPECT_EQ(Json({"--set", "Ta=60", "--set", "mater=60u Kool Mu"})["warnings"], json::array()) << "Kool Mu";
 }
 
+// A peak field below the curve's first point, 100 A/m: the flux follows the
+// first interval, µ0 × 75 × Hpk in -26, and the current limit is a number.
+TEST_F(CalcTool, APeakFieldBelowTheCurvesFirstPointHasAFluxAndACurrentLimit) {
+  const json j = Json({"--set", "I2=0.005"});
+  ASSERT_EQ(j["status"], "ok");
+  const auto& r = j["results"];
+  const double Hpk = r["Hpk"], Ipk = r["Ipk"], Bend = r["Bend"];
+  ASSERT_LT(Hpk, 100);
+  const double Bpk = 4e-7 * 3.14159265358979323846 * 75 * Hpk;  // T
+  EXPECT_NEAR(r["Bpk"].get<double>(), Bpk, 1e-9 * Bpk);
+  EXPECT_NEAR(r["Ilimit"].get<double>(), Bend / Bpk * Ipk, 1e-9 * Bend / Bpk * Ipk);
+  EXPECT_EQ(j["texts"]["1010"], FormatFixed(Bend / Bpk * Ipk, 3));
+}
+
 TEST_F(CalcTool, SweepsWithSetValues) {
   const auto file = Design("f200.sav", [](DesignInputs& in) {
     in.F = "200";
