@@ -463,6 +463,27 @@ TEST_F(CalcTool, RefusesAnOptionOutOfRange) {
   EXPECT_NE(sweep.err.find("(Ta) должно быть от -60 до 200. Исправьте"), std::string::npos) << sweep.err;
 }
 
+// An option's text without a number, from a design file or --set, is
+// refused as one out of range, naming it; it is never calculated as 0.
+TEST_F(CalcTool, RefusesAnOptionWithoutANumber) {
+  const std::pair<std::string, InputField> options[] = {
+      {"ALtol", InputField::ALtol}, {"Ta", InputField::Ta}, {"tsw", InputField::tsw}};
+  for (const auto& [key, field] : options) {
+    const std::string message = Utf8FromCp1251(StopMessage(Stop::OptionOutOfRange, field).text);
+    for (const std::string text : {"NaN", "nan", "inf", "-inf", "abc", "1e999"}) {
+      SCOPED_TRACE(key + "=" + text);
+      DesignInputs inputs;
+      inputs.core = kT106.name;
+      ASSERT_TRUE(SetDesignValue(key, text, inputs));
+      WriteFile("option.sav", ComposeDesignFile(inputs));
+      for (const auto& args : {std::vector<std::string>{"option.sav"}, {"--set", key + "=" + text}}) {
+        const json j = Json(args, 1);
+        EXPECT_EQ(j["stop"]["message"], message);
+      }
+    }
+  }
+}
+
 // Iron powder where it ages: a warning on stderr and in `warnings`; the run
 // completes.
 TEST_F(CalcTool, WarnsOfIronPowderThatAges) {
