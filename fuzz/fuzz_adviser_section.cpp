@@ -3,7 +3,6 @@
 // made up from the input bytes read back as written or as their defaults.
 #include <fuzzer/FuzzedDataProvider.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -35,9 +34,7 @@ std::vector<std::vector<std::string>*> Lists(AdviserSettings& s) {
 // A text as the section stores it: up to its first control byte, to the
 // field's limit, without outer spaces.
 std::string Stored(const std::string& typed) {
-  std::size_t stop = 0;
-  while (stop < typed.size() && static_cast<unsigned char>(typed[stop]) > 0x0D) ++stop;
-  return velmora::fuzz::AsStored(typed.substr(0, std::min(stop, kAdviserFieldLimit)));
+  return velmora::fuzz::AsStored(typed.substr(0, kAdviserFieldLimit));
 }
 
 // The names of a list that read back, as they read back.
