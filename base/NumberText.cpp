@@ -17,7 +17,7 @@ bool IsDigit(char c) {
 
 }  // namespace
 
-double ParseLeadingDouble(std::string_view text) {
+std::optional<double> LeadingNumber(std::string_view text) {
   std::size_t i = 0;
   while (i < text.size() && IsBlank(text[i])) ++i;
   bool negative = false;
@@ -30,7 +30,7 @@ double ParseLeadingDouble(std::string_view text) {
     ++i;
     while (i < text.size() && IsDigit(text[i])) ++i, ++digits;
   }
-  if (digits == 0) return 0.0;
+  if (digits == 0) return std::nullopt;
   std::size_t end = i;
   if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
     std::size_t j = i + 1;
@@ -69,9 +69,13 @@ double ParseLeadingDouble(std::string_view text) {
     }
     value = magnitude + exponent > 0 ? std::numeric_limits<double>::infinity() : 0.0;
   } else if (ec != std::errc{} || ptr != text.data() + end) {
-    return 0.0;
+    return std::nullopt;
   }
   return negative ? -value : value;
+}
+
+double ParseLeadingDouble(std::string_view text) {
+  return LeadingNumber(text).value_or(0.0);
 }
 
 int ParseLeadingInt(std::string_view text) {

@@ -2,14 +2,19 @@
 // Number <-> text with a decimal point whatever the process locale. Qt sets the
 // C locale from the environment, so printf and strtod are not used for these.
 
+#include <optional>
 #include <string>
 #include <string_view>
 
 namespace velmora {
 
 // The longest leading decimal number (blanks skipped, optional sign, digits,
-// optional point and fraction, optional exponent); 0 when there is none.
-// Overflow gives an infinity of the number's sign, underflow gives 0.
+// optional point and fraction, optional exponent); nullopt when there is none
+// ("inf", "nan" and hexadecimal are none). Overflow gives an infinity of the
+// number's sign, underflow gives 0.
+std::optional<double> LeadingNumber(std::string_view text);
+
+// The same, 0 when there is none.
 double ParseLeadingDouble(std::string_view text);
 
 // Blanks skipped, optional sign, decimal digits up to the first other byte;

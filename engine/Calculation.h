@@ -196,8 +196,8 @@ double LimitedRipple(double Irip);
 // A value that is no finite number refuses the run with Stop::TooLarge,
 // before any later stop: `reached` is the stage that made the first such
 // value, `stageDone` set, and `field` the input the value came from. An
-// infinite current limit, from a peak field too weak to reach the curve's
-// first point, is no such value.
+// infinite current limit, from a peak field too weak for any flux, is no
+// such value.
 //
 // Fields of stages the run did not reach keep the values `out` had, so one
 // object serves many runs without allocating, and runs with the same

@@ -67,7 +67,10 @@ double MaterialCurve::RolloffFactor(double H) const {
 
 double MaterialCurve::FluxAt(double H) const {
   if (std::isnan(H)) return H;
-  if (H < kStep) return 0;
+  // Below the first point the flux rises along the curve's first interval, at
+  // the mean permeability the trapezoid gives it there, so that a weak peak
+  // field has a flux and the current limit a finite value.
+  if (H < kStep) return H > 0 ? B_[1] * (H / kStep) : 0;
   const double g = H / kStep;
   return g >= end_ ? B_[end_] : B_[static_cast<int>(g)];
 }

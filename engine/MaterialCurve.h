@@ -36,8 +36,9 @@ class MaterialCurve {
   std::span<const double> Points() const { return {B_.data(), static_cast<std::size_t>(end_) + 1}; }
   double Bend() const { return B_[end_]; }
 
-  // T: the curve point at or below H (A/m), never past the end; 0 below the
-  // first step, NaN for NaN.
+  // T: the curve point at or below H (A/m), never past the end; below the
+  // first step the straight line from 0 to that point (µ0 times the
+  // interval's mean µ, times H), 0 at and below 0 A/m, NaN for NaN.
   double FluxAt(double H) const;
 
  private:

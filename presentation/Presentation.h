@@ -51,9 +51,10 @@ struct RingRefusal {
 std::optional<RingRefusal> RefuseRing(const ControlTexts& texts);
 // The calculation options from their texts: ALtol, Ta and tsw read by the
 // same rule as the other numbers (commas become points in the texts, the
-// leading number counts, none is 0), an empty text (or one of blanks) is the
-// option's default; a switch is on when it is not 0. Out of range is for the
-// calculation to refuse (OptionOutOfRange, StopMessage).
+// leading number counts), but a text without a number is NaN, never 0; an
+// empty text (or one of blanks) is the option's default; a switch is on when
+// it is not 0. Out of range, NaN included, is for the calculation to refuse
+// (OptionOutOfRange, StopMessage).
 CalcOptions ConvertOptions(DesignInputs& inputs);
 
 // The same, the texts left as they are.

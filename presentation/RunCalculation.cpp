@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <limits>
 
 #include "Formulas.h"
 #include "Labels.h"
@@ -40,10 +41,13 @@ void WriteStageTexts(const Design& design, const Calculation& calc, DesignInputs
   }
 }
 
-// An option's text by the number rule; nothing in it is the default.
+// An option's text by the number rule; nothing in it is the default. A text
+// without a number ("abc", "inf", "NaN") is none of the option's values, so
+// that the calculation refuses it instead of taking it as 0.
 double ConvertOption(std::string& text, double byDefault) {
   if (text.find_first_not_of(" \t\n\v\f\r") == std::string::npos) return byDefault;
-  return ConvertText(text);
+  ReplaceCommas(text);
+  return LeadingNumber(text).value_or(std::numeric_limits<double>::quiet_NaN());
 }
 
 }  // namespace

@@ -74,10 +74,17 @@ bool InCsv(const SearchPlan& plan, const Member& m) {
   return true;
 }
 
-std::string CsvField(std::string_view text) {
+// A spreadsheet takes a cell that begins with one of these for a formula
+// (a TAB or CR first hides one behind it).
+constexpr std::string_view kFormulaStarts = "=+-@\t\r";
+
+std::string CsvField(std::string_view name) {
+  // An apostrophe first keeps a name a text, as spreadsheets mark one.
+  std::string text = !name.empty() && kFormulaStarts.find(name.front()) != std::string_view::npos ? "'" : "";
+  text += name;
   if (text.find_first_of(",\"\r\n") == std::string_view::npos &&
       (text.empty() || (text.front() != ' ' && text.back() != ' ')))
-    return std::string(text);
+    return text;
   std::string quoted = "\"";
   for (const char c : text) {
     if (c == '"') quoted += '"';

@@ -15,8 +15,10 @@ namespace velmora {
 // holds them, whole numbers as such and the others written to read back
 // exactly, empty when not finite. F and the ripple asked for only when the
 // plan ranges them, Pac only with the AC loss, Psw and Pconv only with the
-// switching loss. A field is quoted when it holds a comma, a quote or a line
-// break, or begins or ends with a space.
+// switching loss. A name that begins with "=", "+", "-", "@", a TAB or a CR,
+// which a spreadsheet would take for a formula, gets an apostrophe before it;
+// numbers stay as they are. A field is quoted when it holds a comma, a quote
+// or a line break, or begins or ends with a space.
 std::string SearchCsv(const SearchPlan& plan, std::span<const SearchRow> rows);
 
 }  // namespace velmora

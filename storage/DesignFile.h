@@ -34,11 +34,11 @@ std::string ComposeDesignFile(const DesignInputs& inputs);
 // key without a value reads as its default text too, a switch as 1 when its
 // leading whole number is not 0 and as 0 otherwise (a damaged "yes" is off),
 // and the texts ALtol, Ta and tsw as they are, for the calculation to read
-// and to refuse when out of range. The "core" value is the name of the
-// core to select. Each key is found only at the start of a line of the
-// section "[INI_DATA]" (see GetKeyValue), which runs to the next line that
-// begins with "[", so every file ComposeDesignFile makes reads back whole,
-// whatever its texts hold.
+// and to refuse when out of range or without a number. The "core" value is
+// the name of the core to select. Each key is found only at the start of a
+// line of the section "[INI_DATA]" (see GetKeyValue), which runs to the next
+// line that begins with "[", so every file ComposeDesignFile makes reads back
+// whole, whatever its texts hold.
 void ParseDesignFile(std::string_view text, DesignInputs& inputs);
 
 // The keys of the lines every design file holds, in file order; keys that

@@ -131,7 +131,7 @@ std::string ComposeAdviserSection(const AdviserSettings& settings) {
     else if (f.kind == Kind::Switch)
       value = FormatInt(*f.flag(s));
     else
-      value = Writable(*f.text(s));
+      value = Writable(*f.text(s)).substr(0, kAdviserFieldLimit);
     out.append(f.key).append("\t= ").append(value).append("\r\n");
   }
   return out;
@@ -142,10 +142,13 @@ AdviserSettings ParseAdviserSection(std::string_view text) {
   const std::string_view section = FindSection(text);
   if (section.empty()) return settings;
   for (const Field& f : kFields) {
-    const std::string value = GetKeyValue(section, kAdviserSection, f.key, SectionEnd::HeaderLine);
+    std::string value = GetKeyValue(section, kAdviserSection, f.key, SectionEnd::HeaderLine);
     if (f.kind == Kind::List) {
       *f.list(settings) = SplitList(value);
-    } else if (Acceptable(f.kind, value)) {
+      continue;
+    }
+    if (value.size() > kAdviserFieldLimit) value.resize(kAdviserFieldLimit);
+    if (Acceptable(f.kind, value)) {
       if (f.kind == Kind::Switch)
         *f.flag(settings) = value == "1" ? 1 : 0;
       else

@@ -17,8 +17,8 @@ std::filesystem::path PathFromName(std::string_view cp1251Name) {
   return std::filesystem::path(Utf8FromCp1251(cp1251Name));
 }
 
-std::optional<std::string> ReadNamedFile(std::string_view cp1251Name) {
-  return ReadWholeFile(PathFromName(cp1251Name));
+std::optional<std::string> ReadNamedFile(std::string_view cp1251Name, ReadError* error, std::uintmax_t limit) {
+  return ReadWholeFile(PathFromName(cp1251Name), error, limit);
 }
 
 std::optional<WriteError> WriteNamedFile(std::string_view cp1251Name, std::string_view bytes) {

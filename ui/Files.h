@@ -18,7 +18,9 @@ namespace velmora {
 
 std::filesystem::path PathFromName(std::string_view cp1251Name);
 
-std::optional<std::string> ReadNamedFile(std::string_view cp1251Name);
+// ReadWholeFile of the file by that name.
+std::optional<std::string> ReadNamedFile(std::string_view cp1251Name, ReadError* error = nullptr,
+                                         std::uintmax_t limit = kNoSizeLimit);
 
 // Whole file through a temporary file and a rename.
 std::optional<WriteError> WriteNamedFile(std::string_view cp1251Name, std::string_view bytes);

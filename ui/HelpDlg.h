@@ -1,6 +1,7 @@
 #pragma once
 // "Помощь": the text of "ReadMe.txt", read afresh at every opening.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -13,11 +14,14 @@ class CHelpDlg : public Dialog {
   static constexpr int kTemplateId = 130;
   static constexpr int kTextField = 1006;
   static constexpr std::string_view kFileName = "ReadMe.txt";
+  // A help text is a few kilobytes; a larger file is refused, not read.
+  static constexpr std::uintmax_t kSizeLimit = 16 << 20;
 
   explicit CHelpDlg(QWidget* parent = nullptr);
 
  protected:
-  // Without the file: the message, then the dialog ends before it is shown.
+  // Without the file, or with one over kSizeLimit: the message, then the
+  // dialog ends before it is shown.
   void OnInitDialog() override;
   void Exchange(bool save) override;
 

@@ -4,9 +4,25 @@
 #include "Cp1251.h"
 #include "DesignInputs.h"
 #include "Labels.h"
+#include "MessageBoxes.h"
+#include "Messages.h"
 #include "NumberText.h"
+#include "Presentation.h"
 
 namespace velmora {
+namespace {
+
+// The control of a numeric option: the options' controls follow OptionRows.
+int ControlOf(InputField field) {
+  int id = COptionsDlg::kALtol;
+  for (const OptionRow& row : OptionRows()) {
+    if (row.field == field) break;
+    ++id;
+  }
+  return id;
+}
+
+}  // namespace
 
 COptionsDlg::COptionsDlg(const DesignInputs& inputs, double makersTolerance, QWidget* parent)
     : Dialog(kTemplateId, parent),
@@ -47,6 +63,19 @@ void COptionsDlg::OnCommand(int id) {
   if (id == kMakersTolerance) {
     SetText(kALtol, FormatRoundTrip(makersTolerance_));
     return;
+  }
+  if (id == kOk) {
+    // What the calculation would refuse, a text without a number included,
+    // is refused here, and the dialog stays open on the option.
+    UpdateData(true);
+    DesignInputs typed;
+    ApplyTo(typed);
+    if (const InputField refused = OptionOutOfRange(OptionsOf(typed)); refused != InputField::None) {
+      const Message message = StopMessage(Stop::OptionOutOfRange, refused);
+      MessageBoxes::Show(this, message.caption, message.text);
+      FocusAndSelectText(ControlOf(refused));
+      return;
+    }
   }
   Dialog::OnCommand(id);
 }

@@ -23,7 +23,8 @@ class COptionsDlg : public Dialog {
   // when the user sets it (МП), and the button is then disabled.
   COptionsDlg(const DesignInputs& inputs, double makersTolerance, QWidget* parent = nullptr);
 
-  // The options' texts and switches, read back by OK.
+  // The options' texts and switches, read back by OK. OK refuses, with the
+  // calculation's message, an option the calculation would refuse.
   std::string ALtol, Ta, tsw;
   int acloss = 0, lossfit = 0;
 

@@ -139,8 +139,8 @@ InputField FirstOfStage(const Design& d, const Calculation& c, const StageValues
       if (!Finite(g.Ve)) return Source(d, g, kAeLe);
       break;
     case Stage::Flux:
-      // Below the curve's first point the peak flux reads 0 and the limit is
-      // infinite: no limit, not an overflow.
+      // A peak field too weak for any flux (none, or one whose flux
+      // underflows) leaves the limit infinite: no limit, not an overflow.
       if (r.Bpk != 0 && !Finite(r.Ilimit)) return Source(d, g, kAnything);
       break;
     case Stage::Layout:

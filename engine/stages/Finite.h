@@ -16,8 +16,8 @@ struct NonFinite {
 // Looks at the values of the stages after the input check up to `upTo`, in
 // their order. For the first value that is not finite, names the input among
 // those it comes from that lies farthest from 1 in orders of magnitude. An
-// infinite current limit, from a peak field below the curve's first point,
-// is no such value.
+// infinite current limit, from a peak field too weak for any flux, is no
+// such value.
 NonFinite FirstNonFinite(const Design& design, const Calculation& calc, Stage upTo);
 
 }  // namespace velmora

@@ -29,6 +29,14 @@ TEST(NumberText, ParsesTheLongestLeadingDecimalNumber) {
   EXPECT_EQ(ParseLeadingDouble("-1e999"), -std::numeric_limits<double>::infinity());
   EXPECT_EQ(ParseLeadingDouble("123.4e307"), std::numeric_limits<double>::infinity());
   EXPECT_EQ(ParseLeadingDouble("0.000001e-320"), 0.0);
+
+  // Without a digit there is no number; a 0 that is written, or one that
+  // underflows, is a number.
+  for (const char* none : {"", " ", "abc", "e5", "+.e3", "-", ".", "inf", "-inf", "nan", "NaN"})
+    EXPECT_EQ(LeadingNumber(none), std::nullopt) << none;
+  EXPECT_EQ(LeadingNumber("0x10"), 0.0);
+  EXPECT_EQ(LeadingNumber("1e-400"), 0.0);
+  EXPECT_EQ(LeadingNumber("-7abc"), -7.0);
 }
 
 TEST(NumberText, ParsesLeadingIntegers) {

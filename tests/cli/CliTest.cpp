@@ -463,6 +463,27 @@ TEST_F(CalcTool, RefusesAnOptionOutOfRange) {
   EXPECT_NE(sweep.err.find("(Ta) должно быть от -60 до 200. Исправьте"), std::string::npos) << sweep.err;
 }
 
+// An option's text without a number, from a design file or --set, is
+// refused as one out of range, naming it; it is never calculated as 0.
+TEST_F(CalcTool, RefusesAnOptionWithoutANumber) {
+  const std::pair<std::string, InputField> options[] = {
+      {"ALtol", InputField::ALtol}, {"Ta", InputField::Ta}, {"tsw", InputField::tsw}};
+  for (const auto& [key, field] : options) {
+    const std::string message = Utf8FromCp1251(StopMessage(Stop::OptionOutOfRange, field).text);
+    for (const std::string text : {"NaN", "nan", "inf", "-inf", "abc", "1e999"}) {
+      SCOPED_TRACE(key + "=" + text);
+      DesignInputs inputs;
+      inputs.core = kT106.name;
+      ASSERT_TRUE(SetDesignValue(key, text, inputs));
+      WriteFile("option.sav", ComposeDesignFile(inputs));
+      for (const auto& args : {std::vector<std::string>{"option.sav"}, {"--set", key + "=" + text}}) {
+        const json j = Json(args, 1);
+        EXPECT_EQ(j["stop"]["message"], message);
+      }
+    }
+  }
+}
+
 // Iron powder where it ages: a warning on stderr and in `warnings`; the run
 // completes.
 TEST_F(CalcTool, WarnsOfIronPowderThatAges) {
@@ -476,6 +497,20 @@ TEST_F(CalcTool, WarnsOfIronPowderThatAges) {
   EXPECT_EQ(r.err, "velmora-calc: warning: " + warning + "\n");
   EXPECT_NE(j["texts"]["tip1109"].get<std::string>().find(warning), std::string::npos);
   EXPECT_EQ(Json({"--set", "Ta=60", "--set", "mater=60u Kool Mu"})["warnings"], json::array()) << "Kool Mu";
+}
+
+// A peak field below the curve's first point, 100 A/m: the flux follows the
+// first interval, µ0 × 75 × Hpk in -26, and the current limit is a number.
+TEST_F(CalcTool, APeakFieldBelowTheCurvesFirstPointHasAFluxAndACurrentLimit) {
+  const json j = Json({"--set", "I2=0.005"});
+  ASSERT_EQ(j["status"], "ok");
+  const auto& r = j["results"];
+  const double Hpk = r["Hpk"], Ipk = r["Ipk"], Bend = r["Bend"];
+  ASSERT_LT(Hpk, 100);
+  const double Bpk = 4e-7 * 3.14159265358979323846 * 75 * Hpk;  // T
+  EXPECT_NEAR(r["Bpk"].get<double>(), Bpk, 1e-9 * Bpk);
+  EXPECT_NEAR(r["Ilimit"].get<double>(), Bend / Bpk * Ipk, 1e-9 * Bend / Bpk * Ipk);
+  EXPECT_EQ(j["texts"]["1010"], FormatFixed(Bend / Bpk * Ipk, 3));
 }
 
 TEST_F(CalcTool, SweepsWithSetValues) {

@@ -331,6 +331,32 @@ TEST_F(Sweep, PrintsTheSameRankingAsCsvAndAsATable) {
   }
 }
 
+// A core or material name a spreadsheet would take for a formula has an
+// apostrophe before it in the CSV, and only there.
+TEST_F(Sweep, TheCsvKeepsNamesThatLookLikeFormulasTexts) {
+  WriteFile("BaseRingCores.txt", DatabaseText({{"=T106", "26.9", "14.5", "11.1", "66.7", "61.1"},
+                                               {"@T106", "26.9", "14.5", "11.1", "66.7", "61.1"}}));
+  const std::vector<std::string> args = {"--materials", "-26,60u", "--top", "0"};
+  const json j = SweepJson(args);
+  auto csvArgs = args;
+  csvArgs.insert(csvArgs.begin(), {"--sweep", "--csv"});
+  const auto csv = Calc(csvArgs);
+  ASSERT_EQ(csv.code, 0) << csv.err;
+  const auto table = ParseCsv(csv.out);
+  ASSERT_EQ(table.size(), j["rows"].size() + 1);
+  std::set<std::string> cells;
+  for (std::size_t i = 0; i < j["rows"].size(); ++i) {
+    const auto& row = j["rows"][i];
+    EXPECT_EQ(table[i + 1][0], "'" + row["core"].get<std::string>());
+    const std::string material = row["material"];
+    EXPECT_EQ(table[i + 1][1], material.front() == '-' ? "'" + material : material);
+    cells.insert(table[i + 1][0]);
+    cells.insert(table[i + 1][1]);
+  }
+  EXPECT_EQ(cells,
+            (std::set<std::string>{"'=T106", "'@T106", "'-26 желтый-белый MicroMetals", "60u Kool Mu Magnetics"}));
+}
+
 TEST_F(Sweep, RangesCalculateEachFrequencyAndRippleAsTheDesignFileWouldGiveThem) {
   const json j = SweepJson({"--freq", "60:140:40", "--ripple", "15:250:100", "--top", "0"});
   EXPECT_EQ(j["designs"], 4 * 14 * 3 * 3 * 3);

@@ -200,7 +200,7 @@ TEST(Calculation, StopsAtTheirStage) {
 }
 
 // Every number a completed run leaves, but the current limit, which is
-// infinite when the peak field stays below the curve's first point.
+// infinite when the peak field is too weak for any flux.
 std::vector<double> Numbers(const Calculation& c) {
   const DesignResults& r = c.results;
   std::vector<double> all = {r.delta,      r.Usw_Umin, r.Usw_Umax, r.D_Umin,       r.D_Umax,  r.Iin_Umin, r.Iin_Umax,

@@ -41,8 +41,8 @@ TEST(CoreLoss, PeakFluxReadsThePointAtOrBelowTheFieldWithinTheCurve) {
     double Hpk;
     double B;
   };
-  const Case cases[] = {{1234, B[12]}, {1200, B[12]}, {1299.99, B[12]}, {99, 0},          {-5, 0},
-                        {6399, B[63]}, {6400, B[64]}, {50000, B[64]},   {INFINITY, B[64]}};
+  const Case cases[] = {{1234, B[12]}, {1200, B[12]}, {1299.99, B[12]}, {100, B[1]},    {0, 0},
+                        {-5, 0},       {6399, B[63]}, {6400, B[64]},    {50000, B[64]}, {INFINITY, B[64]}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Hpk);
     EXPECT_EQ(curve.FluxAt(c.Hpk), c.B);
@@ -52,19 +52,47 @@ TEST(CoreLoss, PeakFluxReadsThePointAtOrBelowTheFieldWithinTheCurve) {
   EXPECT_TRUE(std::isnan(curve.FluxAt(NAN)));
 }
 
-TEST(CoreLoss, PeakFieldBelowTheFirstPointGivesAnInfiniteLimit) {
+// Below 100 A/m the flux is µ0·µ·H with the mean µ of the curve's first
+// interval, mu_i × (c0 + c1) / 2, rising to the first point without a step.
+TEST(CoreLoss, BelowTheFirstPointTheFluxFollowsTheFirstInterval) {
+  constexpr double mu0 = 4e-7 * 3.14159265358979323846;  // H/m
+  for (const int row : {1, 3, 8, 12, 14}) {
+    SCOPED_TRACE(row);
+    const CoreMaterial& m = Row(row);
+    const MaterialCurve& curve = CatalogueCurve(m);
+    const double mu = m.mu_i * (m.rolloff[0] + m.rolloff[1]) / 2;
+    for (const double H : {0.001, 1.0, 50.0, 82.0, 99.99}) {
+      SCOPED_TRACE(H);
+      EXPECT_TRUE(Worked(curve.FluxAt(H), mu0 * mu * H));
+    }
+    EXPECT_LT(curve.FluxAt(99.99), curve.FluxAt(100));
+  }
+}
+
+// A peak field below the first point has a flux and a finite current limit;
+// one just above it reads the first point exactly as before.
+TEST(CoreLoss, TheCurrentLimitIsFiniteBelowTheFirstPointAndUnchangedAbove) {
   CoreGeometry core = test::kWorkedRing;
   core.AeTotal = core.Ae;
-  DesignResults r;
   const MaterialCurve& curve = CatalogueCurve(Row(3));
+  DesignResults r;
   r.Bend = curve.Bend();
   r.N = 1;
-  r.Ipk = 0.005;  // 1 turn: 82 A/m
   r.VTmax = 10;
+
+  r.Ipk = 5;  // 1 turn: 81.8 A/m
   ComputeFluxAndCoreLoss(curve, core, 100, r);
-  EXPECT_EQ(r.Bpk, 0);
-  EXPECT_TRUE(std::isinf(r.Ilimit));
+  const double Hpk = 5 / 61.1 * 1000;                           // A/m
+  const double Bpk = 4e-7 * 3.14159265358979323846 * 75 * Hpk;  // T, -26: mu_i 75, c0 = c1 = 1
+  EXPECT_TRUE(Worked(r.Hpk, Hpk));
+  EXPECT_TRUE(Worked(r.Bpk, Bpk));
+  EXPECT_TRUE(Worked(r.Ilimit, r.Bend / Bpk * 5));
   EXPECT_TRUE(Worked(r.Bac, 0.074962519));  // 10 V·µs / 66.7 mm² / 1 turn / 2
+
+  r.Ipk = 6.2;  // 101.5 A/m
+  ComputeFluxAndCoreLoss(curve, core, 100, r);
+  EXPECT_EQ(r.Bpk, curve.Points()[1]);
+  EXPECT_EQ(r.Ilimit, r.Bend / curve.Points()[1] * 6.2);
 }
 
 }  // namespace

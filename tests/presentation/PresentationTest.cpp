@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 
 #include "Cp1251.h"
@@ -151,7 +152,8 @@ TEST(PresentationState, StartsWithTheToolsStartingTexts) {
 }
 
 // The options' texts go through the number rule of the other inputs, commas
-// rewritten in the texts; an empty text is the default, a switch is on when
+// rewritten in the texts, but a text without a number is NaN, for the
+// calculation to refuse; an empty text is the default, a switch is on when
 // not 0.
 TEST(ConvertOptions, ReadsTheTextsByTheNumberRule) {
   const struct {
@@ -165,7 +167,7 @@ TEST(ConvertOptions, ReadsTheTextsByTheNumberRule) {
       {"8", "40", 1, 0, "50", {.ALtol = 8, .Ta = 40, .acloss = true, .tsw = 50}, "8", "40"},
       {"7,5", "-10,5", 2, -1, "1e2", {7.5, -10.5, true, true, 100}, "7.5", "-10.5"},
       {"", " \t", 0, 0, "", {}, "", " \t"},
-      {"abc", "40 C", 0, 0, "50ns", {.ALtol = 0, .Ta = 40, .tsw = 50}, "abc", "40 C"},
+      {"8%", "40 C", 0, 0, "50ns", {.ALtol = 8, .Ta = 40, .tsw = 50}, "8%", "40 C"},
       {"1e999", "-1e999", 0, 0, "0", {.ALtol = kInf, .Ta = -kInf}, "1e999", "-1e999"},
   };
   for (const auto& c : cases) {
@@ -182,6 +184,13 @@ TEST(ConvertOptions, ReadsTheTextsByTheNumberRule) {
     EXPECT_EQ(inputs.ALtol, c.ALtolText);
     EXPECT_EQ(inputs.Ta, c.TaText);
   }
+  DesignInputs inputs;
+  inputs.ALtol = "abc";
+  inputs.Ta = "nan";
+  inputs.tsw = ",";
+  const CalcOptions none = ConvertInputs(inputs).options;
+  EXPECT_TRUE(std::isnan(none.ALtol) && std::isnan(none.Ta) && std::isnan(none.tsw));
+  EXPECT_EQ(inputs.tsw, ".");
 }
 
 TEST(OptionsInForce, NamesEveryOptionOffItsDefault) {

@@ -433,6 +433,39 @@ TEST(RunCalculation, RefusesAnOptionOutOfRange) {
   EXPECT_EQ(run.state.tip1109, "old");
 }
 
+// An option's text without a number is refused as one out of range, never
+// taken as 0; a blank one is the default, and a leading number counts.
+TEST(RunCalculation, RefusesAnOptionTextWithoutANumber) {
+  struct Option {
+    std::string DesignInputs::*text;
+    InputField field;
+  };
+  const Option options[] = {{&DesignInputs::ALtol, InputField::ALtol},
+                            {&DesignInputs::Ta, InputField::Ta},
+                            {&DesignInputs::tsw, InputField::tsw}};
+  for (const Option& option : options) {
+    for (const char* text : {"NaN", "nan", "inf", "-inf", "abc", "-", "1e999", "-1e999"}) {
+      SCOPED_TRACE(text);
+      WindowState run;
+      run.inputs.*option.text = text;
+      const RunEnd end = run.Go();
+      EXPECT_EQ(end.stop, Stop::OptionOutOfRange);
+      EXPECT_EQ(end.field, option.field);
+    }
+  }
+  const struct {
+    const char* text;
+    double Ta;
+  } taken[] = {{"", 25}, {" \t", 25}, {"40abc", 40}, {"40,5", 40.5}};
+  for (const auto& c : taken) {
+    SCOPED_TRACE(c.text);
+    WindowState run;
+    run.inputs.Ta = c.text;
+    EXPECT_TRUE(run.Go().Completed());
+    EXPECT_EQ(OptionsOf(run.inputs).Ta, c.Ta);
+  }
+}
+
 TEST(WorkingMaterial, ANameThatMatchesNothingKeepsTheMaterialOfTheRunBefore) {
   WindowState run;
   EXPECT_EQ(run.material.row->mu_i, 75);  // -26 before anything is loaded

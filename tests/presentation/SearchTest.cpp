@@ -19,6 +19,7 @@
 #include "ParetoFront.h"
 #include "Presentation.h"
 #include "Search.h"
+#include "SearchCsv.h"
 
 namespace velmora {
 namespace {
@@ -442,6 +443,42 @@ TEST(Search, RanksByEachKey) {
     RankRows(rows, c.key);
     EXPECT_EQ(rows[0].core, c.first) << static_cast<int>(c.key);
   }
+}
+
+// Names a spreadsheet would take for a formula get an apostrophe first, before
+// any quoting; negative numbers and names with such a character further on
+// stay as they are.
+TEST(SearchCsv, KeepsNamesThatLookLikeFormulasTexts) {
+  SearchPlan plan = SmallPlan();
+  plan.materials = {&MaterialCatalogue()[2], &MaterialCatalogue()[7]};  // -26, 60u Kool Mu
+  const struct {
+    std::string name, field;
+  } cases[] = {
+      {"=1+1", "'=1+1"},     {"+SUM(A1)", "'+SUM(A1)"}, {"-2", "'-2"},      {"@x", "'@x"},      {"\tT1", "'\tT1"},
+      {"\rT1", "\"'\rT1\""}, {"=1,2", "\"'=1,2\""},     {" =1", "\" =1\""}, {"T-1=2", "T-1=2"}, {"'T1", "'T1"},
+  };
+  plan.cores.clear();
+  std::vector<SearchRow> rows;
+  for (const auto& c : cases) {
+    rows.push_back({.core = plan.cores.size(), .material = 0, .Bpk = -0.5});
+    plan.cores.push_back({c.name, {}});
+  }
+  rows.push_back({.core = 0, .material = 1});
+  const std::string csv = SearchCsv(plan, rows);
+  std::vector<std::string> lines;
+  for (std::size_t at = csv.find('\n') + 1, end; at < csv.size(); at = end + 1) {
+    end = csv.find('\n', at);
+    lines.push_back(csv.substr(at, end - at));
+  }
+  ASSERT_EQ(lines.size(), rows.size());
+  const std::string iron = "'" + std::string(MaterialCatalogue()[2].displayName) + ",";
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].name);
+    EXPECT_EQ(lines[i].substr(0, cases[i].field.size() + 1), cases[i].field + ",");
+    EXPECT_EQ(lines[i].substr(cases[i].field.size() + 1, iron.size()), iron);
+    EXPECT_NE(lines[i].find(",-0.5,"), std::string::npos) << "a number stays a number";
+  }
+  EXPECT_NE(lines.back().find(",60u Kool Mu"), std::string::npos);
 }
 
 TEST(Search, ChoosesMaterialsByPartsOfTheirNames) {

@@ -106,6 +106,35 @@ TEST(AdviserSectionTest, ABadValueGivesThatFieldsDefaultAndLeavesTheOthers) {
   }
 }
 
+// A value longer than its field holds is cut to the field's limit when it is
+// read, and judged as cut, so that what is read, shown and written again
+// agree; what is written is cut the same way.
+TEST(AdviserSectionTest, AValueIsCutToItsFieldsLimitWhenRead) {
+  const std::string longNumber = "0." + std::string(kAdviserFieldLimit, '5');
+  const std::string cut = longNumber.substr(0, kAdviserFieldLimit);
+  const std::string good = ComposeAdviserSection(Changed());
+  const auto withValue = [&](std::string_view key, const std::string& value) {
+    const std::string line = "\n" + std::string(key) + "\t= ";
+    const std::size_t at = good.find(line) + line.size();
+    std::string text = good;
+    text.replace(at, good.find("\r\n", at) - at, value);
+    return text;
+  };
+  AdviserSettings expected = Changed();
+  expected.maxOD.value = cut;
+  const AdviserSettings read = ParseAdviserSection(withValue("max_od", longNumber));
+  EXPECT_EQ(read, expected);
+  EXPECT_EQ(ComposeAdviserSection(read), withValue("max_od", cut));
+  AdviserSettings typed = Changed();
+  typed.maxOD.value = longNumber;
+  EXPECT_EQ(ComposeAdviserSection(typed), withValue("max_od", cut));
+
+  // 3 rings after the zeros that fill the field: the field shows none.
+  expected = Changed();
+  expected.maxRings = AdviserSettings{}.maxRings;
+  EXPECT_EQ(ParseAdviserSection(withValue("max_rings", std::string(kAdviserFieldLimit, '0') + "3")), expected);
+}
+
 TEST(AdviserSectionTest, ListsKeepOnlyWhatReadsBack) {
   AdviserSettings s;
   s.materialsOff = {"-8", "", "a;b", " -18 ", "tab\there"};

@@ -692,6 +692,33 @@ TEST_F(AdviserTest, ASettingsFileWithoutTheSectionGivesTheDefaultsAndABadValueIt
   }
 }
 
+// A value in the settings file longer than its field holds is read as the
+// field shows it, and written back so.
+TEST_F(AdviserTest, AValueLongerThanItsFieldIsReadShownAndWrittenAsTheFieldHoldsIt) {
+  DesignInputs design;
+  design.core = kT106.name;
+  AdviserSettings cut;
+  cut.maxOD.value = "0." + std::string(kAdviserFieldLimit - 2, '5');
+  std::string file = ComposeDesignFile(design) + ComposeAdviserSection(cut);
+  file.insert(file.find("\r\n", file.find("max_od\t= ")), "555");
+  WriteFile("Velmora.ini", file);
+  Open();
+  EXPECT_EQ(window->AdviserFilters(), cut);
+  Advise([&](CAdviserDlg& a) {
+    for (const int id :
+         {CAdviserDlg::kMaxRings, CAdviserDlg::kFFrom, CAdviserDlg::kFTo, CAdviserDlg::kFStep, CAdviserDlg::kRippleFrom,
+          CAdviserDlg::kRippleTo, CAdviserDlg::kRippleStep, CAdviserDlg::kMaxFill, CAdviserDlg::kMinMu,
+          CAdviserDlg::kMinLpk, CAdviserDlg::kMaxDT, CAdviserDlg::kMaxOD})
+      EXPECT_EQ(static_cast<std::size_t>(qobject_cast<QLineEdit*>(a.Control(id))->maxLength()), kAdviserFieldLimit)
+          << id;
+    EXPECT_EQ(a.Text(CAdviserDlg::kMaxOD), cut.maxOD.value);
+    a.Command(CAdviserDlg::kClose);
+  });
+  EXPECT_EQ(window->AdviserFilters(), cut);
+  window->Command(wnd::kExit);
+  EXPECT_EQ(ReadFile("Velmora.ini"), ComposeDesignFile(window->Inputs()) + ComposeAdviserSection(cut));
+}
+
 TEST_F(AdviserTest, SaveTableWritesTheCsvOfTheSweepInTheTablesOrder) {
   struct Case {
     const char* name;

@@ -2,6 +2,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <filesystem>
 
 #include "AboutDlg.h"
 #include "HelpDlg.h"
@@ -104,6 +105,25 @@ TEST_F(HelpAboutTest, WithoutTheFileHelpReportsItEveryTimeAndNeverOpens) {
     EXPECT_EQ(box.buttons, BoxButtons::Ok);
   }
   EXPECT_EQ(Text(ctl::kLreq), lreq);
+  EXPECT_FALSE(window->Ended());
+}
+
+// A ReadMe.txt over 16 MiB is refused unread, with a message; the files are
+// sparse, so nothing that large is written.
+TEST_F(HelpAboutTest, HelpRefusesAFileOverSixteenMebibytes) {
+  Open();
+  for (const std::uintmax_t size :
+       {std::uintmax_t{16 << 20} + 1, std::uintmax_t{17} << 20, std::uintmax_t{300} << 20}) {
+    SCOPED_TRACE(size);
+    boxes.boxes.clear();
+    WriteFile("ReadMe.txt", "");
+    std::filesystem::resize_file("ReadMe.txt", size);
+    Choose("Помощь");
+    EXPECT_TRUE(dialogs.opened.empty());
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(boxes.boxes[0].caption, std::string("Ошибка!"_w));
+    EXPECT_EQ(boxes.boxes[0].text, std::string("Файл \"ReadMe.txt\" больше 16 МБ.\nПомощь не загружена"_w));
+  }
   EXPECT_FALSE(window->Ended());
 }
 

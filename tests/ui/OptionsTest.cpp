@@ -4,6 +4,7 @@
 #include "Cp1251.h"
 #include "DesignFile.h"
 #include "FileBytes.h"
+#include "Messages.h"
 #include "OptionsDlg.h"
 #include "QtText.h"
 #include "ScriptedDialogs.h"
@@ -67,6 +68,53 @@ TEST_F(OptionsTest, CtrlROpensTheOptionsAndOkRecalculatesWithTheCaptionNamingThe
   EXPECT_EQ(Text(ctl::kPw), plainPw);
   EXPECT_EQ(Caption(*window), plainCaption);
   EXPECT_EQ(tips->ToolText(ctl::kPw), "");
+}
+
+// OK takes no option the calculation would refuse, a text without a number
+// included: the message names the option, and the dialog stays open on it.
+TEST_F(OptionsTest, OkRefusesAnOptionWithoutANumberAndStaysOnIt) {
+  Open();
+  ScriptedDialogs dialogs;
+  const DesignInputs before = window->Inputs();
+  const std::string turns = Text(ctl::kN);
+  const struct {
+    int control;
+    InputField field;
+  } options[] = {{COptionsDlg::kALtol, InputField::ALtol},
+                 {COptionsDlg::kTa, InputField::Ta},
+                 {COptionsDlg::kTsw, InputField::tsw}};
+  for (const auto& option : options) {
+    for (const char* text : {"NaN", "nan", "inf", "-inf", "abc", "1e999"}) {
+      SCOPED_TRACE(text);
+      boxes.boxes.clear();
+      bool ended = true;
+      int focused = 0;
+      dialogs.steps.push_back([&](Dialog& d) {
+        ShowForInput(d);
+        d.SetText(option.control, text);
+        QTest::keyClick(&d, Qt::Key_Return);
+        ended = d.Ended();
+        if (QWidget* w = d.focusWidget()) focused = w->property("controlId").toInt();
+        d.Command(Dialog::kCancel);
+      });
+      window->Command(wnd::kOptions);
+      ASSERT_EQ(boxes.boxes.size(), 1u);
+      EXPECT_EQ(boxes.boxes[0].text, StopMessage(Stop::OptionOutOfRange, option.field).text);
+      EXPECT_FALSE(ended);
+      EXPECT_EQ(focused, option.control);
+    }
+  }
+  EXPECT_EQ(window->Inputs().ALtol, before.ALtol);
+  EXPECT_EQ(window->Inputs().Ta, before.Ta);
+  EXPECT_EQ(window->Inputs().tsw, before.tsw);
+  EXPECT_EQ(Text(ctl::kN), turns);
+
+  // A blank text is the default, and is taken.
+  boxes.boxes.clear();
+  dialogs.steps.push_back(SetOptions("", " ", 0, ""));
+  window->Command(wnd::kOptions);
+  EXPECT_TRUE(boxes.boxes.empty());
+  EXPECT_EQ(Text(ctl::kN), turns);
 }
 
 TEST_F(OptionsTest, TheMakersToleranceIsProposedForItsMaterial) {
