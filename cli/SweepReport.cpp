@@ -50,8 +50,8 @@ constexpr Column kColumns[] = {
     {"Заполн.", "", Shows::value, fill},   {"Слоев", "", Shows::value, layers},
     {"Jmax", "А/мм2", Shows::value, Jmax}, {"Pcore", "Вт", Shows::value, Pcore},
     {"Pw", "Вт", Shows::value, Pw},        {"Pac", "Вт", Shows::value, Pac},
-    {"Ptot", "Вт", Shows::value, Ptot},    {"Δ", "%", Shows::lossOverLeast},
-    {"Psw", "Вт", Shows::value, Psw},      {"Pconv", "Вт", Shows::value, Pconv},
+    {"Ptot", "Вт", Shows::value, Ptot},    {"Psw", "Вт", Shows::value, Psw},
+    {"Pconv", "Вт", Shows::value, Pconv},  {"Δ", "%", Shows::lossOverLeast},
     {"dT", "град.", Shows::value, dT},     {"Tw", "°C", Shows::value, Tw},
     {"Dобм", "мм", Shows::value, ODw},     {"Hобм", "мм", Shows::value, Hw},
     {"Vобм", "см3", Shows::value, volume},
@@ -70,16 +70,17 @@ std::vector<Column> Columns(const SearchPlan& plan) {
   return columns;
 }
 
-// The loss the Δ column compares: the ranked one, Pconv or else Ptot.
-RankBy ComparedLoss(RankBy sort) {
-  return sort == RankBy::Pconv ? RankBy::Pconv : RankBy::Ptot;
+// The least loss of a ranking by a loss, which the Δ column compares with;
+// none for another ranking, whose head need not hold it.
+std::optional<double> LeastOfRanking(const SweepShown& sweep) {
+  return RanksByLoss(sweep.sort) ? LeastLoss(sweep.outcome.rows, sweep.sort) : std::nullopt;
 }
 
 std::string Cell(const SweepShown& sweep, const SearchRow& r, const Column& column, std::optional<double> least) {
   const SearchPlan& plan = sweep.plan;
   switch (column.shows) {
     case Shows::lossOverLeast:
-      return least ? FormatFixed(LossOverLeast(r, ComparedLoss(sweep.sort), *least), 1) : std::string();
+      return least ? FormatFixed(LossOverLeast(r, sweep.sort, *least), 1) : std::string("-");
     case Shows::core:
       return Utf8FromCp1251(plan.cores[r.core].name);
     case Shows::material:
@@ -112,7 +113,7 @@ ordered_json RowJson(const SweepShown& sweep, const SearchRow& r, std::optional<
   const SearchPlan& plan = sweep.plan;
   const auto over = [&]() -> ordered_json {
     if (!least) return nullptr;
-    return LossOverLeast(r, ComparedLoss(sweep.sort), *least);
+    return LossOverLeast(r, sweep.sort, *least);
   };
   return {{"core", Utf8FromCp1251(plan.cores[r.core].name)},
           {"material", Utf8FromCp1251(plan.materials[r.material]->displayName)},
@@ -239,7 +240,7 @@ std::string SweepSummary(const SweepShown& sweep) {
 std::string SweepTable(const SweepShown& sweep) {
   const std::vector<Column> columns = Columns(sweep.plan);
   const std::size_t count = columns.size();
-  const std::optional<double> least = LeastLoss(sweep.outcome.rows, ComparedLoss(sweep.sort));
+  const std::optional<double> least = LeastOfRanking(sweep);
   std::vector<std::vector<std::string>> rows;
   rows.reserve(sweep.rows.size());
   for (const auto& row : sweep.rows) {
@@ -269,8 +270,7 @@ std::string SweepTable(const SweepShown& sweep) {
     out +=
         "Lpk: индуктивность при пиковом токе, Lтр: требуемая. Dобм, Hобм, Vобм: наружные диаметр, высота и объем "
         "кольца с обмоткой.\n";
-    out += std::string("Δ: потери ") + (ComparedLoss(sweep.sort) == RankBy::Pconv ? "Pconv" : "Ptot") +
-           " сверх наименьших, %.\n";
+    if (least) out += std::string("Δ: потери ") + SortName(sweep.sort) + " сверх наименьших, %.\n";
     if (sweep.plan.ripple) out += "Пульс.: размах пульсации тока при индуктивности L.\n";
     for (const SearchEdge& edge : EdgesOf(sweep.plan, sweep.rows.front()))
       out += Utf8FromCp1251(EdgeNotice(edge)) + "\n";
@@ -323,7 +323,7 @@ ordered_json SweepJson(const SweepShown& sweep) {
   for (const StopKindInfo& kind : kStopKinds)
     stopped[std::string(kind.name)] = outcome.stopped[static_cast<std::size_t>(kind.kind)];
   out["stopped"] = stopped;
-  const std::optional<double> least = LeastLoss(outcome.rows, ComparedLoss(sweep.sort));
+  const std::optional<double> least = LeastOfRanking(sweep);
   ordered_json rows = ordered_json::array();
   for (const auto& row : sweep.rows) rows.push_back(RowJson(sweep, row, least));
   ordered_json edges = ordered_json::array();
