@@ -476,22 +476,29 @@ SearchOutcome RunSearch(const SearchPlan& plan, unsigned threads, std::stop_toke
   return SearchThreads(threads).Run(plan, std::move(stop), progress);
 }
 
+std::vector<std::size_t> RankOrder(std::span<const SearchRow> rows, RankBy key, std::optional<double> band) {
+  std::vector<RankKey> keys = Keyed(rows, key, BandEdge(rows, key, band));
+  std::sort(keys.begin(), keys.end());
+  std::vector<std::size_t> order(keys.size());
+  for (std::size_t rank = 0; rank < keys.size(); ++rank) order[rank] = keys[rank].place;
+  return order;
+}
+
 void RankRows(std::vector<SearchRow>& rows, RankBy key, std::optional<double> band) {
   // The keys are sorted with their places, and the rows then moved into
   // their ranks once: rows are large to swap.
-  std::vector<RankKey> order = Keyed(rows, key, BandEdge(rows, key, band));
-  std::sort(order.begin(), order.end());
-  // Row `order[r].second` belongs at rank r: follow each cycle of the
-  // permutation, moving every row once.
+  const std::vector<std::size_t> order = RankOrder(rows, key, band);
+  // Row `order[r]` belongs at rank r: follow each cycle of the permutation,
+  // moving every row once.
   std::vector<bool> placed(rows.size());
   for (std::size_t start = 0; start < rows.size(); ++start) {
     if (placed[start]) continue;
     SearchRow first = rows[start];
     std::size_t rank = start;
-    while (order[rank].place != start) {
-      rows[rank] = rows[order[rank].place];
+    while (order[rank] != start) {
+      rows[rank] = rows[order[rank]];
       placed[rank] = true;
-      rank = order[rank].place;
+      rank = order[rank];
     }
     rows[rank] = first;
     placed[rank] = true;

@@ -187,6 +187,10 @@ SearchOutcome RunSearch(const SearchPlan& plan, unsigned threads = 0, std::stop_
 // wound volume first, then the others by their loss.
 void RankRows(std::vector<SearchRow>& rows, RankBy key, std::optional<double> band = std::nullopt);
 
+// The places of `rows` in the order RankRows would give them.
+std::vector<std::size_t> RankOrder(std::span<const SearchRow> rows, RankBy key,
+                                   std::optional<double> band = std::nullopt);
+
 // The first `count` rows of that ranking, `rows` left as they are: the head
 // of a long ranking is found faster than the whole.
 std::vector<SearchRow> RankedHead(std::span<const SearchRow> rows, RankBy key, std::size_t count,
