@@ -53,10 +53,10 @@ std::optional<std::string> OutputProblem(const Options& options) {
   }
   // "--plot d.sav" for "d.sav" must not replace the design.
   if (options.plot)
-    if (auto problem = OutputFileProblem(*options.plot, OutputKind::Svg)) return "--plot: " + *problem;
+    if (auto problem = OutputFileRefusal(*options.plot, OutputKind::Svg, options.db)) return "--plot: " + *problem;
   if (options.report) {
     const OutputKind kind = *ReportFormatOf(*options.report) == ReportFormat::Pdf ? OutputKind::Pdf : OutputKind::Html;
-    if (auto problem = OutputFileProblem(*options.report, kind)) return "--report: " + *problem;
+    if (auto problem = OutputFileRefusal(*options.report, kind, options.db)) return "--report: " + *problem;
   }
   return std::nullopt;
 }

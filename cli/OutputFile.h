@@ -1,23 +1,16 @@
 #pragma once
-// What --plot and --report may replace: a file of the kind they write, named
-// for it, never a design, a database or anything else that a mistyped option
-// would put in its place.
+// What --plot and --report may replace, in velmora-calc's words: the rule is
+// storage's (OutputFileProblem), shared with the window.
 
 #include <optional>
 #include <string>
 
+#include "OutputKind.h"
+
 namespace velmora::cli {
 
-enum class OutputKind { Svg, Pdf, Html };
-
-// Why `file` must not be written as `kind`, or nullopt. A name must end in
-// the kind's extension (".svg", ".pdf", ".html", in any case), and a regular
-// file already there must be empty or begin as a file of that kind does: an
-// SVG with "<?xml", "<svg" or "<!DOCTYPE svg", HTML with "<!DOCTYPE html" or
-// "<html" in any case (each after an optional byte order mark and white
-// space), a PDF with "%PDF-". A FIFO, a device, a folder and the file behind
-// the standard output or error take any name and are not read: how they are
-// written, or why not, is the writer's concern.
-std::optional<std::string> OutputFileProblem(const std::string& file, OutputKind kind);
+// Why `file` must not be written as `kind`, for stderr, or nullopt.
+// `database` is the run's core database.
+std::optional<std::string> OutputFileRefusal(const std::string& file, OutputKind kind, const std::string& database);
 
 }  // namespace velmora::cli

@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <utility>
 
+#include "Cp1251.h"
+#include "MessageBoxes.h"
 #include "QtText.h"
 
 namespace velmora {
@@ -44,8 +46,10 @@ std::optional<SaveFileChoice> AskTheUser(QWidget* owner, const SaveFileRequest& 
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);
   dialog.setNameFilters(filters);
-  // A name typed without an extension gets the chosen type's before the
-  // dialog asks whether to replace an existing file.
+  // The replace question is asked once the name has its final extension.
+  dialog.setOption(QFileDialog::DontConfirmOverwrite);
+  // A name typed without an extension gets the chosen type's in the dialog,
+  // so that the dialog shows it.
   const auto suffixOf = [&](qsizetype type) {
     return type >= 0 && type < filters.size() ? QString::fromStdString(request.types[type].extension) : QString();
   };
@@ -63,9 +67,20 @@ std::optional<SaveFileChoice> AskTheUser(QWidget* owner, const SaveFileRequest& 
 
 std::optional<SaveFileChoice> FileDialogs::ChooseFileToSave(QWidget* owner, const SaveFileRequest& request) {
   const auto& responder = CurrentResponder();
-  std::optional<SaveFileChoice> choice = responder ? responder(request) : AskTheUser(owner, request);
-  if (!choice) return std::nullopt;
-  return WithType(*std::move(choice), request.types);
+  SaveFileRequest asked = request;
+  for (;;) {
+    std::optional<SaveFileChoice> choice = responder ? responder(asked) : AskTheUser(owner, asked);
+    if (!choice) return std::nullopt;
+    choice = WithType(*std::move(choice), request.types);
+    std::error_code error;
+    if (std::filesystem::symlink_status(choice->file, error).type() == std::filesystem::file_type::not_found)
+      return choice;
+    const std::string question = std::string("Файл \""_w) + Cp1251FromUtf8Lossy(choice->file.filename().string()) +
+                                 std::string("\" уже существует.\nЗаменить его?"_w);
+    if (MessageBoxes::Show(owner, request.caption, question, BoxButtons::OkCancel) == BoxAnswer::Ok) return choice;
+    // As the system's dialog does: back to the choice, which proposes the name chosen.
+    asked.proposedName = Cp1251FromUtf8Lossy(choice->file.string());
+  }
 }
 
 void FileDialogs::SetResponder(Responder responder) {

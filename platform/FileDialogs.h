@@ -36,7 +36,9 @@ class FileDialogs {
 
   // nullopt when the user cancels. A file whose extension (in any case) is one
   // of the types' has that type; any other file gets the extension of the
-  // type chosen in the dialog appended.
+  // type chosen in the dialog appended. Then, if a file of that final name is
+  // there, the user is asked whether to replace it; Cancel goes back to the
+  // dialog, which then proposes that name.
   static std::optional<SaveFileChoice> ChooseFileToSave(QWidget* owner, const SaveFileRequest& request);
 
   // From now on the responder answers instead of the dialog (it stands for

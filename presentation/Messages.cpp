@@ -164,4 +164,43 @@ Message StopMessage(Stop stop, InputField field) {
   return {};
 }
 
+namespace {
+
+// In the accusative: what may be replaced. In the order of OutputKind.
+constexpr std::string_view kOutputKindNames[] = {"таблицу CSV"_w, "документ PDF"_w, "страницу HTML"_w,
+                                                 "рисунок SVG"_w, "рисунок PNG"_w,  "файл расчета"_w};
+
+}  // namespace
+
+Message OutputRefusedMessage(std::string_view name, OutputKind kind, OutputRefusal refusal, std::string_view reason) {
+  std::string text("Файл \""_w);
+  text.append(name).append("\" не записан: "_w);
+  switch (refusal) {
+    case OutputRefusal::WrongExtension:
+      text.append("его имя не оканчивается расширением выбранного вида. Выберите другое имя."_w);
+      break;
+    case OutputRefusal::Database:
+      text.append("это база сердечников. Выберите другое имя."_w);
+      break;
+    case OutputRefusal::Unreadable:
+      text.append("он есть, но его не удалось прочитать, чтобы узнать, что в нем"_w);
+      if (!reason.empty()) text.append(" (").append(reason).append(")");
+      text.append(". Выберите другое имя."_w);
+      break;
+    case OutputRefusal::OtherKind:
+      text.append("там уже есть файл другого вида, а заменить можно только "_w)
+          .append(kOutputKindNames[static_cast<int>(kind)]);
+      text.append(" или пустой файл. Выберите другое имя или удалите этот файл."_w);
+      break;
+  }
+  return {std::string(kAlert), std::move(text)};
+}
+
+Message NotABareDesignNameMessage(std::string_view name) {
+  std::string text("Имя \""_w);
+  text.append(name).append(
+      "\" не подходит: файлы расчета хранятся в текущей папке, и имя не может содержать \"/\", \"\\\" и \"..\"."_w);
+  return {std::string(kAlert), std::move(text)};
+}
+
 }  // namespace velmora

@@ -1,11 +1,13 @@
 #pragma once
-// Every message box text a calculation can show, Windows-1251.
+// Every message box text a calculation can show, and those of the files the
+// window writes, Windows-1251.
 
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "Calculation.h"
+#include "OutputKind.h"
 
 namespace velmora {
 
@@ -27,5 +29,13 @@ std::optional<Message> AgingNotice(const DesignResults& results);
 // The notice that the desired wire diameter (mm) was replaced by the standard
 // one.
 Message DiameterReplacedMessage(double desired, double standard);
+
+// Why the file `name` was not written as `kind` (both Windows-1251);
+// `reason` is the system's, for an unreadable file.
+Message OutputRefusedMessage(std::string_view name, OutputKind kind, OutputRefusal refusal,
+                             std::string_view reason = {});
+
+// A design name that is no bare name of the current folder.
+Message NotABareDesignNameMessage(std::string_view name);
 
 }  // namespace velmora

@@ -329,3 +329,55 @@ int StandardStreamOf(const struct stat& st) {
 }
 
 }  // namespace velmora
+
+namespace velmora {
+
+PathLook LookAtPath(const std::filesystem::path& file, std::size_t headBytes) {
+  PathLook look;
+  struct stat st {};
+  if (::stat(file.c_str(), &st) != 0) return look;
+  if (StandardStreamOf(st) >= 0) {
+    look.kind = PathLook::Kind::StandardStream;
+    return look;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    look.kind = PathLook::Kind::Other;
+    return look;
+  }
+  look.device = static_cast<std::uint64_t>(st.st_dev);
+  look.inode = static_cast<std::uint64_t>(st.st_ino);
+  const auto unreadable = [&](int error) {
+    look.kind = PathLook::Kind::Unreadable;
+    look.reason = std::system_category().message(error);
+    return look;
+  };
+  const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno == ENOENT) return PathLook{};  // gone meanwhile
+    return unreadable(errno);
+  }
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    look.kind = PathLook::Kind::Other;
+    return look;
+  }
+  look.device = static_cast<std::uint64_t>(st.st_dev);
+  look.inode = static_cast<std::uint64_t>(st.st_ino);
+  look.head.resize(headBytes);
+  std::size_t got = 0;
+  int readError = 0;
+  while (got < headBytes) {
+    const ssize_t n = ::read(fd, look.head.data() + got, headBytes - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) readError = errno;
+    if (n <= 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  ::close(fd);
+  if (readError != 0) return unreadable(readError);
+  look.head.resize(got);
+  look.kind = PathLook::Kind::Regular;
+  return look;
+}
+
+}  // namespace velmora

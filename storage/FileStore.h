@@ -79,3 +79,27 @@ void RemoveStaleTemporaries(const std::filesystem::path& folder,
                             const std::function<bool(std::string_view name)>& owned);
 
 }  // namespace velmora
+
+namespace velmora {
+
+// What is at a path, following symbolic links, for a writer that must know
+// what it would replace.
+struct PathLook {
+  enum class Kind {
+    Missing,         // nothing there (or it cannot be looked at: writing will tell why)
+    Regular,         // a regular file: `head` holds its first bytes
+    Unreadable,      // a regular file that cannot be read: `reason` says why
+    StandardStream,  // the file behind the standard output or error
+    Other,           // a folder, a device, a FIFO or a socket: not opened
+  };
+  Kind kind = Kind::Missing;
+  std::string head;                     // Regular: up to the number of bytes asked for
+  std::string reason;                   // Unreadable: the system's description, UTF-8
+  std::uint64_t device = 0, inode = 0;  // Regular and Unreadable: the file's identity
+};
+
+// Looks at `file` and reads no more than `headBytes` of a regular file. A
+// FIFO that takes the file's place meanwhile is not waited for.
+PathLook LookAtPath(const std::filesystem::path& file, std::size_t headBytes);
+
+}  // namespace velmora

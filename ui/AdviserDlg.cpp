@@ -675,7 +675,7 @@ void CAdviserDlg::SaveTable() {
                                 {{std::string("Таблица CSV"_w), "csv"}}};
   const std::optional<SaveFileChoice> choice = FileDialogs::ChooseFileToSave(this, request);
   if (!choice) return;
-  WriteChosenFile(this, choice->file, csv);
+  WriteChosenFile(this, choice->file, OutputKind::Csv, csv);
 }
 
 void CAdviserDlg::Close() {

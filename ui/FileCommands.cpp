@@ -1,6 +1,8 @@
 // "Сохранить" and "Загрузить": design files chosen in the dialogs 132 and 131.
 
 #include "DesignFile.h"
+#include "Files.h"
+#include "MessageBoxes.h"
 #include "OpenFileDlg.h"
 #include "SaveFileDlg.h"
 #include "VelmoraDlg.h"
@@ -8,8 +10,25 @@
 
 namespace velmora {
 
+namespace {
+
+// Design files are opened by bare names in the current folder; a name that
+// leads elsewhere is refused before it is used.
+bool RefusedAsNotBare(QWidget* window, std::string_view name) {
+  if (IsBareName(name)) return false;
+  const Message message = NotABareDesignNameMessage(name);
+  MessageBoxes::Show(window, message.caption, message.text);
+  return true;
+}
+
+}  // namespace
+
+// Shortened to a name the file system takes, whatever the length of the core's.
 std::string CVelmoraDlg::ComposeDesignFileName() const {
-  return velmora::ComposeDesignFileName(inputs_.core, inputs_.mater, inputs_.F, inputs_.Umin, inputs_.U2, inputs_.I2);
+  std::string name =
+      velmora::ComposeDesignFileName(inputs_.core, inputs_.mater, inputs_.F, inputs_.Umin, inputs_.U2, inputs_.I2);
+  name.erase(name.size() - std::string_view(".sav").size());
+  return FittedFileName(name, ".sav");
 }
 
 // Back to "Рассчитать!", unless the last calculation refused a field: then to
@@ -30,6 +49,7 @@ void CVelmoraDlg::OnSaveCommand() {
     return;
   }
   std::string name = dialog.fileName;
+  if (RefusedAsNotBare(this, name)) return;
   if (name.find(".sav") == std::string::npos) name += ".sav";
   if (!WriteDesignFile(name)) return;
   FocusAfterFileCommand();
@@ -41,6 +61,7 @@ void CVelmoraDlg::OnLoadCommand() {
     FocusAfterFileCommand();
     return;
   }
+  if (RefusedAsNotBare(this, dialog.fileName)) return;
   // Gone since it was listed, or no longer readable: nothing changes.
   if (ReadError error{}; !ReadDesignFile(dialog.fileName, &error)) {
     ShowReadFailure(dialog.fileName, error);

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "FileStore.h"
+#include "Messages.h"
+#include "OutputKind.h"
 
 class QWidget;
 
@@ -35,8 +37,23 @@ void RemoveStaleTemporariesOfWindowFiles();
 // "Не удалось записать файл "<name>": <reason>", Windows-1251.
 std::string WriteFailureText(std::string_view cp1251Name, const WriteError& error);
 
-// Writes a file chosen in a save dialog, anywhere, as WriteWholeFile does. A
-// failure is told in a message box over `parent`, and gives false.
-bool WriteChosenFile(QWidget* parent, const std::filesystem::path& file, std::string_view bytes);
+// Why `file`, which the window names `cp1251Name`, may not be written as
+// `kind`, or nullopt: OutputFileProblem's rule, with the current folder's core
+// database.
+std::optional<Message> OutputRefusalMessage(const std::filesystem::path& file, std::string_view cp1251Name,
+                                            OutputKind kind);
+
+// Whether a design name names a file of the current folder: no "/", no "\"
+// (a folder's on Windows), and neither "." nor "..".
+bool IsBareName(std::string_view cp1251Name);
+
+// `stem` + `extension` (Windows-1251), the stem shortened at its end so that
+// the name fits a folder's limit of 255 bytes as UTF-8 on disk.
+std::string FittedFileName(std::string_view cp1251Stem, std::string_view extension);
+
+// Writes a file chosen in a save dialog, anywhere, as WriteWholeFile does,
+// unless OutputRefusalMessage refuses it. A refusal or a failure is told in a
+// message box over `parent`, and gives false.
+bool WriteChosenFile(QWidget* parent, const std::filesystem::path& file, OutputKind kind, std::string_view bytes);
 
 }  // namespace velmora

@@ -82,11 +82,12 @@ void CPlotsDlg::FollowClientSize() {
 
 void CPlotsDlg::OnSaveCommand() {
   const SaveFileRequest request{std::string("Сохранить графики"_w),
-                                proposedName_ + ".svg",
+                                FittedFileName(proposedName_, ".svg"),
                                 {{std::string("Рисунок SVG"_w), "svg"}, {std::string("Рисунок PNG"_w), "png"}}};
   const std::optional<SaveFileChoice> choice = FileDialogs::ChooseFileToSave(this, request);
   if (!choice) return;
-  WriteChosenFile(this, choice->file, FileBytes(choice->type));
+  WriteChosenFile(this, choice->file, choice->type == kSvg ? OutputKind::Svg : OutputKind::Png,
+                  FileBytes(choice->type));
 }
 
 std::string CPlotsDlg::FileBytes(std::size_t type) const {

@@ -26,9 +26,9 @@ void CVelmoraDlg::OnReportCommand() {
   // The name "Сохранить" proposes, with the stack after the core's name.
   std::string name = velmora::ComposeDesignFileName(inputs_.core + StackSignCp1251(report.rings), inputs_.mater,
                                                     inputs_.F, inputs_.Umin, inputs_.U2, inputs_.I2);
-  name.replace(name.size() - std::string_view(".sav").size(), std::string_view::npos, ".pdf");
+  name.erase(name.size() - std::string_view(".sav").size());
   const SaveFileRequest request{std::string("Сохранить отчет"_w),
-                                std::move(name),
+                                FittedFileName(name, ".pdf"),
                                 // in the order of ReportFormat
                                 {{std::string("Отчет PDF"_w), "pdf"}, {std::string("Страница HTML"_w), "html"}}};
   const std::optional<SaveFileChoice> choice = FileDialogs::ChooseFileToSave(this, request);
@@ -36,8 +36,10 @@ void CVelmoraDlg::OnReportCommand() {
     Focus(wnd::kCalculate);
     return;
   }
-  const std::string bytes = ReportBytes(report, static_cast<ReportFormat>(choice->type));
-  if (WriteChosenFile(this, choice->file, bytes)) Focus(wnd::kCalculate);
+  const ReportFormat format = static_cast<ReportFormat>(choice->type);
+  const std::string bytes = ReportBytes(report, format);
+  if (WriteChosenFile(this, choice->file, format == ReportFormat::Pdf ? OutputKind::Pdf : OutputKind::Html, bytes))
+    Focus(wnd::kCalculate);
 }
 
 }  // namespace velmora

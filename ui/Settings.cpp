@@ -2,7 +2,10 @@
 // read at start, written by every way of closing the window; and the
 // design-file access the window shares.
 
+#include <iostream>
+
 #include "DesignFile.h"
+#include "Encoding.h"
 #include "Files.h"
 #include "MessageBoxes.h"
 #include "NumberText.h"
@@ -30,6 +33,14 @@ bool WriteInputs(CVelmoraDlg& window, std::string_view name, const AdviserSettin
     return false;
   }
   const std::filesystem::path file = PathFromName(name);
+  // Only a design file is replaced: never the database, notes or a picture
+  // that a link or a name put there.
+  if (const auto refusal = OutputRefusalMessage(file, name, OutputKind::Design)) {
+    // The exit closes the window after its box: stderr keeps the reason.
+    if (adviser) std::cerr << "velmora: " << Utf8FromCp1251(refusal->text) << '\n';
+    MessageBoxes::Show(&window, refusal->caption, refusal->text);
+    return false;
+  }
   if (const auto error =
           adviser ? velmora::WriteSettingsFile(file, inputs, *adviser) : velmora::WriteDesignFile(file, inputs)) {
     window.ShowWriteFailure(name, *error);

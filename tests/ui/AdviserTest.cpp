@@ -773,6 +773,8 @@ TEST_F(AdviserTest, SaveTableWritesTheCsvOfTheSweepInTheTablesOrder) {
     WriteOptions(c.options, c.options ? "30" : "0");
     Open();
     ScriptedSaveFiles files;
+    for (const char* file : {"table.csv", "sorted.csv"})
+      std::filesystem::remove(file);  // new files: no replace question
     files.answers = {SaveFileChoice{"table.csv", 0}, SaveFileChoice{"sorted.csv", 0}};
     std::vector<QString> turns;
     Advise([&](CAdviserDlg& a) {

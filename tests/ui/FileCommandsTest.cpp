@@ -133,7 +133,7 @@ TEST_F(FileCommandsTest, ATypedNameGetsTheExtensionOnlyWhenItOccursNowhereInIt) 
 
 TEST_F(FileCommandsTest, SavingReplacesAnExistingFileAndStoresPointsForCommas) {
   const char* file = "T106 -26  100кГц, 11,5В, 19Вх6,8А.sav";
-  WriteFile(file, "old");
+  WriteFile(file, "[INI_DATA]\r\nold\r\n");
   Open();
   Retype(wnd::kUmin, "11,5");
   dialogs.steps.push_back([](Dialog& d) { d.Command(Dialog::kOk); });
@@ -255,22 +255,17 @@ TEST_F(FileCommandsTest, AFileThatCannotBeWrittenIsReportedByNameAndTheFocusStay
   };
   const Case cases[] = {
       {"a folder in the way", "x", [] { fs::create_directory("x.sav"); }},
-      {"a folder that does not exist", "missing/x", [] {}},
       {"a read-only file, which binds root too", "ro",
        [] {
-         WriteFile("ro.sav", "mine");
+         WriteFile("ro.sav", "[INI_DATA]\r\n");
          fs::permissions("ro.sav", fs::perms::owner_read);
        }},
-      {"a read-only folder", "locked/x",
-       [] {
-         fs::create_directory("locked");
-         fs::permissions("locked", fs::perms::owner_read | fs::perms::owner_exec);
-       }},
+      {"a read-only folder", "locked", [] { fs::permissions(".", fs::perms::owner_read | fs::perms::owner_exec); }},
   };
   Open();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    if (std::string_view(c.typed).starts_with("locked") && ::geteuid() == 0) continue;  // root writes anyway
+    if (std::string_view(c.typed) == "locked" && ::geteuid() == 0) continue;  // root writes anyway
     c.prepare();
     boxes.boxes.clear();
     dialogs.steps.push_back([&](Dialog& d) {

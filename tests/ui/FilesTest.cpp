@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "Cp1251.h"
+#include "Encoding.h"
 #include "FileBytes.h"
 #include "Files.h"
 #include "TempFolder.h"
@@ -32,6 +33,28 @@ TEST(Files, ListsRegularDesignFilesOfTheCurrentFolder) {
   // Not invalid UTF-8 nor a character Windows-1251 lacks; a link to a file counts as the file.
   EXPECT_EQ(names,
             (std::vector<std::string>{".hidden.sav", "B.SAV", "a.sav", "link.sav", std::string("Кольцо.sav"_w)}));
+}
+
+// A name fills a folder's 255 bytes of UTF-8 as far as whole characters go,
+// and keeps its extension.
+TEST(Files, AFittedNameTakesAsManyWholeCharactersAsTheFolderHasRoomFor) {
+  struct Case {
+    std::string stem;     // Windows-1251
+    std::size_t size;     // of the name in UTF-8
+    std::size_t letters;  // of the stem kept
+  };
+  const Case cases[] = {
+      {std::string(300, 'a'), 255, 251},
+      {std::string(300, '\xCA'), 254, 125},  // "К": two bytes
+      {std::string(300, '\xB9'), 253, 83},   // "№": three
+      {"T106", 8, 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.size);
+    const std::string name = FittedFileName(c.stem, ".sav");
+    EXPECT_EQ(Utf8FromCp1251(name).size(), c.size);
+    EXPECT_EQ(name, c.stem.substr(0, c.letters) + ".sav");
+  }
 }
 
 TEST(Files, AFailedWriteIsReportedWithTheFileAndTheReason) {
