@@ -99,6 +99,8 @@ int RunSweepCommand(const Options& options, std::ostream& out, std::ostream& err
   plan.minMuRatio = options.minMu;
   plan.maxFill = options.maxFill;
   plan.minLpkRatio = options.minLpk;
+  plan.maxTw = options.maxTw;
+  plan.ironBelowAging = options.ironBelowAging;
   // Without the switching loss Pconv is no ranking: it would be the plan's order.
   if (options.sort == RankBy::Pconv && !(plan.design.options.tsw > 0))
     return fail(
@@ -110,7 +112,7 @@ int RunSweepCommand(const Options& options, std::ostream& out, std::ostream& err
   if (options.pareto)
     plan.keep.rows = SearchKeep::Rows::paretoFront;
   else if (top != SIZE_MAX)
-    plan.keep = {SearchKeep::Rows::head, options.sort, top};
+    plan.keep = {SearchKeep::Rows::head, options.sort, top, options.band};
   const auto designs = [&] {
     return plan.Designs() == SIZE_MAX ? std::string("too many") : FormatInt(static_cast<long long>(plan.Designs()));
   };
@@ -129,8 +131,8 @@ int RunSweepCommand(const Options& options, std::ostream& out, std::ostream& err
 
   const SearchOutcome outcome = threads.Run(plan);
   const std::optional<std::size_t> paretoOptimal = options.pareto ? std::optional(outcome.rows.size()) : std::nullopt;
-  const std::vector<SearchRow> ranked = RankedHead(outcome.rows, options.sort, top);
-  const SweepShown sweep{plan, outcome, ranked, options.sort, paretoOptimal};
+  const std::vector<SearchRow> ranked = RankedHead(outcome.rows, options.sort, top, options.band);
+  const SweepShown sweep{plan, outcome, ranked, options.sort, options.band, paretoOptimal};
   if (options.json) {
     out << WriteJson(SweepJson(sweep));
   } else if (options.csv) {

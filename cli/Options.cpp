@@ -185,14 +185,26 @@ std::variant<Options, int> ParseOptions(const std::vector<std::string>& args, st
        {}},
       {"--max-fill", "rank only the designs whose window fill is at most X (default: 0.4)", options.maxFill, {}},
       {"--min-lpk",
-       "rank only the designs whose inductance at the peak current is at least X % of the required one (default: "
-       "off)",
+       "rank only the designs whose inductance at the peak current is at least X % of the required one (with "
+       "ALtol, on the minimum AL; default: off)",
        options.minLpk,
+       {}},
+      {"--max-tw", "rank only the designs whose winding is at most X degrees C hot (default: 120)", options.maxTw, {}},
+      // Not a limit, but given as one.
+      {"--band",
+       "rank the designs whose loss is within X % of the least by wound volume, smallest first (default: 2)",
+       options.band,
        {}},
   };
   for (Limit& limit : limits)
     limit.option =
         app.add_option(limit.name, limit.text, std::string(limit.help) + "; off: no limit")->type_name("X|off");
+  std::string ironBelowAging = "on";
+  auto* ironOption = app.add_option("--iron-below-aging", ironBelowAging,
+                                    "rank only the iron-powder designs whose winding stays below the binder's ageing "
+                                    "temperature, 85 degrees C (default: on)")
+                         ->type_name("on|off")
+                         ->check(CLI::IsMember({"on", "off"}));
   auto* paretoOption = app.add_flag("--pareto", options.pareto,
                                     "print only the designs that no other beats on both total loss and wound volume");
   auto* designOption =
@@ -201,8 +213,8 @@ std::variant<Options, int> ParseOptions(const std::vector<std::string>& args, st
 
   // One design, or all of them.
   sweepOption->excludes(coreOption)->excludes(ringsOption)->excludes(plotOption)->excludes(reportOption);
-  for (auto* option :
-       {materialsOption, maxRingsOption, sortOption, topOption, csvOption, frequencyOption, rippleOption, paretoOption})
+  for (auto* option : {materialsOption, maxRingsOption, sortOption, topOption, csvOption, frequencyOption, rippleOption,
+                       paretoOption, ironOption})
     option->needs(sweepOption);
   for (Limit& limit : limits) limit.option->needs(sweepOption);
   csvOption->excludes(jsonOption);
@@ -241,6 +253,7 @@ std::variant<Options, int> ParseOptions(const std::vector<std::string>& args, st
   if (plotOption->count() > 0) options.plot = plot;
   if (reportOption->count() > 0) options.report = report;
   options.sort = kSorts.at(sort);
+  options.ironBelowAging = ironBelowAging == "on";
   if (materialsOption->count() > 0) {
     options.materials = SplitList(materials);
     if (options.materials.empty()) {

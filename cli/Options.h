@@ -33,7 +33,9 @@ struct Options {
   std::optional<SearchRange> frequency;  // kHz
   std::optional<SearchRange> ripple;     // %
   // The limits; "off" on the command line turns one off.
-  std::optional<double> maxDT, maxOD, minMu = 50, maxFill = 0.40, minLpk;
+  std::optional<double> maxDT, maxOD, minMu = 50, maxFill = 0.40, minLpk, maxTw = 120;
+  bool ironBelowAging = true;
+  std::optional<double> band = kDefaultBand;  // %: near-equal losses ranked by wound volume
   bool pareto = false;
   RankBy sort = RankBy::Ptot;
   int top = 20;  // 0: every completed design

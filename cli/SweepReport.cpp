@@ -25,8 +25,9 @@ std::string Pad(std::string_view text, std::size_t width, bool left) {
   return left ? std::string(text) + fill : fill + std::string(text);
 }
 
-// What a column shows: a value of the row, or one of its three texts.
-enum class Shows { value, core, material, wire };
+// What a column shows: a value of the row, one of its three texts, or its
+// loss over the least.
+enum class Shows { value, core, material, wire, lossOverLeast };
 
 struct Column {
   const char* heading;  // UTF-8
@@ -50,9 +51,10 @@ constexpr Column kColumns[] = {
     {"Jmax", "А/мм2", Shows::value, Jmax}, {"Pcore", "Вт", Shows::value, Pcore},
     {"Pw", "Вт", Shows::value, Pw},        {"Pac", "Вт", Shows::value, Pac},
     {"Ptot", "Вт", Shows::value, Ptot},    {"Psw", "Вт", Shows::value, Psw},
-    {"Pconv", "Вт", Shows::value, Pconv},  {"dT", "град.", Shows::value, dT},
-    {"Tw", "°C", Shows::value, Tw},        {"Dобм", "мм", Shows::value, ODw},
-    {"Hобм", "мм", Shows::value, Hw},      {"Vобм", "см3", Shows::value, volume},
+    {"Pconv", "Вт", Shows::value, Pconv},  {"Δ", "%", Shows::lossOverLeast},
+    {"dT", "град.", Shows::value, dT},     {"Tw", "°C", Shows::value, Tw},
+    {"Dобм", "мм", Shows::value, ODw},     {"Hобм", "мм", Shows::value, Hw},
+    {"Vобм", "см3", Shows::value, volume},
 };
 
 // The columns of a plan's table: F and the ripple when ranged, the
@@ -68,8 +70,17 @@ std::vector<Column> Columns(const SearchPlan& plan) {
   return columns;
 }
 
-std::string Cell(const SearchPlan& plan, const SearchRow& r, const Column& column) {
+// The least loss of a ranking by a loss, which the Δ column compares with;
+// none for another ranking, whose head need not hold it.
+std::optional<double> LeastOfRanking(const SweepShown& sweep) {
+  return RanksByLoss(sweep.sort) ? LeastLoss(sweep.outcome.rows, sweep.sort) : std::nullopt;
+}
+
+std::string Cell(const SweepShown& sweep, const SearchRow& r, const Column& column, std::optional<double> least) {
+  const SearchPlan& plan = sweep.plan;
   switch (column.shows) {
+    case Shows::lossOverLeast:
+      return least ? FormatFixed(LossOverLeast(r, sweep.sort, *least), 1) : std::string("-");
     case Shows::core:
       return Utf8FromCp1251(plan.cores[r.core].name);
     case Shows::material:
@@ -98,7 +109,12 @@ const char* SortText(RankBy sort) {
   return "";
 }
 
-ordered_json RowJson(const SearchPlan& plan, const SearchRow& r) {
+ordered_json RowJson(const SweepShown& sweep, const SearchRow& r, std::optional<double> least) {
+  const SearchPlan& plan = sweep.plan;
+  const auto over = [&]() -> ordered_json {
+    if (!least) return nullptr;
+    return LossOverLeast(r, sweep.sort, *least);
+  };
   return {{"core", Utf8FromCp1251(plan.cores[r.core].name)},
           {"material", Utf8FromCp1251(plan.materials[r.material]->displayName)},
           {"rings", r.rings},
@@ -128,7 +144,8 @@ ordered_json RowJson(const SearchPlan& plan, const SearchRow& r) {
           {"Tw", r.Tw},
           {"ODw", r.ODw},
           {"Hw", r.Hw},
-          {"volume", r.volume}};
+          {"volume", r.volume},
+          {"loss_over_least", over()}};
 }
 
 std::string Count(std::size_t n) {
@@ -182,7 +199,10 @@ std::string SweepSummary(const SweepShown& sweep) {
   if (const std::string options = OptionsInForce(plan.design.options); !options.empty())
     out += Utf8FromCp1251(options) + "\n";
   out += "Завершено: " + Count(outcome.Completed()) + ", показано: " + Count(sweep.rows.size()) + ", " +
-         SortText(sweep.sort) + "\n";
+         SortText(sweep.sort);
+  if (sweep.band && RanksByLoss(sweep.sort))
+    out += "; в пределах " + FormatRoundTrip(*sweep.band) + " % от наименьших потерь — по объему кольца с обмоткой";
+  out += "\n";
   {
     // Every limit, the ones that are off too, with what each removed.
     std::string limits;
@@ -201,6 +221,10 @@ std::string SweepSummary(const SweepShown& sweep) {
     add(plan.minLpkRatio, SearchLimit::Lpk, "Lpk/Lтр", " не менее ", " %");
     add(plan.maxDT, SearchLimit::dT, "dT", " не более ", " град.");
     add(plan.maxOD, SearchLimit::OD, "Dобм", " не более ", " мм");
+    add(plan.maxTw, SearchLimit::Tw, "Tw", " не более ", " °C");
+    limits += ", порошковое железо ниже " + FormatRoundTrip(kCoreAgingTemperature) + " °C";
+    limits += plan.ironBelowAging ? " (" + Count(outcome.beyond[static_cast<std::size_t>(SearchLimit::ironAging)]) + ")"
+                                  : std::string(": нет");
     out += "За пределами ограничений: " + Count(outcome.beyondLimits) + "; " + limits + "\n";
   }
   if (sweep.paretoOptimal) out += "Оптимальных по Парето (Ptot и Vобм): " + Count(*sweep.paretoOptimal) + "\n";
@@ -216,11 +240,12 @@ std::string SweepSummary(const SweepShown& sweep) {
 std::string SweepTable(const SweepShown& sweep) {
   const std::vector<Column> columns = Columns(sweep.plan);
   const std::size_t count = columns.size();
+  const std::optional<double> least = LeastOfRanking(sweep);
   std::vector<std::vector<std::string>> rows;
   rows.reserve(sweep.rows.size());
   for (const auto& row : sweep.rows) {
     std::vector<std::string>& cells = rows.emplace_back();
-    for (const Column& column : columns) cells.push_back(Cell(sweep.plan, row, column));
+    for (const Column& column : columns) cells.push_back(Cell(sweep, row, column, least));
   }
 
   std::vector<std::size_t> width(count);
@@ -245,7 +270,10 @@ std::string SweepTable(const SweepShown& sweep) {
     out +=
         "Lpk: индуктивность при пиковом токе, Lтр: требуемая. Dобм, Hобм, Vобм: наружные диаметр, высота и объем "
         "кольца с обмоткой.\n";
+    if (least) out += std::string("Δ: потери ") + SortName(sweep.sort) + " сверх наименьших, %.\n";
     if (sweep.plan.ripple) out += "Пульс.: размах пульсации тока при индуктивности L.\n";
+    for (const SearchEdge& edge : EdgesOf(sweep.plan, sweep.rows.front()))
+      out += Utf8FromCp1251(EdgeNotice(edge)) + "\n";
     out += "\n";
   }
   return out + SweepSummary(sweep);
@@ -268,11 +296,11 @@ ordered_json SweepJson(const SweepShown& sweep) {
   out["max_rings"] = plan.maxRings;
   out["frequency"] = RangeJson(plan.frequency);
   out["ripple"] = RangeJson(plan.ripple);
-  out["limits"] = {{"max_dT", LimitJson(plan.maxDT)},
-                   {"max_od", LimitJson(plan.maxOD)},
-                   {"min_mu", LimitJson(plan.minMuRatio)},
-                   {"max_fill", LimitJson(plan.maxFill)},
-                   {"min_lpk", LimitJson(plan.minLpkRatio)}};
+  out["limits"] = {{"max_dT", LimitJson(plan.maxDT)},        {"max_od", LimitJson(plan.maxOD)},
+                   {"min_mu", LimitJson(plan.minMuRatio)},   {"max_fill", LimitJson(plan.maxFill)},
+                   {"min_lpk", LimitJson(plan.minLpkRatio)}, {"max_tw", LimitJson(plan.maxTw)},
+                   {"iron_below_aging", plan.ironBelowAging}};
+  out["band"] = LimitJson(sweep.band);
   const CalcOptions& options = plan.design.options;
   using namespace option_key;
   out["options"] = {{kALtol, options.ALtol},
@@ -287,14 +315,24 @@ ordered_json SweepJson(const SweepShown& sweep) {
                    {"max_od", beyond(SearchLimit::OD)},
                    {"min_mu", beyond(SearchLimit::muRatio)},
                    {"max_fill", beyond(SearchLimit::fill)},
-                   {"min_lpk", beyond(SearchLimit::Lpk)}};
+                   {"min_lpk", beyond(SearchLimit::Lpk)},
+                   {"max_tw", beyond(SearchLimit::Tw)},
+                   {"iron_below_aging", beyond(SearchLimit::ironAging)}};
   out["pareto_optimal"] = sweep.paretoOptimal ? ordered_json(*sweep.paretoOptimal) : ordered_json(nullptr);
   ordered_json stopped = ordered_json::object();
   for (const StopKindInfo& kind : kStopKinds)
     stopped[std::string(kind.name)] = outcome.stopped[static_cast<std::size_t>(kind.kind)];
   out["stopped"] = stopped;
+  const std::optional<double> least = LeastOfRanking(sweep);
   ordered_json rows = ordered_json::array();
-  for (const auto& row : sweep.rows) rows.push_back(RowJson(plan, row));
+  for (const auto& row : sweep.rows) rows.push_back(RowJson(sweep, row, least));
+  ordered_json edges = ordered_json::array();
+  if (!sweep.rows.empty())
+    for (const SearchEdge& edge : EdgesOf(plan, sweep.rows.front()))
+      edges.push_back({{"range", edge.range == SearchEdge::Range::frequency ? "frequency" : "ripple"},
+                       {"end", edge.end == SearchEdge::End::lower ? "lower" : "upper"},
+                       {"value", edge.value}});
+  out["first_row_on_edge"] = edges;
   out["rows"] = rows;
   return out;
 }

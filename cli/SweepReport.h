@@ -17,6 +17,7 @@ struct SweepShown {
   const SearchOutcome& outcome;
   std::span<const SearchRow> rows;  // ranked, the head of the ranking
   RankBy sort;
+  std::optional<double> band;                // %: near-equal losses ranked by wound volume
   std::optional<std::size_t> paretoOptimal;  // with --pareto: the designs on the front, which rows are from
 };
 

@@ -40,6 +40,10 @@ struct AdviserSettings {
   Limit minLpkRatio{0, "90"};  // %, of the required L
   Limit maxDT{0, "50"};        // °C
   Limit maxOD{0, "30"};        // mm
+  Limit maxTw{1, "120"};       // °C, the winding's temperature
+  int ironBelowAging = 1;      // iron powder below its ageing temperature
+  // %: rows whose loss is within this much of the least rank by wound volume.
+  Limit band{1, "2"};
   // Keys of the table's columns the user hid; an unknown key is passed over.
   std::vector<std::string> hiddenColumns;
 

@@ -58,6 +58,9 @@ inline constexpr std::string_view kOfRequired = "от требуемой"_w;
 inline constexpr std::string_view kAcLossAdded = "Добавка от переменного тока Pac"_w;
 inline constexpr std::string_view kAcResistanceFactor = "Rac/Rdc на частоте преобразования"_w;
 inline constexpr std::string_view kSwitchingLoss = "Потери переключения транзистора Psw"_w;
+// What the switching loss counts, and what it leaves out.
+inline constexpr std::string_view kSwitchingLossScope =
+    "оценка 0,5·U·I·tsw·F: без выходной емкости ключа, обратного восстановления диода и управления затвором"_w;
 inline constexpr std::string_view kConverterLoss = "Потери преобразователя Pconv"_w;
 inline constexpr std::string_view kWindingTemperature = "Температура обмотки"_w;
 inline constexpr std::string_view kIronPowderAges = "порошковое железо стареет при"_w;

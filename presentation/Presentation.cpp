@@ -131,7 +131,8 @@ std::string WindingLossTip(const DesignResults& r, const CalcOptions& options) {
 
 std::string TotalLossTip(const DesignResults& r, const CalcOptions& options) {
   if (!(options.tsw > 0)) return {};
-  return TipValue(label::kSwitchingLoss, FormatFixed(r.Psw, 3), label::kWatt) + "\n" +
+  return TipValue(label::kSwitchingLoss, FormatFixed(r.Psw, 3), label::kWatt) + "\n(" +
+         std::string(label::kSwitchingLossScope) + ")\n" +
          TipValue(label::kConverterLoss, FormatFixed(r.Pconv, 3), label::kWatt);
 }
 

@@ -43,6 +43,8 @@ unsigned LimitsBeyond(const SearchPlan& plan, const SearchRow& row) {
   if (plan.minMuRatio && !(row.muRatio >= *plan.minMuRatio)) beyond |= bit(SearchLimit::muRatio);
   if (plan.maxFill && !(row.fill <= *plan.maxFill)) beyond |= bit(SearchLimit::fill);
   if (plan.minLpkRatio && !(row.LpkRatio >= *plan.minLpkRatio)) beyond |= bit(SearchLimit::Lpk);
+  if (plan.maxTw && !(row.Tw <= *plan.maxTw)) beyond |= bit(SearchLimit::Tw);
+  if (plan.ironBelowAging && row.coreAging) beyond |= bit(SearchLimit::ironAging);
   return beyond;
 }
 
@@ -92,7 +94,8 @@ signed char CalculateDesign(const SearchPlan& plan, const Design& design, const 
          .Psw = r.Psw,
          .Pconv = r.Pconv,
          .volume = WoundVolume(r.ODw, r.Hw),
-         .muRatio = r.mu / curve.Row().mu_i * 100};
+         .muRatio = r.mu / curve.Row().mu_i * 100,
+         .coreAging = r.coreAging};
   return kCompleted;
 }
 
@@ -127,12 +130,32 @@ std::uint64_t SortCode(double value) {
   return bits >> 63 ? ~bits : bits | std::uint64_t{1} << 63;
 }
 
-// Each row's key with its place, as integers that order as the numbers do
-// (NaN last, −0 as 0). The places break ties, so the order is the same on
-// every run; rows come in the plan's order.
-std::vector<std::pair<std::uint64_t, std::size_t>> Keyed(std::span<const SearchRow> rows, RankBy key) {
-  std::vector<std::pair<std::uint64_t, std::size_t>> order(rows.size());
-  for (std::size_t i = 0; i < rows.size(); ++i) order[i] = {SortCode(Key(rows[i], key)), i};
+// A row's place in a ranking: its group (0 within the band, 1 after it;
+// all 0 without a band), its key as an integer that orders as the number
+// does (NaN last, −0 as 0), and its place, which breaks ties, so the order is
+// the same on every run; rows come in the plan's order.
+struct RankKey {
+  bool afterBand;
+  std::uint64_t code;
+  std::size_t place;
+  auto operator<=>(const RankKey&) const = default;
+};
+
+// The greatest loss within `band` % of the least, or nullopt without a band.
+std::optional<double> BandEdge(std::span<const SearchRow> rows, RankBy key, std::optional<double> band) {
+  if (!band || !RanksByLoss(key)) return std::nullopt;
+  const std::optional<double> least = LeastLoss(rows, key);
+  if (!least) return std::nullopt;
+  return *least + std::abs(*least) * *band / 100;
+}
+
+std::vector<RankKey> Keyed(std::span<const SearchRow> rows, RankBy key, std::optional<double> edge = std::nullopt) {
+  std::vector<RankKey> order(rows.size());
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const double value = Key(rows[i], key);
+    const bool within = edge && value <= *edge;
+    order[i] = {edge && !within, SortCode(within ? rows[i].volume : value), i};
+  }
   return order;
 }
 
@@ -181,12 +204,20 @@ void Trim(const SearchKeep& keep, bool repeats, std::vector<SearchRow>& rows, st
   if (repeats) KeepFirstChokes(rows, &places);
   std::vector<std::size_t> kept;
   if (keep.rows == SearchKeep::Rows::head) {
-    // Ties go to the earlier row, as in RankedHead.
-    std::vector<std::pair<std::uint64_t, std::size_t>> order = Keyed(rows, keep.by);
+    // Ties go to the earlier row, as in RankedHead. With a band, the head of
+    // the whole holds rows within the band of its least loss, which is no
+    // greater than a part's: a part keeps every row within its own band, and
+    // the head of its plain ranking for the rows after the band.
+    std::vector<RankKey> order = Keyed(rows, keep.by);
     const auto head = order.begin() + static_cast<std::ptrdiff_t>(std::min(keep.count, order.size()));
     std::nth_element(order.begin(), head, order.end());
-    kept.reserve(static_cast<std::size_t>(head - order.begin()));
-    for (auto at = order.begin(); at != head; ++at) kept.push_back(at->second);
+    std::vector<bool> taken(rows.size());
+    for (auto at = order.begin(); at != head; ++at) taken[at->place] = true;
+    if (const std::optional<double> edge = BandEdge(rows, keep.by, keep.band))
+      for (std::size_t i = 0; i < rows.size(); ++i)
+        if (Key(rows[i], keep.by) <= *edge) taken[i] = true;
+    for (std::size_t i = 0; i < rows.size(); ++i)
+      if (taken[i]) kept.push_back(i);
   } else {
     kept = ParetoFront(rows);
   }
@@ -445,36 +476,73 @@ SearchOutcome RunSearch(const SearchPlan& plan, unsigned threads, std::stop_toke
   return SearchThreads(threads).Run(plan, std::move(stop), progress);
 }
 
-void RankRows(std::vector<SearchRow>& rows, RankBy key) {
+std::vector<std::size_t> RankOrder(std::span<const SearchRow> rows, RankBy key, std::optional<double> band) {
+  std::vector<RankKey> keys = Keyed(rows, key, BandEdge(rows, key, band));
+  std::sort(keys.begin(), keys.end());
+  std::vector<std::size_t> order(keys.size());
+  for (std::size_t rank = 0; rank < keys.size(); ++rank) order[rank] = keys[rank].place;
+  return order;
+}
+
+void RankRows(std::vector<SearchRow>& rows, RankBy key, std::optional<double> band) {
   // The keys are sorted with their places, and the rows then moved into
   // their ranks once: rows are large to swap.
-  std::vector<std::pair<std::uint64_t, std::size_t>> order = Keyed(rows, key);
-  std::sort(order.begin(), order.end());
-  // Row `order[r].second` belongs at rank r: follow each cycle of the
-  // permutation, moving every row once.
+  const std::vector<std::size_t> order = RankOrder(rows, key, band);
+  // Row `order[r]` belongs at rank r: follow each cycle of the permutation,
+  // moving every row once.
   std::vector<bool> placed(rows.size());
   for (std::size_t start = 0; start < rows.size(); ++start) {
     if (placed[start]) continue;
     SearchRow first = rows[start];
     std::size_t rank = start;
-    while (order[rank].second != start) {
-      rows[rank] = rows[order[rank].second];
+    while (order[rank] != start) {
+      rows[rank] = rows[order[rank]];
       placed[rank] = true;
-      rank = order[rank].second;
+      rank = order[rank];
     }
     rows[rank] = first;
     placed[rank] = true;
   }
 }
 
-std::vector<SearchRow> RankedHead(std::span<const SearchRow> rows, RankBy key, std::size_t count) {
-  std::vector<std::pair<std::uint64_t, std::size_t>> order = Keyed(rows, key);
+std::vector<SearchRow> RankedHead(std::span<const SearchRow> rows, RankBy key, std::size_t count,
+                                  std::optional<double> band) {
+  std::vector<RankKey> order = Keyed(rows, key, BandEdge(rows, key, band));
   const auto head = order.begin() + static_cast<std::ptrdiff_t>(std::min(count, order.size()));
   std::partial_sort(order.begin(), head, order.end());
   std::vector<SearchRow> ranked;
   ranked.reserve(static_cast<std::size_t>(head - order.begin()));
-  for (auto at = order.begin(); at != head; ++at) ranked.push_back(rows[at->second]);
+  for (auto at = order.begin(); at != head; ++at) ranked.push_back(rows[at->place]);
   return ranked;
+}
+
+bool RanksByLoss(RankBy key) {
+  return key == RankBy::Ptot || key == RankBy::Pconv;
+}
+
+std::optional<double> LeastLoss(std::span<const SearchRow> rows, RankBy key) {
+  std::optional<double> least;
+  for (const SearchRow& row : rows)
+    if (const double loss = Key(row, key); !std::isnan(loss) && (!least || loss < *least)) least = loss;
+  return least;
+}
+
+double LossOverLeast(const SearchRow& row, RankBy key, double least) {
+  return (Key(row, key) - least) / std::abs(least) * 100;
+}
+
+std::vector<SearchEdge> EdgesOf(const SearchPlan& plan, const SearchRow& row) {
+  std::vector<SearchEdge> edges;
+  const auto check = [&](const std::optional<SearchRange>& range, SearchEdge::Range which, double value,
+                         double (*used)(double)) {
+    if (!range || range->Count() < 2) return;
+    const std::vector<double> values = range->Values();
+    if (value == used(values.front())) edges.push_back({which, SearchEdge::End::lower, values.front()});
+    if (value == used(values.back())) edges.push_back({which, SearchEdge::End::upper, values.back()});
+  };
+  check(plan.frequency, SearchEdge::Range::frequency, row.F, [](double f) { return f; });
+  check(plan.ripple, SearchEdge::Range::ripple, row.ripple, [](double ripple) { return LimitedRipple(ripple); });
+  return edges;
 }
 
 }  // namespace velmora

@@ -50,8 +50,14 @@ inline constexpr std::size_t kMaxSearchDesigns = 1'000'000;
 enum class RankBy { Ptot, dT, volume, N, Pconv };
 
 // The limits a search may set on the completed designs.
-enum class SearchLimit { dT, OD, muRatio, fill, Lpk };
-inline constexpr std::size_t kSearchLimitCount = 5;
+enum class SearchLimit { dT, OD, muRatio, fill, Lpk, Tw, ironAging };
+inline constexpr std::size_t kSearchLimitCount = 7;
+
+// %: rows whose ranked loss lies within this share of the best row's rank
+// by wound volume instead, smallest first. The loss models themselves differ
+// by more than that, so a few milliwatts less is no reason to take a larger
+// choke.
+inline constexpr double kDefaultBand = 2;
 
 // Which of the completed designs within the limits a search hands back: all
 // of them, or only what one ranking shows. A search that keeps only the head
@@ -62,6 +68,7 @@ struct SearchKeep {
   Rows rows = Rows::all;
   RankBy by = RankBy::Ptot;  // head: the first `count` rows of this ranking
   std::size_t count = 0;
+  std::optional<double> band;  // head: of the ranking with this band (see RankRows)
 };
 
 struct SearchPlan {
@@ -79,6 +86,10 @@ struct SearchPlan {
   std::optional<double> minMuRatio = 50;  // %, µ/µi at the bias
   std::optional<double> maxFill = 0.40;   // the window fill
   std::optional<double> minLpkRatio;      // %, L at the peak current of the required L
+  // A winding hotter than this ages its enamel and the core's binder; iron
+  // powder ages from kCoreAgingTemperature on. Both on unless turned off.
+  std::optional<double> maxTw = 120;  // °C
+  bool ironBelowAging = true;
   SearchKeep keep;
 
   // Every combination; SIZE_MAX when there are more than that. Check it
@@ -105,6 +116,7 @@ struct SearchRow {
   double Pac = 0, Psw = 0, Pconv = 0;  // 0 while their options are off
   double volume = 0;
   double muRatio = 0;
+  bool coreAging = false;  // iron powder at its ageing temperature or above
 
   // The same choke: core, material, stack, frequency, turns and wire. Such
   // rows differ at most in the ripple asked for and in LpkRatio.
@@ -170,11 +182,39 @@ SearchOutcome RunSearch(const SearchPlan& plan, unsigned threads = 0, std::stop_
                         std::atomic<std::size_t>* progress = nullptr);
 
 // Smallest key first, NaN last; equal keys keep their order (from a search,
-// the plan's).
-void RankRows(std::vector<SearchRow>& rows, RankBy key);
+// the plan's). With a `band` (%) and a loss as the key (Ptot, Pconv), the
+// rows whose loss is within `band` % of the least loss come first, smallest
+// wound volume first, then the others by their loss.
+void RankRows(std::vector<SearchRow>& rows, RankBy key, std::optional<double> band = std::nullopt);
+
+// The places of `rows` in the order RankRows would give them.
+std::vector<std::size_t> RankOrder(std::span<const SearchRow> rows, RankBy key,
+                                   std::optional<double> band = std::nullopt);
 
 // The first `count` rows of that ranking, `rows` left as they are: the head
 // of a long ranking is found faster than the whole.
-std::vector<SearchRow> RankedHead(std::span<const SearchRow> rows, RankBy key, std::size_t count);
+std::vector<SearchRow> RankedHead(std::span<const SearchRow> rows, RankBy key, std::size_t count,
+                                  std::optional<double> band = std::nullopt);
+
+// Whether a ranking by `key` takes a band: only a loss does.
+bool RanksByLoss(RankBy key);
+
+// The least loss by `key` among `rows` (NaN passed over), or nullopt when
+// there is none.
+std::optional<double> LeastLoss(std::span<const SearchRow> rows, RankBy key);
+
+// %, how much `row`'s loss by `key` lies over `least`.
+double LossOverLeast(const SearchRow& row, RankBy key, double least);
+
+// Where a row lies on a range of the plan: at its lower or upper end. Only
+// a range of more than one value has ends.
+struct SearchEdge {
+  enum class Range { frequency, ripple };
+  enum class End { lower, upper };
+  Range range;
+  End end;
+  double value;  // kHz or %
+};
+std::vector<SearchEdge> EdgesOf(const SearchPlan& plan, const SearchRow& row);
 
 }  // namespace velmora

@@ -1,5 +1,6 @@
 #include "SearchValues.h"
 
+#include "Cp1251.h"
 #include "NumberText.h"
 
 namespace velmora {
@@ -109,6 +110,17 @@ std::string ValueText(const SearchRow& r, SearchValue value) {
 
 std::string WireText(const SearchRow& r, std::string_view times) {
   return FormatInt(r.Ns) + std::string(times) + FormatFixed(r.dw, 2);
+}
+
+std::string EdgeNotice(const SearchEdge& edge) {
+  const bool frequency = edge.range == SearchEdge::Range::frequency;
+  std::string text(edge.end == SearchEdge::End::lower ? "Первая строка лежит на нижней границе диапазона "_w
+                                                      : "Первая строка лежит на верхней границе диапазона "_w);
+  text += frequency ? "частот ("_w : "пульсаций ("_w;
+  text += FormatRoundTrip(edge.value);
+  text += frequency ? " кГц)"_w : " %)"_w;
+  text += ": лучший вариант может лежать за ней, расширьте диапазон."_w;
+  return text;
 }
 
 }  // namespace velmora

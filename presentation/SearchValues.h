@@ -53,4 +53,8 @@ std::string ValueText(const SearchRow& row, SearchValue value);
 // "2×1.32": strands and wire diameter, joined by `times`.
 std::string WireText(const SearchRow& row, std::string_view times);
 
+// Windows-1251: the line under a table whose first row lies on an end of a
+// range, suggesting to widen it.
+std::string EdgeNotice(const SearchEdge& edge);
+
 }  // namespace velmora

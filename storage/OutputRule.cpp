@@ -52,6 +52,10 @@ bool BeginsAs(std::string_view head, const Kind& kind) {
 
 }  // namespace
 
+bool BeginsAsKind(std::string_view bytes, OutputKind kind) {
+  return BeginsAs(bytes, Of(kind));
+}
+
 std::string_view OutputExtension(OutputKind kind) {
   return Of(kind).extension;
 }

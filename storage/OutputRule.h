@@ -35,6 +35,9 @@ std::string_view OutputExtension(OutputKind kind);
 // - SVG: "<?xml", "<svg" or "<!DOCTYPE svg";
 // - PNG: the PNG signature;
 // - design: "[INI_DATA]".
+// Whether `bytes` begin as a file of `kind` does, by the starts above.
+bool BeginsAsKind(std::string_view bytes, OutputKind kind);
+
 std::optional<OutputProblem> OutputFileProblem(const std::filesystem::path& file, OutputKind kind,
                                                const std::filesystem::path& database);
 

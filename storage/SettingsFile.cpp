@@ -48,6 +48,11 @@ const Field kFields[] = {
     {"max_dT", Kind::Number, [](S& s) { return &s.maxDT.value; }},
     {"max_od_on", Kind::Switch, nullptr, [](S& s) { return &s.maxOD.on; }},
     {"max_od", Kind::Number, [](S& s) { return &s.maxOD.value; }},
+    {"max_tw_on", Kind::Switch, nullptr, [](S& s) { return &s.maxTw.on; }},
+    {"max_tw", Kind::Number, [](S& s) { return &s.maxTw.value; }},
+    {"iron_aging_on", Kind::Switch, nullptr, [](S& s) { return &s.ironBelowAging; }},
+    {"band_on", Kind::Switch, nullptr, [](S& s) { return &s.band.on; }},
+    {"band", Kind::Number, [](S& s) { return &s.band.value; }},
     {"hidden_columns", Kind::List, nullptr, nullptr, [](S& s) { return &s.hiddenColumns; }},
 };
 

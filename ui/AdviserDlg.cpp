@@ -8,6 +8,9 @@
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QSignalBlocker>
 #include <QStyle>
 #include <QStyleOptionHeader>
 #include <QTableView>
@@ -27,6 +30,7 @@
 #include "Presentation.h"
 #include "QtText.h"
 #include "SearchCsv.h"
+#include "SearchValues.h"
 
 namespace velmora {
 
@@ -47,7 +51,7 @@ struct Switched {
   int check;
   std::array<int, 3> fields;  // kNoId where there are fewer
 };
-constexpr std::array<Switched, 7> kSwitched = {{
+constexpr std::array<Switched, 10> kSwitched = {{
     {CAdviserDlg::kRangeF, {CAdviserDlg::kFFrom, CAdviserDlg::kFTo, CAdviserDlg::kFStep}},
     {CAdviserDlg::kRangeRipple, {CAdviserDlg::kRippleFrom, CAdviserDlg::kRippleTo, CAdviserDlg::kRippleStep}},
     {CAdviserDlg::kLimitFill, {CAdviserDlg::kMaxFill, kNoId, kNoId}},
@@ -55,6 +59,9 @@ constexpr std::array<Switched, 7> kSwitched = {{
     {CAdviserDlg::kLimitLpk, {CAdviserDlg::kMinLpk, kNoId, kNoId}},
     {CAdviserDlg::kLimitDT, {CAdviserDlg::kMaxDT, kNoId, kNoId}},
     {CAdviserDlg::kLimitOD, {CAdviserDlg::kMaxOD, kNoId, kNoId}},
+    {CAdviserDlg::kLimitTw, {CAdviserDlg::kMaxTw, kNoId, kNoId}},
+    {CAdviserDlg::kLimitIron, {kNoId, kNoId, kNoId}},
+    {CAdviserDlg::kBand, {CAdviserDlg::kBandValue, kNoId, kNoId}},
 }};
 
 // The limits as the window shows them, in its order: the switch, the setting,
@@ -67,7 +74,7 @@ struct LimitControl {
   SearchLimit counted;
   std::string_view name;
 };
-const std::array<LimitControl, 5> kLimits = {{
+const std::array<LimitControl, 6> kLimits = {{
     {CAdviserDlg::kLimitFill, CAdviserDlg::kMaxFill, &AdviserSettings::maxFill, &SearchPlan::maxFill, SearchLimit::fill,
      "Заполнение окна не более"_w},
     {CAdviserDlg::kLimitMu, CAdviserDlg::kMinMu, &AdviserSettings::minMuRatio, &SearchPlan::minMuRatio,
@@ -78,7 +85,11 @@ const std::array<LimitControl, 5> kLimits = {{
      "Перегрев не более"_w},
     {CAdviserDlg::kLimitOD, CAdviserDlg::kMaxOD, &AdviserSettings::maxOD, &SearchPlan::maxOD, SearchLimit::OD,
      "Диаметр с обмоткой не более"_w},
+    {CAdviserDlg::kLimitTw, CAdviserDlg::kMaxTw, &AdviserSettings::maxTw, &SearchPlan::maxTw, SearchLimit::Tw,
+     "Температура обмотки не более"_w},
 }};
+// The iron powder's switch has no field: its count follows the others'.
+constexpr int kIronBeyond = CAdviserDlg::kFirstBeyond + static_cast<int>(kLimits.size());
 
 // Puts a widget of the window's own into a custom area of the template.
 template <class W>
@@ -134,6 +145,11 @@ std::span<const Binding<CAdviserDlg>> CAdviserDlg::Bindings() {
       {kMaxDT, [](D& d, int) -> std::string& { return d.settings_.maxDT.value; }},
       {kLimitOD, nullptr, [](D& d, int) -> int& { return d.settings_.maxOD.on; }},
       {kMaxOD, [](D& d, int) -> std::string& { return d.settings_.maxOD.value; }},
+      {kLimitTw, nullptr, [](D& d, int) -> int& { return d.settings_.maxTw.on; }},
+      {kMaxTw, [](D& d, int) -> std::string& { return d.settings_.maxTw.value; }},
+      {kLimitIron, nullptr, [](D& d, int) -> int& { return d.settings_.ironBelowAging; }},
+      {kBand, nullptr, [](D& d, int) -> int& { return d.settings_.band.on; }},
+      {kBandValue, [](D& d, int) -> std::string& { return d.settings_.band.value; }},
   };
   return table;
 }
@@ -160,6 +176,7 @@ void CAdviserDlg::OnInitDialog() {
   options_ = ConvertInputs(design).options;
   SetUpWidgets();
   MakeResizable();
+  OpenTallEnough();
   EnableFilterFields();
   StartSearch();  // the default search takes a moment: its answer greets the user
   Focus(kTable);  // so that Enter applies the best design found
@@ -205,9 +222,11 @@ void CAdviserDlg::SetUpWidgets() {
   plot_->onPointClicked = [this](std::size_t row) { SelectRow(row); };
   // The scatter's loss follows the ranking between the two losses: ranked by
   // Pconv, the front is the converter's, which has an optimum in frequency.
+  // The table has sorted itself by then: its own connection came first.
   QObject::connect(table_->horizontalHeader(), &QHeaderView::sortIndicatorChanged, this, [this](int column) {
     if (column == AdviserTableModel::kPtot || column == AdviserTableModel::kPconv)
       plot_->SetLoss(column == AdviserTableModel::kPconv ? SearchValue::Pconv : SearchValue::Ptot);
+    OnSorted();
   });
 
   progress_ = Fill(Control(kProgress), new QProgressBar);
@@ -233,6 +252,15 @@ bool CAdviserDlg::eventFilter(QObject* watched, QEvent* event) {
   return Dialog::eventFilter(watched, event);
 }
 
+void CAdviserDlg::OpenTallEnough() {
+  const int wanted = 2 * table_->frameWidth() + table_->horizontalHeader()->sizeHint().height() +
+                     kOpeningRows * table_->verticalHeader()->defaultSectionSize() +
+                     table_->horizontalScrollBar()->sizeHint().height();
+  int grow = wanted - Control(kTable)->height();
+  if (const QScreen* shown = screen()) grow = std::min(grow, shown->availableGeometry().height() - sizeHint().height());
+  if (grow > 0) resize(sizeHint() + QSize(0, grow));
+}
+
 void CAdviserDlg::FollowClientSize() {
   const QSize grown = Client()->size() - templateSize_;
   const QWidget* table = Control(kTable);
@@ -248,7 +276,7 @@ void CAdviserDlg::FollowClientSize() {
       // Below the table: the line under it widens, the buttons keep to the
       // right edge, the counts to the left.
       QRect moved = rect.translated(0, grown.height());
-      if (w == Control(kNote))
+      if (w == Control(kNote) || w == Control(kEdge))
         moved.setWidth(rect.width() + grown.width());
       else if (qobject_cast<QPushButton*>(w) != nullptr)
         moved.translate(grown.width(), 0);
@@ -435,6 +463,16 @@ std::optional<SearchPlan> CAdviserDlg::ComposePlan() {
     }
     plan.*l.limit = value;
   }
+  plan.ironBelowAging = settings_.ironBelowAging != 0;
+  shownBand_.reset();
+  if (settings_.band.on != 0) {
+    const double band = ParseFieldNumber(settings_.band.value);
+    if (!(band >= 0) || !std::isfinite(band)) {
+      MessageBoxes::Show(this, kAttention, "Поле \"Равноценны в пределах, %\" должно быть не меньше нуля."_w);
+      return std::nullopt;
+    }
+    shownBand_ = band;
+  }
   if (const std::size_t designs = plan.Designs(); designs > kMaxDesigns) {
     std::string text("Слишком много вариантов"_w);
     if (designs != SIZE_MAX) text += ": " + CountText(designs);  // else too many to count
@@ -468,10 +506,11 @@ void CAdviserDlg::StartSearch() {
   Enable(kStop, true);
   Enable(kApply, false);
   Enable(kSaveTable, false);
-  worker_ = std::jthread([this, generation, plan = std::move(*plan)](std::stop_token stop) {
+  SetText(kEdge, "");
+  worker_ = std::jthread([this, generation, band = shownBand_, plan = std::move(*plan)](std::stop_token stop) {
     try {
       SearchOutcome result = search_(plan, done_, stop);
-      RankRows(result.rows, RankBy::Ptot);  // here, off the window's thread
+      RankRows(result.rows, RankBy::Ptot, band);  // here, off the window's thread
       QMetaObject::invokeMethod(
           this, [this, generation, r = std::move(result)]() mutable { OnSearchEnded(generation, std::move(r)); },
           Qt::QueuedConnection);
@@ -509,14 +548,29 @@ void CAdviserDlg::OnSearchEnded(unsigned generation, SearchOutcome result) {
   std::vector<std::string> cores, materials;
   for (const SearchCore& c : cores_) cores.push_back(c.name);
   for (const CoreMaterial* m : shownPlan_.materials) materials.emplace_back(m->matchKey);
-  model_->SetResult(std::move(cores), std::move(materials), std::move(result.rows));
-  table_->horizontalHeader()->setSortIndicator(AdviserTableModel::kPtot, Qt::AscendingOrder);
-  FitColumns();
+  model_->SetResult(std::move(cores), std::move(materials), std::move(result.rows), shownBand_);
   plot_->SetRows(model_->Rows());
-  if (model_->rowCount() > 0) {
-    SelectRow(model_->RowAt(0));  // the least total loss
-    if (!FocusInFilters()) table_->setFocus();
+  {
+    // In the search's own order: no sort of the table's.
+    const QSignalBlocker quiet(table_->horizontalHeader());
+    table_->horizontalHeader()->setSortIndicator(AdviserTableModel::kPtot, Qt::AscendingOrder);
   }
+  plot_->SetLoss(SearchValue::Ptot);
+  OnSorted();
+  if (model_->rowCount() > 0 && !FocusInFilters()) table_->setFocus();
+}
+
+void CAdviserDlg::OnSorted() {
+  FitColumns();
+  std::string edge;
+  if (model_->rowCount() > 0) {
+    SelectRow(model_->RowAt(0));
+    for (const SearchEdge& e : EdgesOf(shownPlan_, model_->Rows()[model_->RowAt(0)])) {
+      if (!edge.empty()) edge += ' ';
+      edge += EdgeNotice(e);
+    }
+  }
+  SetText(kEdge, edge);
 }
 
 void CAdviserDlg::OnSearchFailed(unsigned generation) {
@@ -534,6 +588,7 @@ void CAdviserDlg::ShowCounts(const SearchOutcome* result) {
     for (const int id : {kCalculated, kCompleted, kBeyondLimits, kShown, kStopped, kStatus}) SetText(id, "");
     for (const int id : kStopCountIds) SetText(id, "");
     for (std::size_t i = 0; i < kLimits.size(); ++i) SetText(kFirstBeyond + static_cast<int>(i), "");
+    SetText(kIronBeyond, "");
     return;
   }
   SetText(kCalculated, CountText(result->calculated));
@@ -544,6 +599,9 @@ void CAdviserDlg::ShowCounts(const SearchOutcome* result) {
             (shownPlan_.*kLimits[i].limit).has_value()
                 ? CountText(result->beyond[static_cast<std::size_t>(kLimits[i].counted)])
                 : "нет"_w);
+  SetText(kIronBeyond, shownPlan_.ironBelowAging
+                           ? CountText(result->beyond[static_cast<std::size_t>(SearchLimit::ironAging)])
+                           : "нет"_w);
   SetText(kShown, CountText(result->rows.size()));
   std::size_t stopped = 0;
   for (std::size_t kind = 0; kind < kStopKindCount; ++kind) {
@@ -577,6 +635,16 @@ void CAdviserDlg::OnRowSelected() {
   const bool any = !selected.isEmpty();
   Enable(kApply, any);
   plot_->Mark(any ? std::optional(model_->RowAt(selected.front().row())) : std::nullopt);
+  // What "Применить" writes back, named where the button is.
+  QString tip;
+  if (any) {
+    const SearchRow& row = model_->Rows()[model_->RowAt(selected.front().row())];
+    tip = QStringLiteral("Применить: ") + ToQString(cores_[row.core].name);
+    if (row.rings > 1) tip += QStringLiteral(" ×%1").arg(row.rings);
+    tip += QStringLiteral(", ") + ToQString(shownPlan_.materials[row.material]->displayName) +
+           QStringLiteral(", %1 кГц, %2 витков").arg(QString::fromStdString(FormatRoundTrip(row.F))).arg(row.N);
+  }
+  Control(kApply)->setToolTip(tip);
 }
 
 void CAdviserDlg::Apply() {

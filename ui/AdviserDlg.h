@@ -57,19 +57,24 @@ class CAdviserDlg : public Dialog {
   static constexpr int kLimitFill = 1217, kMaxFill = 1218, kLimitMu = 1215, kMinMu = 1216;
   static constexpr int kLimitLpk = 1223, kMinLpk = 1224;
   static constexpr int kLimitDT = 1211, kMaxDT = 1212, kLimitOD = 1213, kMaxOD = 1214;
+  static constexpr int kLimitTw = 1226, kMaxTw = 1227, kLimitIron = 1228;
+  // "Равноценны в пределах, %": its switch and its field.
+  static constexpr int kBand = 1229, kBandValue = 1247;
   static constexpr int kSearch = 1220, kStop = 1221, kProgress = 1222, kSaveTable = 1225;
   // Counts: calculated, completed, beyond the limits, shown, stopped, then
   // one per StopKind.
   static constexpr int kCalculated = 1230, kCompleted = 1231, kBeyondLimits = 1232, kShown = 1233, kStopped = 1234;
   static constexpr int kFirstStopKind = 1235, kStatus = 1240, kFirstStopLabel = 1241;
   // What each limit removed, in the order of the limits' switches: fill,
-  // µ/µi, L at the peak current, ΔT, wound diameter.
+  // µ/µi, L at the peak current, ΔT, wound diameter, Tw, iron powder's ageing.
   static constexpr int kFirstBeyond = 1260;
-  // A line under the table: what the ranking leaves out.
-  static constexpr int kNote = 1246;
+  // Lines under the table: what the ranking leaves out, and the end of a
+  // range the first row lies on.
+  static constexpr int kNote = 1246, kEdge = 1248;
   static constexpr int kTable = 1250, kPlot = 1251;
   // A search of more designs than this is refused: its rows would not fit in memory.
   static constexpr std::size_t kMaxDesigns = kMaxSearchDesigns;
+  static constexpr int kOpeningRows = 15;
 
   // `cores` in the main window's list order; `design` read from the main
   // window as "Рассчитать!" reads it; `settings` what the filters show.
@@ -106,6 +111,9 @@ class CAdviserDlg : public Dialog {
   // The window may grow beyond its template: the table takes the room, the
   // plot the width, and what lies below the table moves down.
   void MakeResizable();
+  // Taller than the template when the screen has the room, so that the
+  // table shows kOpeningRows rows.
+  void OpenTallEnough();
   void FollowClientSize();
   // Hides the columns the user hid and those the search's options leave
   // empty.
@@ -127,6 +135,9 @@ class CAdviserDlg : public Dialog {
   void ShowCounts(const SearchOutcome* result);
   void SelectRow(std::optional<std::size_t> row);
   void OnRowSelected();
+  // After the table's order changed: the first row selected and in view,
+  // the columns fitted to what they now show, the line on a range's end.
+  void OnSorted();
   void Apply();
   void Close();
   // The table's rows in their shown order, as velmora-calc writes a sweep's
@@ -159,6 +170,7 @@ class CAdviserDlg : public Dialog {
   // The search shown or running: what it was asked, to name its rows, to
   // know what "Применить" writes back and what the table's CSV holds.
   SearchPlan shownPlan_;
+  std::optional<double> shownBand_;
   std::size_t designs_ = 0;
   bool searching_ = false;
   unsigned generation_ = 0;  // results of an earlier search are dropped

@@ -5,6 +5,8 @@
 #include <numeric>
 #include <optional>
 
+#include "Labels.h"
+#include "NumberText.h"
 #include "QtText.h"
 #include "SearchValues.h"
 
@@ -44,6 +46,8 @@ constexpr Column kColumnsShown[AdviserTableModel::kColumns] = {
     {"Psw", "Psw\nВт", "Потери переключения транзистора", SearchValue::Psw},
     {"Pconv", "Pconv\nВт", "Потери преобразователя: Ptot, потери переключения и проводимости транзистора и диода",
      SearchValue::Pconv},
+    {"loss_over_least", "Δ\n%",
+     "На сколько процентов потери (Ptot, а при сортировке по Pconv - Pconv) больше наименьших в таблице", std::nullopt},
     {"dT", "dT\nград.", "Ожидаемая температура перегрева", SearchValue::dT},
     {"Tw", "Tw\n°C", "Температура обмотки", SearchValue::Tw},
     {"ODw", "Dобм\nмм", "Наружный диаметр кольца с обмоткой", SearchValue::ODw},
@@ -74,11 +78,14 @@ bool AdviserTableModel::Counted(int column, const CalcOptions& options) {
 }
 
 void AdviserTableModel::SetResult(std::vector<std::string> cores, std::vector<std::string> materials,
-                                  std::vector<SearchRow> rows) {
+                                  std::vector<SearchRow> rows, std::optional<double> band) {
   beginResetModel();
   cores_ = std::move(cores);
   materials_ = std::move(materials);
   rows_ = std::move(rows);
+  band_ = band;
+  loss_ = RankBy::Ptot;
+  least_ = LeastLoss(rows_, loss_);
   order_.resize(rows_.size());
   std::iota(order_.begin(), order_.end(), std::size_t{0});
   position_.resize(rows_.size());
@@ -102,6 +109,8 @@ QString AdviserTableModel::Cell(const SearchRow& r, int column) const {
       return ToQString(materials_[r.material]);
     case kWire:
       return QString::fromUtf8(WireText(r, "×"));
+    case kDelta:
+      return least_ ? QString::fromStdString(FormatFixed(LossOverLeast(r, loss_, *least_), 1)) : QString();
     default:
       return QString::fromStdString(ValueText(r, *kColumnsShown[column].value));
   }
@@ -121,7 +130,11 @@ QVariant AdviserTableModel::data(const QModelIndex& index, int role) const {
 QVariant AdviserTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
   if (orientation != Qt::Horizontal || section < 0 || section >= kColumns) return {};
   if (role == Qt::DisplayRole) return QString::fromUtf8(kColumnsShown[section].heading);
-  if (role == Qt::ToolTipRole) return QString::fromUtf8(kColumnsShown[section].tip);
+  if (role == Qt::ToolTipRole) {
+    QString tip = QString::fromUtf8(kColumnsShown[section].tip);
+    if (section == kPsw) tip += QStringLiteral(", ") + ToQString(label::kSwitchingLossScope);
+    return tip;
+  }
   if (role == Qt::InitialSortOrderRole) return QVariant::fromValue(Qt::AscendingOrder);  // least first
   return {};
 }
@@ -139,6 +152,9 @@ void AdviserTableModel::sort(int column, Qt::SortOrder order) {
       case kWire:
         if (const int c = CompareNumbers(a.dw, b.dw); c != 0) return c;
         return a.Ns < b.Ns ? -1 : b.Ns < a.Ns ? 1 : 0;
+      case kDelta:  // as the loss it compares
+        return CompareNumbers(a.*(loss_ == RankBy::Pconv ? &SearchRow::Pconv : &SearchRow::Ptot),
+                              b.*(loss_ == RankBy::Pconv ? &SearchRow::Pconv : &SearchRow::Ptot));
       default:
         return CompareNumbers(ValueOf(a, *kColumnsShown[column].value), ValueOf(b, *kColumnsShown[column].value));
     }
@@ -148,12 +164,20 @@ void AdviserTableModel::sort(int column, Qt::SortOrder order) {
   std::vector<std::size_t> rowsBefore;
   for (const QModelIndex& index : before) rowsBefore.push_back(RowAt(index.row()));
 
-  std::iota(order_.begin(), order_.end(), std::size_t{0});
   const bool descending = order == Qt::DescendingOrder;
-  std::stable_sort(order_.begin(), order_.end(), [&](std::size_t a, std::size_t b) {
-    const int c = compare(rows_[a], rows_[b]);
-    return descending ? c > 0 : c < 0;
-  });
+  if (column == kPtot || column == kPconv) {
+    loss_ = column == kPconv ? RankBy::Pconv : RankBy::Ptot;
+    least_ = LeastLoss(rows_, loss_);
+  }
+  if ((column == kPtot || column == kPconv) && !descending) {
+    order_ = RankOrder(rows_, loss_, band_);  // near-equal losses by size, as the search ranks them
+  } else {
+    std::iota(order_.begin(), order_.end(), std::size_t{0});
+    std::stable_sort(order_.begin(), order_.end(), [&](std::size_t a, std::size_t b) {
+      const int c = compare(rows_[a], rows_[b]);
+      return descending ? c > 0 : c < 0;
+    });
+  }
   for (std::size_t i = 0; i < order_.size(); ++i) position_[order_[i]] = static_cast<int>(i);
 
   QModelIndexList after;

@@ -4,6 +4,7 @@
 
 #include <QAbstractTableModel>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,6 +38,7 @@ class AdviserTableModel : public QAbstractTableModel {
     kPtot,
     kPsw,
     kPconv,
+    kDelta,  // the ranked loss over the least, %
     kDT,
     kTw,
     kODw,
@@ -55,9 +57,15 @@ class AdviserTableModel : public QAbstractTableModel {
   using QAbstractTableModel::QAbstractTableModel;
 
   // A new result, in its own order (least total loss first). Names are
-  // Windows-1251, indexed as the rows' core and material.
-  void SetResult(std::vector<std::string> cores, std::vector<std::string> materials, std::vector<SearchRow> rows);
+  // Windows-1251, indexed as the rows' core and material. `band`: the
+  // ranking of a loss's column puts the rows within it of the least loss
+  // first, by wound volume (RankRows).
+  void SetResult(std::vector<std::string> cores, std::vector<std::string> materials, std::vector<SearchRow> rows,
+                 std::optional<double> band = std::nullopt);
   void Clear() { SetResult({}, {}, {}); }
+  // The loss the table is ranked by, which the Δ column compares: Pconv
+  // while its column ranks, else Ptot.
+  RankBy Loss() const { return loss_; }
 
   const std::vector<SearchRow>& Rows() const { return rows_; }
   // The result's row shown at a table row, and the other way round.
@@ -77,6 +85,9 @@ class AdviserTableModel : public QAbstractTableModel {
 
   std::vector<std::string> cores_, materials_;
   std::vector<SearchRow> rows_;
+  std::optional<double> band_;
+  RankBy loss_ = RankBy::Ptot;
+  std::optional<double> least_;     // of loss_
   std::vector<std::size_t> order_;  // result row at each table row
   std::vector<int> position_;       // table row of each result row
 };

@@ -4,6 +4,7 @@
 #include "Files.h"
 #include "MessageBoxes.h"
 #include "OpenFileDlg.h"
+#include "OutputRule.h"
 #include "SaveFileDlg.h"
 #include "VelmoraDlg.h"
 #include "WindowIds.h"
@@ -19,6 +20,17 @@ bool RefusedAsNotBare(QWidget* window, std::string_view name) {
   const Message message = NotABareDesignNameMessage(name);
   MessageBoxes::Show(window, message.caption, message.text);
   return true;
+}
+
+// Whether the file `name` holds a design other than `inputs`: the proposed
+// name leaves the stack out, so a variant of a saved design takes its name.
+// A file of another kind is the output rule's to refuse.
+bool HoldsAnotherDesign(std::string_view name, const DesignInputs& inputs) {
+  const std::optional<std::string> bytes = ReadWholeFile(PathFromName(name), nullptr, kDesignFileSizeLimit);
+  if (!bytes || bytes->empty() || !BeginsAsKind(*bytes, OutputKind::Design)) return false;
+  DesignInputs held;
+  ParseDesignFile(TextUpToNul(*bytes), held);
+  return ComposeDesignFile(held) != ComposeDesignFile(inputs);
 }
 
 }  // namespace
@@ -51,6 +63,14 @@ void CVelmoraDlg::OnSaveCommand() {
   std::string name = dialog.fileName;
   if (RefusedAsNotBare(this, name)) return;
   if (name.find(".sav") == std::string::npos) name += ".sav";
+  if (HoldsAnotherDesign(name, inputs_)) {
+    std::string question("Файл \""_w);
+    question.append(name).append("\" содержит другой расчет. Заменить его?"_w);
+    if (MessageBoxes::Show(this, "Внимание!"_w, question, BoxButtons::OkCancel) != BoxAnswer::Ok) {
+      FocusAfterFileCommand();
+      return;
+    }
+  }
   if (!WriteDesignFile(name)) return;
   FocusAfterFileCommand();
 }

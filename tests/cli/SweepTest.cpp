@@ -47,7 +47,10 @@ std::size_t IndexOf(const std::vector<std::string>& list, const std::string& ite
 }
 
 // The limits that are on unless turned off.
-const std::vector<std::string> kNoLimits = {"--max-fill", "off", "--min-mu", "off"};
+const std::vector<std::string> kNoLimits = {"--max-fill", "off", "--min-mu",           "off",
+                                            "--max-tw",   "off", "--iron-below-aging", "off"};
+// A ranking on the key alone.
+const std::vector<std::string> kNoBand = {"--band", "off"};
 
 std::vector<std::string> Joined(std::vector<std::string> a, const std::vector<std::string>& b) {
   a.insert(a.end(), b.begin(), b.end());
@@ -73,7 +76,7 @@ TEST_F(Sweep, CalculatesEveryDesignAsASingleRunDoes) {
   const json sweep = SweepJson(Joined({"--max-rings", "2", "--top", "0"}, kNoLimits));
   EXPECT_EQ(sweep["designs"], 4 * 14 * 2);
   EXPECT_EQ(sweep["limits"], json::parse(R"({"max_dT": null, "max_od": null, "min_mu": null, "max_fill": null,
-                                             "min_lpk": null})"));
+                                             "min_lpk": null, "max_tw": null, "iron_below_aging": false})"));
 
   std::map<std::string, int> stops;
   std::size_t completed = 0;
@@ -165,7 +168,7 @@ TEST_F(Sweep, RanksByEachKeyWithTiesInListOrder) {
   for (const auto& [key, options] :
        {Case{"Ptot", {}}, Case{"dT", {}}, Case{"volume", {}}, Case{"N", {}}, Case{"Pconv", {"--set", "tsw=30"}}}) {
     SCOPED_TRACE(key);
-    const json all = SweepJson(Joined({"--sort", key, "--top", "0"}, options));
+    const json all = SweepJson(Joined(Joined({"--sort", key, "--top", "0"}, options), kNoBand));
     EXPECT_EQ(all["sort"], key);
     const auto& rows = all["rows"];
     ASSERT_GT(rows.size(), 20u);
@@ -182,14 +185,50 @@ TEST_F(Sweep, RanksByEachKeyWithTiesInListOrder) {
       }
     }
     // --top shows the head of the same ranking; 20 by default.
-    const json top = SweepJson(Joined({"--sort", key, "--top", "7"}, options));
+    const json top = SweepJson(Joined(Joined({"--sort", key, "--top", "7"}, options), kNoBand));
     EXPECT_EQ(top["rows"], json(std::vector<json>(rows.begin(), rows.begin() + 7)));
     EXPECT_EQ(SweepJson(Joined({"--sort", key}, options))["rows"].size(), 20u);
+
+    // With the band (2 % by default) a loss ranks the rows within it of the
+    // least loss by wound volume first; every other key ignores it.
+    const json banded = SweepJson(Joined({"--sort", key, "--top", "0"}, options));
+    EXPECT_EQ(banded["band"], 2);
+    const double least = rows[0][key];
+    const bool byLoss = std::string_view(key) == "Ptot" || std::string_view(key) == "Pconv";
+    std::vector<json> expected(rows.begin(), rows.end());
+    if (byLoss)
+      std::stable_sort(expected.begin(), expected.end(), [&](const json& a, const json& b) {
+        // Equal volumes in list order.
+        const auto rank = [&](const json& r) {
+          const double loss = r[key];
+          return loss <= least * 1.02 ? std::tuple(0, r["volume"].get<double>(), IndexOf(kListOrder, r["core"]),
+                                                   IndexOf(materials, r["material"]), r["rings"].get<int>())
+                                      : std::tuple(1, loss, std::size_t{0}, std::size_t{0}, 0);
+        };
+        return rank(a) < rank(b);
+      });
+    ASSERT_EQ(banded["rows"].size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+      EXPECT_EQ(banded["rows"][i]["core"], expected[i]["core"]) << i;
+      EXPECT_EQ(banded["rows"][i]["volume"], expected[i]["volume"]) << i;
+      if (byLoss)
+        EXPECT_NEAR(banded["rows"][i]["loss_over_least"].get<double>(),
+                    (expected[i][key].get<double>() / least - 1) * 100, 1e-9)
+            << i;
+      else
+        EXPECT_EQ(banded["rows"][i]["loss_over_least"], nullptr) << "only a loss ranking has a least loss";
+    }
+    if (byLoss) {
+      EXPECT_NE(banded["rows"], rows) << "the fixture has near-equal losses";
+      // The head of the banded ranking is the head of the whole.
+      EXPECT_EQ(SweepJson(Joined({"--sort", key, "--top", "3"}, options))["rows"],
+                json(std::vector<json>(expected.begin(), expected.begin() + 3)));
+    }
   }
   // Pconv differs from Ptot by the switch's losses, which grow with F.
   const auto table = Calc({"--sweep", "--sort", "Pconv", "--set", "tsw=30", "--top", "3"});
   EXPECT_NE(table.out.find("  Psw  Pconv  "), std::string::npos) << table.out;
-  EXPECT_NE(table.out.find(", по потерям преобразователя\n"), std::string::npos) << table.out;
+  EXPECT_NE(table.out.find(", по потерям преобразователя; в пределах 2 %"), std::string::npos) << table.out;
 }
 
 TEST_F(Sweep, FiltersMaterialsByPartsOfTheirNames) {
@@ -273,7 +312,8 @@ TEST_F(Sweep, PrintsTheSameRankingAsCsvAndAsATable) {
     std::vector<std::string> header;
     // The options' losses only when their options are on: here they are off.
     for (const auto& [key, value] : rows[0].items())
-      if ((key != "F" || c.F) && (key != "ripple" || c.ripple) && key != "Pac" && key != "Psw" && key != "Pconv")
+      if ((key != "F" || c.F) && (key != "ripple" || c.ripple) && key != "Pac" && key != "Psw" && key != "Pconv" &&
+          key != "loss_over_least")
         header.push_back(key);
     EXPECT_EQ(table[0], header);
     bool sawQuotedName = false;
@@ -408,42 +448,72 @@ TEST_F(Sweep, LimitsAndTheParetoFrontNarrowTheRanking) {
   struct Case {
     std::vector<std::string> args;
     const char* limits;
-    double maxDT, maxOD, minMu, maxFill, minLpk;  // ∞ or 0: off
+    double maxDT, maxOD, minMu, maxFill, minLpk, maxTw;  // ∞ or 0: off
+    bool ironBelowAging;
   };
   constexpr double off = INFINITY;
+  // The starting design runs cool: in 80 °C air the winding's limits remove rows.
+  const std::vector<std::string> warm = {"--set", "Ta=80"};
   const Case cases[] = {
-      {{}, R"({"max_dT": null, "max_od": null, "min_mu": 50, "max_fill": 0.4, "min_lpk": null})", off, off, 50, 0.4, 0},
-      {{"--max-dT", "30", "--max-od", "29", "--min-mu", "60", "--max-fill", "0.3", "--min-lpk", "95"},
-       R"({"max_dT": 30, "max_od": 29, "min_mu": 60, "max_fill": 0.3, "min_lpk": 95})",
+      {{},
+       R"({"max_dT": null, "max_od": null, "min_mu": 50, "max_fill": 0.4, "min_lpk": null, "max_tw": 120,
+           "iron_below_aging": true})",
+       off,
+       off,
+       50,
+       0.4,
+       0,
+       120,
+       true},
+      {{"--max-dT", "30", "--max-od", "29", "--min-mu", "60", "--max-fill", "0.3", "--min-lpk", "95", "--max-tw",
+        "110"},
+       R"({"max_dT": 30, "max_od": 29, "min_mu": 60, "max_fill": 0.3, "min_lpk": 95, "max_tw": 110,
+           "iron_below_aging": true})",
        30,
        29,
        60,
        0.3,
-       95},
-      {{"--max-fill", "off", "--min-lpk", "90"},
-       R"({"max_dT": null, "max_od": null, "min_mu": 50, "max_fill": null, "min_lpk": 90})",
+       95,
+       110,
+       true},
+      {{"--max-fill", "off", "--min-lpk", "90", "--max-tw", "off", "--iron-below-aging", "off"},
+       R"({"max_dT": null, "max_od": null, "min_mu": 50, "max_fill": null, "min_lpk": 90, "max_tw": null,
+           "iron_below_aging": false})",
        off,
        off,
        50,
        off,
-       90},
+       90,
+       off,
+       false},
   };
-  std::size_t fillRemoved = 0, lpkRemoved = 0;
+  const json hot = SweepJson(Joined(Joined({"--freq", "80:120:20", "--top", "0"}, kNoLimits), warm));
+  const auto& everyHot = hot["rows"];
+  ASSERT_GT(everyHot.size(), 50u);
+  const auto ironPowder = [](const json& row) {
+    for (const auto& m : MaterialCatalogue())
+      if (Utf8FromCp1251(m.displayName) == row["material"]) return m.family == LossFamily::ironPowder;
+    return false;
+  };
+  std::size_t fillRemoved = 0, lpkRemoved = 0, hotRemoved = 0, ageingRemoved = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.limits);
-    const json limited = SweepJson(Joined({"--freq", "80:120:20", "--top", "0"}, c.args));
+    const json limited = SweepJson(Joined(Joined({"--freq", "80:120:20", "--top", "0"}, c.args), warm));
     EXPECT_EQ(limited["limits"], json::parse(c.limits));
-    EXPECT_EQ(limited["completed"], all["completed"]);
-    EXPECT_EQ(limited["stopped"], all["stopped"]);
+    EXPECT_EQ(limited["completed"], hot["completed"]);
+    EXPECT_EQ(limited["stopped"], hot["stopped"]);
     std::size_t within = 0;
     std::map<std::string, std::size_t> beyond;
-    for (const auto& row : every) {
+    for (const auto& row : everyHot) {
       const double L = row["L"], L0 = row["L0"];  // µ/µi is L/L0 at the same turns
-      const std::pair<const char*, bool> outside[] = {{"max_dT", !(row["dT"].get<double>() <= c.maxDT)},
-                                                      {"max_od", !(row["ODw"].get<double>() <= c.maxOD)},
-                                                      {"min_mu", !(L / L0 * 100 >= c.minMu)},
-                                                      {"max_fill", !(row["fill"].get<double>() <= c.maxFill)},
-                                                      {"min_lpk", !(row["Lpk_ratio"].get<double>() >= c.minLpk)}};
+      const std::pair<const char*, bool> outside[] = {
+          {"max_dT", !(row["dT"].get<double>() <= c.maxDT)},
+          {"max_od", !(row["ODw"].get<double>() <= c.maxOD)},
+          {"min_mu", !(L / L0 * 100 >= c.minMu)},
+          {"max_fill", !(row["fill"].get<double>() <= c.maxFill)},
+          {"min_lpk", !(row["Lpk_ratio"].get<double>() >= c.minLpk)},
+          {"max_tw", !(row["Tw"].get<double>() <= c.maxTw)},
+          {"iron_below_aging", c.ironBelowAging && ironPowder(row) && row["Tw"].get<double>() >= 85}};
       bool in = true;
       for (const auto& [name, out] : outside) {
         beyond[name] += out;
@@ -453,14 +523,18 @@ TEST_F(Sweep, LimitsAndTheParetoFrontNarrowTheRanking) {
     }
     EXPECT_EQ(limited["rows"].size(), within);
     EXPECT_GT(within, 0u);
-    EXPECT_EQ(limited["beyond_limits"], every.size() - within);
+    EXPECT_EQ(limited["beyond_limits"], everyHot.size() - within);
     for (const auto& [name, count] : beyond) EXPECT_EQ(limited["beyond"][name], count) << name;
     fillRemoved += beyond["max_fill"];
     lpkRemoved += beyond["min_lpk"];
+    hotRemoved += beyond["max_tw"];
+    ageingRemoved += beyond["iron_below_aging"];
   }
-  // The fixture shows the new limits at work.
+  // The fixture shows the limits at work.
   EXPECT_GT(fillRemoved, 0u);
   EXPECT_GT(lpkRemoved, 0u);
+  EXPECT_GT(hotRemoved, 0u);
+  EXPECT_GT(ageingRemoved, 0u);
 
   // The front: no row beaten by another on both loss and volume, every
   // unbeaten design kept, ranked by --sort.
@@ -495,10 +569,14 @@ TEST_F(Sweep, LimitsAndTheParetoFrontNarrowTheRanking) {
   for (const std::string& line :
        {std::string("Вариантов: 1008 (сердечников: 4, материалов: 14, колец в пакете: 1–3, частот: 3 (80–120 кГц), "
                     "пульсаций: 2 (20–30 %))\n"),
-        "Завершено: " + counts["completed"].dump() + ", показано: 1, по полной мощности потерь\n",
+        "Завершено: " + counts["completed"].dump() +
+            ", показано: 1, по полной мощности потерь; в пределах 2 % от наименьших потерь — по объему кольца с "
+            "обмоткой\n",
         "За пределами ограничений: " + counts["beyond_limits"].dump() + "; заполнение не более 0.4 (" +
             counts["beyond"]["max_fill"].dump() + "), µ/µi не менее 50 % (" + counts["beyond"]["min_mu"].dump() +
-            "), Lpk/Lтр: нет, dT не более 30 град. (" + counts["beyond"]["max_dT"].dump() + "), Dобм: нет\n",
+            "), Lpk/Lтр: нет, dT не более 30 град. (" + counts["beyond"]["max_dT"].dump() +
+            "), Dобм: нет, Tw не более 120 °C (" + counts["beyond"]["max_tw"].dump() +
+            "), порошковое железо ниже 85 °C (" + counts["beyond"]["iron_below_aging"].dump() + ")\n",
         "Оптимальных по Парето (Ptot и Vобм): " + counts["pareto_optimal"].dump() + "\n"})
     EXPECT_NE(text.out.find(line), std::string::npos) << line << text.out;
 }

@@ -220,8 +220,10 @@ TEST(OptionTooltips, ShowTheRefinementsOfTheirRows) {
   EXPECT_EQ(InductanceChecks(r, {}), "Индуктивность при пиковом токе\n15.363 мкГн (93.3 % от требуемой)"_w);
   EXPECT_EQ(WindingLossTip(r, all),
             "Добавка от переменного тока Pac\n0.048 Вт\nRac/Rdc на частоте преобразования\n13.45"_w);
-  EXPECT_EQ(TotalLossTip(r, all),
-            "Потери переключения транзистора Psw\n0.607 Вт\nПотери преобразователя Pconv\n6.910 Вт"_w);
+  EXPECT_EQ(
+      TotalLossTip(r, all),
+      "Потери переключения транзистора Psw\n0.607 Вт\n(оценка 0,5·U·I·tsw·F: без выходной емкости ключа, обратного "
+      "восстановления диода и управления затвором)\nПотери преобразователя Pconv\n6.910 Вт"_w);
   EXPECT_EQ(WindingLossTip(r, {}), "");
   EXPECT_EQ(TotalLossTip(r, {}), "");
   EXPECT_EQ(TemperatureTip(r), "Температура обмотки\n87 °C"_w);

@@ -20,6 +20,7 @@
 #include "Presentation.h"
 #include "Search.h"
 #include "SearchCsv.h"
+#include "SearchValues.h"
 
 namespace velmora {
 namespace {
@@ -195,11 +196,15 @@ SearchOutcome OneByOne(const SearchPlan& plan) {
                                 .Psw = r.Psw,
                                 .Pconv = r.Pconv,
                                 .volume = std::numbers::pi / 4 * r.ODw * r.ODw * r.Hw / 1000,
-                                .muRatio = r.mu / curve.Row().mu_i * 100};
-            const bool beyond[] = {plan.maxDT && !(row.dT <= *plan.maxDT), plan.maxOD && !(row.ODw <= *plan.maxOD),
+                                .muRatio = r.mu / curve.Row().mu_i * 100,
+                                .coreAging = plan.materials[material]->family == LossFamily::ironPowder && r.Tw >= 85};
+            const bool beyond[] = {plan.maxDT && !(row.dT <= *plan.maxDT),
+                                   plan.maxOD && !(row.ODw <= *plan.maxOD),
                                    plan.minMuRatio && !(row.muRatio >= *plan.minMuRatio),
                                    plan.maxFill && !(row.fill <= *plan.maxFill),
-                                   plan.minLpkRatio && !(row.LpkRatio >= *plan.minLpkRatio)};
+                                   plan.minLpkRatio && !(row.LpkRatio >= *plan.minLpkRatio),
+                                   plan.maxTw && !(row.Tw <= *plan.maxTw),
+                                   plan.ironBelowAging && row.coreAging};
             static_assert(std::size(beyond) == kSearchLimitCount);
             for (std::size_t limit = 0; limit < kSearchLimitCount; ++limit) expected.beyond[limit] += beyond[limit];
             if (std::find(std::begin(beyond), std::end(beyond), true) != std::end(beyond)) {
@@ -240,11 +245,13 @@ TEST(Search, CalculatesEveryDesignAsAFreshCalculationDoesAndKeepsThoseWithinTheL
   struct Case {
     const char* name;
     std::optional<SearchRange> frequency, ripple;
-    std::optional<double> maxDT, maxOD, minMuRatio, maxFill, minLpkRatio;
+    std::optional<double> maxDT, maxOD, minMuRatio, maxFill, minLpkRatio, maxTw;
+    bool ironBelowAging;
     std::size_t designs;
   };
+  // The starting design runs cool: a hot winding needs warm air (Ta 80 °C).
   const Case cases[] = {
-      {"cores, materials and stacks", {}, {}, {}, {}, {}, {}, {}, 3 * 14 * 3},
+      {"cores, materials and stacks", {}, {}, {}, {}, {}, {}, {}, {}, false, 3 * 14 * 3},
       {"over frequency and ripple",
        SearchRange{50, 150, 50},
        SearchRange{24, 26, 2},
@@ -253,8 +260,11 @@ TEST(Search, CalculatesEveryDesignAsAFreshCalculationDoesAndKeepsThoseWithinTheL
        {},
        {},
        {},
+       {},
+       false,
        3 * 14 * 3 * 3 * 2},
-      {"within the limits", SearchRange{50, 150, 50}, SearchRange{24, 26, 2}, 30, 28, 60, 0.3, 90, 3 * 14 * 3 * 3 * 2},
+      {"within the limits", SearchRange{50, 150, 50}, SearchRange{24, 26, 2}, 30, 28, 60, 0.3, 90, 110, true,
+       3 * 14 * 3 * 3 * 2},
       {"the default limits",
        SearchRange{50, 150, 50},
        SearchRange{24, 26, 2},
@@ -263,13 +273,27 @@ TEST(Search, CalculatesEveryDesignAsAFreshCalculationDoesAndKeepsThoseWithinTheL
        50,
        0.40,
        {},
+       120,
+       true,
        3 * 14 * 3 * 3 * 2},
-      {"a ripple beyond 200 % calculates as 200 %", {}, SearchRange{150, 250, 50}, {}, {}, {}, {}, {}, 3 * 14 * 3 * 3},
+      {"a ripple beyond 200 % calculates as 200 %",
+       {},
+       SearchRange{150, 250, 50},
+       {},
+       {},
+       {},
+       {},
+       {},
+       {},
+       false,
+       3 * 14 * 3 * 3},
   };
   {
     const SearchPlan defaults;
     EXPECT_EQ(defaults.maxFill, 0.40);
     EXPECT_EQ(defaults.minMuRatio, 50);
+    EXPECT_EQ(defaults.maxTw, 120);
+    EXPECT_TRUE(defaults.ironBelowAging);
     EXPECT_FALSE(defaults.maxDT || defaults.maxOD || defaults.minLpkRatio);
   }
   for (const Case& c : cases) {
@@ -282,6 +306,9 @@ TEST(Search, CalculatesEveryDesignAsAFreshCalculationDoesAndKeepsThoseWithinTheL
     plan.minMuRatio = c.minMuRatio;
     plan.maxFill = c.maxFill;
     plan.minLpkRatio = c.minLpkRatio;
+    plan.maxTw = c.maxTw;
+    plan.ironBelowAging = c.ironBelowAging;
+    if (c.maxTw) plan.design.options.Ta = 80;
     ASSERT_EQ(plan.Designs(), c.designs);
     std::atomic<std::size_t> progress{0};
     const SearchOutcome outcome = RunSearch(plan, 2, {}, &progress);
@@ -295,7 +322,10 @@ TEST(Search, CalculatesEveryDesignAsAFreshCalculationDoesAndKeepsThoseWithinTheL
     EXPECT_EQ(outcome.stopped[static_cast<std::size_t>(StopKind::Validation)], c.designs / 3);
     EXPECT_EQ(outcome.beyondLimits > 0, c.minMuRatio.has_value());
     for (std::size_t limit = 0; limit < kSearchLimitCount; ++limit) {
-      const bool on = std::array{c.maxDT, c.maxOD, c.minMuRatio, c.maxFill, c.minLpkRatio}[limit].has_value();
+      const bool on =
+          limit == static_cast<std::size_t>(SearchLimit::ironAging)
+              ? c.ironBelowAging
+              : std::array{c.maxDT, c.maxOD, c.minMuRatio, c.maxFill, c.minLpkRatio, c.maxTw}[limit].has_value();
       EXPECT_EQ(outcome.beyond[limit] > 0, on) << "limit " << limit;
     }
     if (c.ripple && c.ripple->Count() > 1) {
@@ -389,6 +419,9 @@ TEST(Search, KeepsOnlyTheHeadOfARankingOrTheParetoFrontOfTheWholeSearch) {
   plan.ripple = SearchRange{10, 60, 10};
   plan.maxFill.reset();  // rows enough
   plan.minMuRatio.reset();
+  plan.maxTw.reset();
+  plan.ironBelowAging = false;
+  plan.design.options.tsw = 20;  // Pconv to rank by
   const SearchOutcome whole = RunSearch(plan, 1);
   ASSERT_GT(whole.rows.size(), 8'000u) << "rows enough to be trimmed on the way, twice";
   std::vector<std::size_t> onFront = ParetoFront(whole.rows);
@@ -406,15 +439,23 @@ TEST(Search, KeepsOnlyTheHeadOfARankingOrTheParetoFrontOfTheWholeSearch) {
       EXPECT_EQ(kept.rows, front);
       return;
     }
-    EXPECT_EQ(kept.rows.size(), std::min(keep.count, whole.rows.size()));
-    EXPECT_EQ(RankedHead(kept.rows, keep.by, keep.count), RankedHead(whole.rows, keep.by, keep.count));
+    if (!keep.band) {
+      EXPECT_EQ(kept.rows.size(), std::min(keep.count, whole.rows.size()));
+    }
+    EXPECT_EQ(RankedHead(kept.rows, keep.by, keep.count, keep.band),
+              RankedHead(whole.rows, keep.by, keep.count, keep.band));
   };
+  // Within a band the parts' heads must hold what the whole's band ranks
+  // first, though a part's own band is wider.
+  for (const RankBy by : {RankBy::Ptot, RankBy::Pconv})
+    for (const std::size_t count : {1u, 20u})
+      for (const unsigned threads : {1u, 3u}) check({SearchKeep::Rows::head, by, count, 2.0}, threads);
   // N ties often: the earlier design must win as in the whole ranking.
   for (const RankBy by : {RankBy::Ptot, RankBy::dT, RankBy::volume, RankBy::N})
-    for (const std::size_t count : {1u, 20u, 6000u}) check({SearchKeep::Rows::head, by, count}, 1);
-  check({SearchKeep::Rows::head, RankBy::N, 20}, 3);
-  check({SearchKeep::Rows::paretoFront}, 1);
-  check({SearchKeep::Rows::paretoFront}, 3);
+    for (const std::size_t count : {1u, 20u, 6000u}) check({SearchKeep::Rows::head, by, count, {}}, 1);
+  check({SearchKeep::Rows::head, RankBy::N, 20, {}}, 3);
+  check({SearchKeep::Rows::paretoFront, RankBy::Ptot, 0, {}}, 1);
+  check({SearchKeep::Rows::paretoFront, RankBy::Ptot, 0, {}}, 3);
 }
 
 TEST(Search, RefusesARangeOfMoreValuesThanASearchMayHold) {
@@ -479,6 +520,111 @@ TEST(SearchCsv, KeepsNamesThatLookLikeFormulasTexts) {
     EXPECT_NE(lines[i].find(",-0.5,"), std::string::npos) << "a number stays a number";
   }
   EXPECT_NE(lines.back().find(",60u Kool Mu"), std::string::npos);
+}
+
+TEST(RankRows, RanksTheRowsWithinTheBandOfTheLeastLossByVolume) {
+  // Losses 1.00 … with volumes; the band 2 % of the least loss ends at 1.02.
+  std::vector<SearchRow> rows;
+  const double losses[] = {1.03, 1.00, 1.015, 1.02, kNaN, 1.5, 0.99999 + 0.00001};
+  const double volumes[] = {1, 9, 3, 2, 0.5, 0.1, 8};
+  for (std::size_t i = 0; i < std::size(losses); ++i) {
+    SearchRow row = Point(volumes[i], losses[i]);
+    row.core = i;
+    row.Pconv = losses[i] + 1;  // its band ends at 2.04: 1.03 + 1 is within it
+    row.dT = losses[i];
+    rows.push_back(row);
+  }
+  const auto cores = [](const std::vector<SearchRow>& ranked) {
+    std::vector<std::size_t> order;
+    for (const SearchRow& r : ranked) order.push_back(r.core);
+    return order;
+  };
+  struct Case {
+    const char* name;
+    RankBy key;
+    std::optional<double> band;
+    std::vector<std::size_t> cores;
+  };
+  const Case cases[] = {
+      {"within 2 % by volume, then by loss", RankBy::Ptot, 2, {3, 2, 6, 1, 0, 5, 4}},
+      {"without a band by loss", RankBy::Ptot, {}, {1, 6, 2, 3, 0, 5, 4}},
+      {"a band of 0 holds the least loss", RankBy::Ptot, 0, {6, 1, 2, 3, 0, 5, 4}},
+      {"Pconv's own band", RankBy::Pconv, 2, {0, 3, 2, 6, 1, 5, 4}},
+      {"only a loss takes a band", RankBy::dT, 2, {1, 6, 2, 3, 0, 5, 4}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<SearchRow> ranked = rows;
+    RankRows(ranked, c.key, c.band);
+    EXPECT_EQ(cores(ranked), c.cores);
+    EXPECT_EQ(cores(RankedHead(rows, c.key, 3, c.band)),
+              std::vector<std::size_t>(c.cores.begin(), c.cores.begin() + 3));
+  }
+  const std::optional<double> least = LeastLoss(rows, RankBy::Ptot);
+  ASSERT_TRUE(least);
+  EXPECT_EQ(*least, 1.0);
+  EXPECT_NEAR(LossOverLeast(rows[0], RankBy::Ptot, *least), 3.0, 1e-12);
+  EXPECT_FALSE(LeastLoss(std::vector<SearchRow>{Point(1, kNaN)}, RankBy::Ptot));
+}
+
+TEST(Search, TellsWhenARowLiesOnAnEndOfARange) {
+  SearchPlan plan;
+  plan.frequency = SearchRange{50, 500, 25};
+  plan.ripple = SearchRange{150, 250, 50};  // the calculation takes 200 % and 250 % as 200 %
+  SearchRow row;
+  const auto edges = [&](double F, double ripple) {
+    row.F = F;
+    row.ripple = ripple;
+    std::vector<std::tuple<SearchEdge::Range, SearchEdge::End, double>> found;
+    for (const SearchEdge& e : EdgesOf(plan, row)) found.emplace_back(e.range, e.end, e.value);
+    return found;
+  };
+  using R = SearchEdge::Range;
+  using E = SearchEdge::End;
+  using Found = std::vector<std::tuple<R, E, double>>;
+  EXPECT_EQ(edges(75, 175), Found{});
+  EXPECT_EQ(edges(50, 175), (Found{{R::frequency, E::lower, 50}}));
+  EXPECT_EQ(edges(500, 150), (Found{{R::frequency, E::upper, 500}, {R::ripple, E::lower, 150}}));
+  EXPECT_EQ(edges(100, 200), (Found{{R::ripple, E::upper, 250}}));
+  plan.frequency = SearchRange{100, 100, 10};  // one value has no ends
+  plan.ripple.reset();
+  EXPECT_EQ(edges(100, 200), Found{});
+  EXPECT_EQ(EdgeNotice({R::frequency, E::lower, 50}),
+            "Первая строка лежит на нижней границе диапазона частот (50 кГц): лучший вариант может лежать за ней, "
+            "расширьте диапазон."_w);
+}
+
+// The 48 → 12 V, 10 A, 200 kHz buck in 60 °C air: many windings run hot, and
+// iron powder reaches its ageing temperature.
+TEST(Search, RemovesHotWindingsAndAgeingIronPowderByDefaultAndCountsThem) {
+  SearchPlan plan = SmallPlan();
+  plan.design.converter = Converter::StepDown;
+  plan.design.Umin = plan.design.Umax = 48;
+  plan.design.U2 = 12;
+  plan.design.I2 = 10;
+  plan.design.F = 200;
+  plan.design.options.Ta = 60;
+  plan.frequency = SearchRange{50, 500, 50};
+  plan.maxFill.reset();
+  plan.minMuRatio.reset();
+  const SearchOutcome outcome = RunSearch(plan, 2);
+  const SearchOutcome expected = OneByOne(plan);
+  ExpectSame(outcome, expected);
+  const std::size_t hot = outcome.beyond[static_cast<std::size_t>(SearchLimit::Tw)];
+  const std::size_t ageing = outcome.beyond[static_cast<std::size_t>(SearchLimit::ironAging)];
+  EXPECT_GT(hot, 0u);
+  EXPECT_GT(ageing, 0u);
+  for (const SearchRow& r : outcome.rows) {
+    EXPECT_LE(r.Tw, 120);
+    EXPECT_FALSE(r.coreAging);
+  }
+  plan.maxTw.reset();
+  plan.ironBelowAging = false;
+  const SearchOutcome all = RunSearch(plan, 2);
+  EXPECT_EQ(all.beyondLimits, 0u);
+  const auto count = [&](auto pred) { return std::count_if(all.rows.begin(), all.rows.end(), pred); };
+  EXPECT_GT(count([](const SearchRow& r) { return r.Tw > 120; }), 0);
+  EXPECT_GT(count([](const SearchRow& r) { return r.coreAging; }), 0);
 }
 
 TEST(Search, ChoosesMaterialsByPartsOfTheirNames) {

@@ -25,6 +25,9 @@ AdviserSettings Changed() {
   s.minLpkRatio = {1, "95"};
   s.maxDT = {1, "40"};
   s.maxOD = {1, "45"};
+  s.maxTw = {0, "110"};
+  s.ironBelowAging = 0;
+  s.band = {1, "5"};
   s.hiddenColumns = {"Hw", "L0"};
   return s;
 }

@@ -111,6 +111,37 @@ class AdviserTest : public WindowTest {
     return a.Model().RowAt(rows.front().row());
   }
 
+  // Whether the table shows a loss's ranking with the 2 % band: the rows
+  // within it of the least loss first, smallest wound volume first, then the
+  // others by their loss; and the Δ column each row's loss over the least.
+  static void ExpectBandRanking(const CAdviserDlg& a, double SearchRow::*loss) {
+    const auto& rows = a.Model().Rows();
+    ASSERT_FALSE(rows.empty());
+    double least = rows.front().*loss;
+    for (const SearchRow& r : rows) least = std::min(least, r.*loss);
+    const int count = a.Table()->model()->rowCount();
+    bool inBand = true;
+    for (int at = 0; at < count; ++at) {
+      const SearchRow& r = rows[a.Model().RowAt(at)];
+      const bool within = r.*loss <= least * 1.02;
+      EXPECT_TRUE(within || !inBand || at > 0) << "the least loss is within its band";
+      if (within) {
+        EXPECT_TRUE(inBand) << at << ": a row within the band after one beyond it";
+      }
+      if (at > 0) {
+        const SearchRow& before = rows[a.Model().RowAt(at - 1)];
+        if (within) {
+          EXPECT_LE(before.volume, r.volume) << at;
+        } else if (!(before.*loss <= least * 1.02)) {
+          EXPECT_LE(before.*loss, r.*loss) << at;
+        }
+      }
+      inBand = within;
+      const QString delta = a.Table()->model()->index(at, Column::kDelta).data().toString();
+      EXPECT_NEAR(delta.toDouble(), (r.*loss / least - 1) * 100, 0.051) << at;
+    }
+  }
+
   static std::size_t Count(const CAdviserDlg& a, int id) {
     return static_cast<std::size_t>(ParseLeadingInt(a.Text(id)));
   }
@@ -207,10 +238,8 @@ TEST_F(AdviserTest, TheDefaultSearchListsTheCompletedDesignsLeastLossFirst) {
     EXPECT_EQ(a.Text(CAdviserDlg::kStatus), "");
     EXPECT_EQ(a.Progress()->value(), a.Progress()->maximum());
 
-    const std::vector<QString> losses = ColumnTexts(a, Column::kPtot);
-    EXPECT_TRUE(std::is_sorted(losses.begin(), losses.end(),
-                               [](const QString& x, const QString& y) { return x.toDouble() < y.toDouble(); }));
-    EXPECT_EQ(Selected(a), std::optional<std::size_t>(0)) << "the least total loss";
+    ExpectBandRanking(a, &SearchRow::Ptot);
+    EXPECT_EQ(Selected(a), std::optional<std::size_t>(0)) << "the search's first";
     EXPECT_EQ(a.Plot()->Marked(), std::optional<std::size_t>(0));
     EXPECT_FALSE(a.Plot()->Front().empty());
     EXPECT_TRUE(a.IsEnabled(CAdviserDlg::kApply));
@@ -437,11 +466,11 @@ TEST_F(AdviserTest, AHeaderClickSortsByTheNumbersNotByTheirTexts) {
     ASSERT_GE(turns.size(), 2u);
     EXPECT_LT(turns.front().size(), turns.back().size()) << "a text sort would put 10 before 9";
 
-    const std::optional<std::size_t> selected = Selected(a);
-    for (const int column : {Column::kRings, Column::kRipple,   Column::kN,       Column::kL,   Column::kL0,
-                             Column::kLpk,   Column::kLpkRatio, Column::kMuRatio, Column::kBpk, Column::kWire,
-                             Column::kFill,  Column::kLayers,   Column::kPcore,   Column::kPw,  Column::kPtot,
-                             Column::kDT,    Column::kTw,       Column::kODw,     Column::kHw,  Column::kVolume}) {
+    for (const int column :
+         {Column::kRings,    Column::kRipple,  Column::kN,     Column::kL,     Column::kL0,   Column::kLpk,
+          Column::kLpkRatio, Column::kMuRatio, Column::kBpk,   Column::kWire,  Column::kFill, Column::kLayers,
+          Column::kPcore,    Column::kPw,      Column::kPtot,  Column::kDelta, Column::kDT,   Column::kTw,
+          Column::kODw,      Column::kHw,      Column::kVolume}) {
       SCOPED_TRACE(column);
       // The wire sorts by its diameter, the number after "×".
       auto number = [column](const QString& text) {
@@ -452,11 +481,14 @@ TEST_F(AdviserTest, AHeaderClickSortsByTheNumbersNotByTheirTexts) {
         EXPECT_EQ(a.Table()->horizontalHeader()->sortIndicatorOrder(),
                   ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
         const std::vector<QString> texts = ColumnTexts(a, column);
-        EXPECT_TRUE(std::is_sorted(texts.begin(), texts.end(), [&](const QString& x, const QString& y) {
-          return ascending ? number(x) < number(y) : number(x) > number(y);
-        }));
+        if (column == Column::kPtot && ascending)
+          ExpectBandRanking(a, &SearchRow::Ptot);
+        else
+          EXPECT_TRUE(std::is_sorted(texts.begin(), texts.end(), [&](const QString& x, const QString& y) {
+            return ascending ? number(x) < number(y) : number(x) > number(y);
+          }));
+        EXPECT_EQ(Selected(a), std::optional(a.Model().RowAt(0))) << "the first row is selected";
       }
-      EXPECT_EQ(Selected(a), selected) << "the selection follows its design";
     }
 
     // Cores in the order of the window's list, materials in the catalogue's.
@@ -477,6 +509,42 @@ void WriteOptions(bool acloss, const char* tsw) {
   inputs.acloss = acloss ? 1 : 0;
   inputs.tsw = tsw;
   WriteFile("Velmora.ini", ComposeDesignFile(inputs));
+}
+
+// After a sort the first row is the one in view, selected, named by Apply's
+// tooltip and applied; the columns are fitted anew, so that no cell is cut.
+TEST_F(AdviserTest, AfterASortTheFirstRowIsSelectedShownAndApplied) {
+  Open();
+  SearchRow chosen;
+  bool ended = false;
+  Advise([&](CAdviserDlg& a) {
+    QTableView* table = a.Table();
+    table->selectRow(5);
+    table->scrollTo(table->model()->index(5, 0));
+    ClickHeader(a, Column::kN);
+    ClickHeader(a, Column::kN);  // the most turns first: a row far from the first one
+    ASSERT_EQ(table->horizontalHeader()->sortIndicatorOrder(), Qt::DescendingOrder);
+    const QModelIndexList selected = table->selectionModel()->selectedRows();
+    ASSERT_EQ(selected.size(), 1);
+    EXPECT_EQ(selected.front().row(), 0);
+    EXPECT_TRUE(table->viewport()->rect().contains(table->visualRect(table->model()->index(0, Column::kN)).center()))
+        << "scrolled into view";
+    chosen = a.Model().Rows()[a.Model().RowAt(0)];
+    const QString tip = a.Control(CAdviserDlg::kApply)->toolTip();
+    EXPECT_TRUE(tip.contains(table->model()->index(0, Column::kCore).data().toString())) << tip.toStdString();
+    EXPECT_TRUE(tip.contains(QStringLiteral("%1 витков").arg(chosen.N))) << tip.toStdString();
+    for (const std::string& clipped : ClippedTexts(a)) ADD_FAILURE() << clipped;
+    // The screen's room permitting, the window opens with rows enough.
+    const int rows = table->viewport()->height() / table->verticalHeader()->defaultSectionSize();
+    EXPECT_TRUE(rows >= CAdviserDlg::kOpeningRows ||
+                a.frameGeometry().height() >= a.screen()->availableGeometry().height() - 40)
+        << rows << " rows";
+    Click(a, CAdviserDlg::kApply);
+    ended = a.Ended() && a.EndResult() == Dialog::kOk;
+  });
+  ASSERT_TRUE(ended);
+  EXPECT_EQ(Text(ctl::kN), FormatInt(chosen.N));
+  EXPECT_EQ(window->Results().Ptot, chosen.Ptot);
 }
 
 TEST_F(AdviserTest, TheLossColumnsOfTheOptionsShowWhenTheirOptionsAreOn) {
@@ -517,11 +585,9 @@ TEST_F(AdviserTest, TheLossColumnsOfTheOptionsShowWhenTheirOptionsAreOn) {
       EXPECT_EQ(std::any_of(rows.begin(), rows.end(), [](const SearchRow& r) { return r.Pconv > r.Ptot; }), tsw);
       if (tsw) {  // the converter's loss ranks the designs, the frequencies among them
         ClickHeader(a, Column::kPconv);
-        const std::vector<QString> losses = ColumnTexts(a, Column::kPconv);
-        EXPECT_TRUE(std::is_sorted(losses.begin(), losses.end(),
-                                   [](const QString& x, const QString& y) { return x.toDouble() < y.toDouble(); }));
+        ExpectBandRanking(a, &SearchRow::Pconv);
         const SearchRow& best = rows[a.Model().RowAt(0)];
-        for (const SearchRow& r : rows) EXPECT_LE(best.Pconv, r.Pconv);
+        for (const SearchRow& r : rows) EXPECT_LE(best.Pconv, r.Pconv * 1.02);
         EXPECT_EQ(a.Plot()->Loss(), SearchValue::Pconv) << "the scatter follows the ranking";
         ClickHeader(a, Column::kPtot);
         EXPECT_EQ(a.Plot()->Loss(), SearchValue::Ptot);

@@ -141,7 +141,45 @@ TEST_F(FileCommandsTest, SavingReplacesAnExistingFileAndStoresPointsForCommas) {
   const std::string saved = ReadFile(file);
   EXPECT_EQ(saved, ComposeDesignFile(window->Inputs()));
   EXPECT_NE(saved.find("Umin\t= 11.5\r\n"), std::string::npos);
-  EXPECT_TRUE(boxes.boxes.empty());
+  ASSERT_EQ(boxes.boxes.size(), 1u) << "another design is replaced only when asked";
+  EXPECT_EQ(boxes.boxes[0].buttons, BoxButtons::OkCancel);
+}
+
+// The proposed name leaves the stack out: a variant of a saved design would
+// take its name and replace it without a word.
+TEST_F(FileCommandsTest, SavingOverAnotherDesignAsksFirst) {
+  const char* file = "T106 -26  100кГц, 10,8В, 19Вх6,8А.sav";
+  struct Case {
+    const char* name;
+    std::string held;  // the file before the save
+    BoxAnswer answer;
+    bool asked, replaced;
+  };
+  DesignInputs twoRings;
+  twoRings.core = "T106";
+  twoRings.rings = "2";
+  const Case cases[] = {
+      {"another design, replaced", ComposeDesignFile(twoRings), BoxAnswer::Ok, true, true},
+      {"another design, kept", ComposeDesignFile(twoRings), BoxAnswer::Cancel, true, false},
+      {"the same design", {}, BoxAnswer::Ok, false, true},
+      {"an empty file", "", BoxAnswer::Ok, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Open();
+    const std::string held = std::string(c.name) == "the same design" ? ComposeDesignFile(window->Inputs()) : c.held;
+    WriteFile(file, held);
+    boxes.boxes.clear();
+    boxes.answers = {c.answer};
+    dialogs.steps.push_back([](Dialog& d) { d.Command(Dialog::kOk); });
+    Click(wnd::kSave);
+    ASSERT_EQ(boxes.boxes.size(), c.asked ? 1u : 0u);
+    if (c.asked) {
+      EXPECT_EQ(boxes.boxes[0].text,
+                "Файл \"T106 -26  100кГц, 10,8В, 19Вх6,8А.sav\" содержит другой расчет. Заменить его?"_w);
+    }
+    EXPECT_EQ(ReadFile(file), c.replaced ? ComposeDesignFile(window->Inputs()) : held);
+  }
 }
 
 // The stack once came back as one ring after a save and a load.
@@ -274,10 +312,11 @@ TEST_F(FileCommandsTest, AFileThatCannotBeWrittenIsReportedByNameAndTheFocusStay
     });
     Click(wnd::kSave);
     ASSERT_TRUE(FocusOn(wnd::kSave)) << "the click gave the button the focus";
-    ASSERT_EQ(boxes.boxes.size(), 1u);
-    EXPECT_EQ(boxes.boxes[0].caption, std::string("Внимание!"_w));
+    // A design there is replaced only when asked: the question comes first.
+    ASSERT_EQ(boxes.boxes.size(), std::string_view(c.typed) == "ro" ? 2u : 1u);
+    EXPECT_EQ(boxes.boxes.back().caption, std::string("Внимание!"_w));
     const std::string named = std::string("Не удалось записать файл \""_w) + c.typed + ".sav\": ";
-    EXPECT_TRUE(boxes.boxes[0].text.starts_with(named)) << boxes.boxes[0].text;
+    EXPECT_TRUE(boxes.boxes.back().text.starts_with(named)) << boxes.boxes.back().text;
   }
 }
 
