@@ -335,12 +335,10 @@ WindingInstructions Winding(const DesignResults& r, const CoreGeometry& core, do
   w.turnsPerLayer = TurnsPerLayer(r);
   w.layers = static_cast<int>(w.turnsPerLayer.size());
   for (const int n : w.turnsPerLayer) w.turnStep.push_back(n > 0 ? 360.0 / n : 0);
-  if (!w.turnsPerLayer.empty() && w.turnsPerLayer[0] > 0 && r.pitch > 0 && core.ID > r.pitch) {
-    // The wall layer's wires stand side by side as the layer was laid: each
-    // takes the angle of a circle of one pitch inside the hole. The turns at
-    // even steps leave the rest of a step free after each of them.
-    const double wire = 2 * std::asin(std::min(1.0, r.pitch / (core.ID - r.pitch))) * 180 / pi;  // °
-    w.gapAngle = std::max(0.0, w.turnStep[0] - r.Ns * wire);
+  if (!w.turnsPerLayer.empty() && w.turnsPerLayer[0] > 0) {
+    // The turns at even steps leave the rest of a step free after each of
+    // them.
+    w.gapAngle = std::max(0.0, w.turnStep[0] - r.Ns * WireAngle(r.pitch, core.ID));
     w.gap = w.gapAngle * pi / 180 * core.ID / 2;
     // Less than half a wire's room is what wires shift by: no gap to keep.
     if (w.gap < r.pitch / 2) w.gap = w.gapAngle = 0;
@@ -362,6 +360,11 @@ WindingInstructions Winding(const DesignResults& r, const CoreGeometry& core, do
   w.resistance = r.Rw;
   w.temperature = r.Tw;
   return w;
+}
+
+double WireAngle(double pitch, double D) {
+  const double f = pitch / (D - pitch);
+  return f > 0 && f <= 1 ? 2 * std::asin(f) * 180 / std::numbers::pi : 360;
 }
 
 std::string Counted(long long n, std::string_view one, std::string_view few, std::string_view many) {

@@ -77,6 +77,11 @@ struct WindingInstructions {
 // the AL tolerance (%) it was calculated for.
 WindingInstructions Winding(const DesignResults& results, const CoreGeometry& core, double ALtol);
 
+// °: the angle a wire with `pitch` mm of room takes beside the next in a
+// layer inside a circle of diameter D (mm), as the layers are laid: a circle
+// of one pitch inside that circle. 360 where no two fit.
+double WireAngle(double pitch, double D);
+
 // "2 провода", "5 проводов", "21 провод": n with the Russian word for its
 // count, the forms for 1, for 2-4 and for 5 and more.
 std::string Counted(long long n, std::string_view one, std::string_view few, std::string_view many);

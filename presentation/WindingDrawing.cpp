@@ -173,8 +173,7 @@ class Drawer {
     const double band = std::max(0.8, 0.6 * wire);  // thinner than the wire, to see the layers
     for (std::size_t s = 0; s < w_.turnsPerLayer.size(); ++s) {
       const double rIn = InnerRadius(s), rOut = OuterRadiusOf(s);
-      // The angle one wire takes side by side with the next, as the layer was laid.
-      const double wireAngle = 2 * std::asin(std::min(1.0, w_.pitch / (2 * std::max(rIn, w_.pitch / 2)))) * 180 / pi;
+      const double wireAngle = WireAngle(w_.pitch, w_.ID - 2 * static_cast<double>(s) * w_.pitch);
       for (int t = 0; t < w_.turnsPerLayer[s]; ++t) {
         const double a = TurnAngle(s, t);
         Line("turn-" + FormatInt(static_cast<long long>(s + 1)) + "-" + FormatInt(t + 1), At(rIn, a), At(rOut, a),
