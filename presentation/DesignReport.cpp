@@ -248,7 +248,9 @@ class Composer {
       t.rows.push_back(Row(rl::kStrandsTogether,
                            Counted(w.strands, "провод"_w, "провода"_w, "проводов"_w) + std::string(rl::kTogether), ""));
     if (w.rings > 1)
-      t.rows.push_back(Row(Counted(w.rings, "кольцо"_w, "кольца"_w, "колец"_w) + std::string(rl::kStack), "", ""));
+      t.rows.push_back(Row(std::string(rl::kStack) + Counted(w.rings, "кольцо"_w, "кольца"_w, "колец"_w) +
+                               std::string(rl::kBeforeWinding),
+                           std::string(rl::kBondStack), ""));
     ReportRow layers = Row(rl::kTurnsPerLayer, LayersText(w.turnsPerLayer, [](int n) { return FormatInt(n); }), "");
     layers.lines = true;
     t.rows.push_back(std::move(layers));

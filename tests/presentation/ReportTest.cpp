@@ -407,7 +407,9 @@ TEST(Report, TellsTheStackAndTheGapBetweenTheStartAndTheEnd) {
   const DesignReport three = Calculated(kT106, [](DesignInputs& in) { in.rings = "3"; }).Report();
   ASSERT_TRUE(three.winding);
   EXPECT_EQ(three.winding->turnsPerLayer, std::vector<int>{9});
-  EXPECT_NE(FindRow(three, "3 кольца сложить стопкой и склеить или стянуть лентой до намотки"_w), nullptr);
+  const ReportRow* stack = FindRow(three, "Пакет: 3 кольца, до намотки"_w);
+  ASSERT_NE(stack, nullptr);
+  EXPECT_EQ(stack->values[0], "склеить или стянуть лентой"_w);
   EXPECT_EQ(FindRow(three, report_label::kGap)->values[0], std::string("1.4 (11°)"_w));
   EXPECT_NEAR(three.winding->gap, 1.3545, 1e-4);
   EXPECT_NEAR(three.winding->gapAngle, 10.7192, 1e-4);
