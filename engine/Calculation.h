@@ -222,4 +222,9 @@ int FilledLayers(const DesignResults& results);
 // table.
 std::vector<int> TurnsPerLayer(const DesignResults& results);
 
+// Ω, the winding's resistance at 20 °C, all strands in parallel: what an
+// ohmmeter reads on the bench, where Rw is the copper at its working
+// temperature. 0 without a wire length.
+double ColdResistance(const DesignResults& results);
+
 }  // namespace velmora

@@ -1,8 +1,11 @@
 #include "DesignReport.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <ctime>
 #include <iterator>
+#include <numbers>
 #include <utility>
 
 #include "Encoding.h"
@@ -226,10 +229,10 @@ class Composer {
   }
 
   // What the technician winds and checks: the wire and how much of it, the
-  // turns layer by layer, the size of the wound ring, and the inductance to
-  // measure before the choke is built in.
+  // stack, the turns layer by layer and where they lie, the size of the
+  // wound ring, and what to measure before the choke is built in.
   void WindingTable() {
-    const WindingInstructions w = Winding(s_.results, OptionsOf(s_.inputs).ALtol);
+    const WindingInstructions w = Winding(s_.results, s_.core, OptionsOf(s_.inputs).ALtol);
     report_.winding = w;
     const std::string_view mm = label::kWireDiameterUnit;
     const std::string_view metres = FixedUnit(kWireLength);
@@ -241,40 +244,70 @@ class Composer {
     t.rows.push_back(
         Row(rl::kWire, FormatInt(w.strands) + std::string(rl::kTimes) + FormatFixed(w.wireDiameter, 2), mm));
     t.rows.push_back(Row(rl::kInsulated, FormatFixed(w.insulatedDiameter, 3), mm));
-    ReportRow layers = Row(rl::kTurnsPerLayer, LayersText(w.turnsPerLayer), "");
+    if (w.strands > 1)
+      t.rows.push_back(Row(rl::kStrandsTogether,
+                           Counted(w.strands, "провод"_w, "провода"_w, "проводов"_w) + std::string(rl::kTogether), ""));
+    if (w.rings > 1)
+      t.rows.push_back(Row(std::string(rl::kStack) + Counted(w.rings, "кольцо"_w, "кольца"_w, "колец"_w) +
+                               std::string(rl::kBeforeWinding),
+                           std::string(rl::kBondStack), ""));
+    ReportRow layers = Row(rl::kTurnsPerLayer, LayersText(w.turnsPerLayer, [](int n) { return FormatInt(n); }), "");
     layers.lines = true;
     t.rows.push_back(std::move(layers));
+    ReportRow steps = Row(rl::kTurnStep, LayersText(w.turnStep, AngleText), "");
+    steps.lines = true;
+    t.rows.push_back(std::move(steps));
+    if (w.gap > 0)
+      t.rows.push_back(Row(rl::kGap, FormatFixed(w.gap, 1) + " (" + AngleText(w.gapAngle) + ")", mm));
+    else
+      t.rows.push_back(Row(rl::kGap, std::string(rl::kCloseTurns), ""));
     t.rows.push_back(Row(rl::kWindingLength, FormatFixed(w.windingLength, 3), metres));
     t.rows.push_back(Row(rl::kLeads, "2" + std::string(rl::kTimes) + FormatFixed(kLeadLength, 0), mm));
     t.rows.push_back(Row(rl::kStrandLength, FormatFixed(w.strandLength, 3), metres));
     t.rows.push_back(Row(rl::kTotalLength, FormatFixed(w.totalLength, 3), metres));
     t.rows.push_back(Row(rl::kWoundDiameter, FormatFixed(w.woundDiameter, 1), mm));
     t.rows.push_back(Row(rl::kWoundHeight, FormatFixed(w.woundHeight, 1), mm));
-    t.rows.push_back(Row(rl::kTestInductance, TestValue(w), ""));
+    // Both resistances in the unit the window shows the working one in, so
+    // that they read side by side.
+    const std::string& ohms = Shown(kRwUnit);
+    const double perOhm = ohms == "мкОм"_w ? 1e6 : ohms == "мОм"_w ? 1e3 : 1;
+    t.rows.push_back(Row(rl::kColdResistance, FormatFixed(w.coldResistance * perOhm, 3), ohms));
+    t.rows.push_back(
+        Row(std::string(rl::kHotResistance) + " " + FormatFixed(w.temperature, 0) + " " + std::string(label::kCelsius),
+            FormatFixed(w.resistance * perOhm, 3), ohms));
+    t.rows.push_back(Row(rl::kTestInductance, TestValue("L0", w.L0, w.tolerance), ""));
+    t.rows.push_back(Row(std::string(rl::kTestBiased) + " " + FormatFixed(w.Idc, 2) + " " + std::string("А"_w),
+                         TestValue("L", w.Ldc, w.tolerance), ""));
     Add(std::move(t));
+  }
+
+  static std::string AngleText(double degrees) {
+    return FormatFixed(degrees, degrees < 10 ? 1 : 0) + std::string("°"_w);
   }
 
   // "слой 1: 24, слой 2: 2", a few layers to a line: a long line would
   // squeeze the labels.
-  static std::string LayersText(const std::vector<int>& turns) {
+  template <typename T, typename Format>
+  static std::string LayersText(const std::vector<T>& values, Format format) {
     constexpr std::size_t kLayersPerLine = 3;
     const std::string nbsp("\xA0");
     std::string text;
-    for (std::size_t s = 0; s < turns.size(); ++s) {
+    for (std::size_t s = 0; s < values.size(); ++s) {
       if (s > 0) text += s % kLayersPerLine == 0 ? ",\n" : ", ";
       text +=
-          std::string(rl::kLayer) + nbsp + FormatInt(static_cast<long long>(s + 1)) + ":" + nbsp + FormatInt(turns[s]);
+          std::string(rl::kLayer) + nbsp + FormatInt(static_cast<long long>(s + 1)) + ":" + nbsp + format(values[s]);
     }
     return text;
   }
 
   // "L0 = 41.2 мкГн ±8 %": to three digits, as a meter reads it.
-  static std::string TestValue(const WindingInstructions& w) {
-    const bool milli = w.L0 >= 1000;
-    const double value = milli ? w.L0 / 1000 : w.L0;
+  static std::string TestValue(std::string_view name, double uH, double tolerance) {
+    const bool milli = uH >= 1000;
+    const double value = milli ? uH / 1000 : uH;
     const int decimals = value >= 100 ? 0 : value >= 10 ? 1 : 2;
-    std::string text = "L0 = " + FormatFixed(value, decimals) + " " + std::string(milli ? "мГн"_w : "мкГн"_w);
-    if (w.tolerance > 0) text += std::string(" ±"_w) + FormatRoundTrip(w.tolerance) + " %";
+    std::string text =
+        std::string(name) + " = " + FormatFixed(value, decimals) + " " + std::string(milli ? "мГн"_w : "мкГн"_w);
+    if (tolerance > 0) text += std::string(" ±"_w) + FormatRoundTrip(tolerance) + " %";
     return text;
   }
 
@@ -293,22 +326,56 @@ class Composer {
 
 }  // namespace
 
-WindingInstructions Winding(const DesignResults& r, double ALtol) {
+WindingInstructions Winding(const DesignResults& r, const CoreGeometry& core, double ALtol) {
+  using std::numbers::pi;
   WindingInstructions w;
   w.turns = r.N;
   w.strands = r.Ns;
   w.wireDiameter = r.dw;
   w.insulatedDiameter = WireTable()[static_cast<std::size_t>(r.wire)].insulated;
+  w.pitch = r.pitch;
   w.turnsPerLayer = TurnsPerLayer(r);
   w.layers = static_cast<int>(w.turnsPerLayer.size());
+  for (const int n : w.turnsPerLayer) w.turnStep.push_back(n > 0 ? 360.0 / n : 0);
+  if (!w.turnsPerLayer.empty() && w.turnsPerLayer[0] > 0) {
+    // The turns at even steps leave the rest of a step free after each of
+    // them.
+    w.gapAngle = std::max(0.0, w.turnStep[0] - r.Ns * WireAngle(r.pitch, core.ID));
+    w.gap = w.gapAngle * pi / 180 * core.ID / 2;
+    // Less than half a wire's room is what wires shift by: no gap to keep.
+    if (w.gap < r.pitch / 2) w.gap = w.gapAngle = 0;
+  }
   w.windingLength = r.wireLength;
   w.strandLength = r.wireLength + 2 * kLeadLength / 1000;
   w.totalLength = w.strandLength * r.Ns;
   w.woundDiameter = r.ODw;
   w.woundHeight = r.Hw;
+  w.OD = core.OD;
+  w.ID = core.ID;
+  w.H = core.H;
+  w.rings = core.rings < 1 ? 1 : core.rings;
   w.L0 = r.L0;
   w.tolerance = ALtol;
+  w.Idc = r.Idc;
+  w.Ldc = r.L;  // the turns were found at the field of Idc
+  w.coldResistance = ColdResistance(r);
+  w.resistance = r.Rw;
+  w.temperature = r.Tw;
   return w;
+}
+
+double WireAngle(double pitch, double D) {
+  const double f = pitch / (D - pitch);
+  return f > 0 && f <= 1 ? 2 * std::asin(f) * 180 / std::numbers::pi : 360;
+}
+
+std::string Counted(long long n, std::string_view one, std::string_view few, std::string_view many) {
+  const long long tens = n % 100, units = n % 10;
+  const std::string_view word = tens >= 11 && tens <= 14   ? many
+                                : units == 1               ? one
+                                : units >= 2 && units <= 4 ? few
+                                                           : many;
+  return FormatInt(n) + " " + std::string(word);
 }
 
 bool SplitTable(DesignReport& report, std::size_t index, std::size_t row) {

@@ -46,20 +46,45 @@ struct WindingInstructions {
   int strands = 0;
   double wireDiameter = 0;         // mm, bare
   double insulatedDiameter = 0;    // mm, over the enamel
+  double pitch = 0;                // mm, the room one wire takes in a layer
   int layers = 0;                  // through the hole, laid from its wall inward
   std::vector<int> turnsPerLayer;  // from the hole's wall inward
-  double windingLength = 0;        // m, of one strand in its turns
-  double strandLength = 0;         // m, one strand with its two leads
-  double totalLength = 0;          // m, every strand with its leads
-  double woundDiameter = 0;        // mm, outer, of the wound stack
-  double woundHeight = 0;          // mm
-  double L0 = 0;                   // µH, to measure without bias
-  double tolerance = 0;            // %, of L0: the AL tolerance the turns allow for
+  // °, between neighbouring turns of each layer: every layer, a part layer
+  // too, is spread evenly round the ring.
+  std::vector<double> turnStep;
+  // mm along the hole's wall, and °: the room the wall layer leaves free
+  // between its last turn and its first, where the winding's start and end
+  // leave the ring. None (0) when that is less than half a wire's room: the
+  // turns of that layer lie close together.
+  double gap = 0, gapAngle = 0;
+  double windingLength = 0;      // m, of one strand in its turns
+  double strandLength = 0;       // m, one strand with its two leads
+  double totalLength = 0;        // m, every strand with its leads
+  double woundDiameter = 0;      // mm, outer, of the wound stack
+  double woundHeight = 0;        // mm
+  double OD = 0, ID = 0, H = 0;  // mm, of one ring
+  int rings = 1;                 // in the stack, put together before winding
+  double L0 = 0;                 // µH, to measure without bias
+  double tolerance = 0;          // %, of L0: the AL tolerance the turns allow for
+  double Idc = 0;                // A, the DC current through the choke
+  double Ldc = 0;                // µH, at that current: the inductance under bias
+  double coldResistance = 0;     // Ω, at 20 °C
+  double resistance = 0;         // Ω, at the working temperature
+  double temperature = 0;        // °C, of the winding at work
 };
 
-// The winding of a completed calculation, with the AL tolerance (%) it was
-// calculated for.
-WindingInstructions Winding(const DesignResults& results, double ALtol);
+// The winding of a completed calculation on `core` (with its stack), with
+// the AL tolerance (%) it was calculated for.
+WindingInstructions Winding(const DesignResults& results, const CoreGeometry& core, double ALtol);
+
+// °: the angle a wire with `pitch` mm of room takes beside the next in a
+// layer inside a circle of diameter D (mm), as the layers are laid: a circle
+// of one pitch inside that circle. 360 where no two fit.
+double WireAngle(double pitch, double D);
+
+// "2 провода", "5 проводов", "21 провод": n with the Russian word for its
+// count, the forms for 1, for 2-4 and for 5 and more.
+std::string Counted(long long n, std::string_view one, std::string_view few, std::string_view many);
 
 // A labelled value, or one per supply end, and its unit ("" for none); or
 // the heads of the columns below.
@@ -105,7 +130,18 @@ inline constexpr std::string_view kDefaults = "по умолчанию"_w;
 inline constexpr std::string_view kLmin = "Индуктивность при наименьшем AL, Lmin"_w;
 inline constexpr std::string_view kLmax = "Индуктивность при наибольшем AL, Lmax"_w;
 inline constexpr std::string_view kLpkShare = "Lпик от требуемой индуктивности"_w;
-inline constexpr std::string_view kWire = "Провод: жил х диаметр"_w;
+inline constexpr std::string_view kWire = "Провод медный эмалированный: жил х диаметр"_w;
+inline constexpr std::string_view kStrandsTogether = "Жилы витка"_w;
+inline constexpr std::string_view kTogether = " вместе, рядом"_w;
+inline constexpr std::string_view kTurnStep = "Шаг витков по кругу, равномерно"_w;
+inline constexpr std::string_view kGap = "Зазор между началом и концом, по стенке окна"_w;
+inline constexpr std::string_view kCloseTurns = "нет: витки вплотную"_w;
+inline constexpr std::string_view kStack = "Пакет: "_w;
+inline constexpr std::string_view kBeforeWinding = ", до намотки"_w;
+inline constexpr std::string_view kBondStack = "склеить или стянуть лентой"_w;
+inline constexpr std::string_view kColdResistance = "Проверка: сопротивление обмотки при 20 °C"_w;
+inline constexpr std::string_view kHotResistance = "Сопротивление обмотки в работе, при"_w;
+inline constexpr std::string_view kTestBiased = "Проверка: индуктивность при токе"_w;
 inline constexpr std::string_view kInsulated = "Диаметр жилы в изоляции"_w;
 inline constexpr std::string_view kTurnsPerLayer = "Витков по слоям, от стенки окна"_w;
 inline constexpr std::string_view kLayer = "слой"_w;
@@ -118,6 +154,7 @@ inline constexpr std::string_view kStrandLength = "Отрезок одной ж�
 inline constexpr std::string_view kTotalLength = "Всего провода с выводами"_w;
 inline constexpr std::string_view kTimes = " х "_w;  // the Cyrillic letter, as in design file names
 inline constexpr std::string_view kFigures = "Графики"_w;
+inline constexpr std::string_view kDrawing = "Эскиз намотки"_w;
 inline constexpr std::string_view kContinued = " (продолжение)"_w;
 inline constexpr std::string_view kDate = "Дата"_w;
 inline constexpr std::string_view kProgram = "Velmora";

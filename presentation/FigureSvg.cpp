@@ -131,17 +131,14 @@ std::string XmlEscaped(std::string_view cp1251) {
   return out;
 }
 
-std::string FigureSvg(const Figure& figure, double width, double height, double fontSize) {
-  const Scene scene = FitFigure(figure, width, height,
-                                [&](double scale) { return std::make_unique<EstimatedMeasure>(fontSize * scale); });
-  const EstimatedMeasure measure(fontSize * scene.textScale);
+std::string SceneSvg(const Scene& scene, std::string_view title, const EstimatedMeasure& measure) {
   Writer w(measure);
   std::string& out = w.Out();
+  const std::string width = Px(scene.width), height = Px(scene.height);
   out += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
-  out += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + Px(width) + "\" height=\"" + Px(height) +
-         "\" viewBox=\"0 0 " + Px(width) + " " + Px(height) +
-         "\" font-family=\"DejaVu Sans, Liberation Sans, Arial, sans-serif\">\n";
-  out += "<title>" + XmlEscaped(figure.title) + "</title>\n";
+  out += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + width + "\" height=\"" + height + "\" viewBox=\"0 0 " +
+         width + " " + height + "\" font-family=\"DejaVu Sans, Liberation Sans, Arial, sans-serif\">\n";
+  out += "<title>" + XmlEscaped(title) + "</title>\n";
   out += "<rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n";
   for (const SceneGroup& group : scene.groups) {
     if (!group.id.empty()) out += "<g" + IdAttribute(group.id) + ">\n";
@@ -150,6 +147,12 @@ std::string FigureSvg(const Figure& figure, double width, double height, double 
   }
   out += "</svg>\n";
   return std::move(out);
+}
+
+std::string FigureSvg(const Figure& figure, double width, double height, double fontSize) {
+  const Scene scene = FitFigure(figure, width, height,
+                                [&](double scale) { return std::make_unique<EstimatedMeasure>(fontSize * scale); });
+  return SceneSvg(scene, figure.title, EstimatedMeasure(fontSize * scene.textScale));
 }
 
 }  // namespace velmora

@@ -5,6 +5,7 @@
 
 #include "FigureSvg.h"
 #include "NumberText.h"
+#include "WindingDrawing.h"
 
 namespace velmora {
 
@@ -89,10 +90,26 @@ void Messages(std::string& out, const DesignReport& report) {
 }
 
 // An SVG document as an element of the page: no XML declaration.
-std::string InlineSvg(const Figure& figure) {
-  std::string svg = FigureSvg(figure, kReportFigureWidth, kReportFigureHeight, kReportFigureFontSize);
+std::string InlineSvg(std::string svg) {
   if (svg.starts_with("<?xml")) svg.erase(0, svg.find('\n') + 1);
   return svg;
+}
+
+std::string Image(std::string_view name, double width, double height) {
+  return "<img src=\"" + std::string(name) + "\" width=\"" + FormatFixed(width, 0) + "\" height=\"" +
+         FormatFixed(height, 0) + "\" alt=\"\">";
+}
+
+// The wound ring to scale, across the page.
+void Drawing(std::string& out, const DesignReport& report, HtmlFor form) {
+  if (!report.winding) return;
+  out += OpenTable("figures") + "<tr><th class=\"title\">" + XmlEscaped(report_label::kDrawing) +
+         "</th></tr>\n<tr><td class=\"figure\">";
+  if (form == HtmlFor::Browser)
+    out += InlineSvg(WindingSvg(*report.winding, {}, kReportDrawingWidth, kReportDrawingHeight, kReportFigureFontSize));
+  else
+    out += Image(kReportDrawingName, kReportDrawingWidth, kReportDrawingHeight);
+  out += "</td></tr>\n</table>\n";
 }
 
 // Side by side, as many to a row as kReportFiguresPerRow.
@@ -106,10 +123,9 @@ void Figures(std::string& out, const DesignReport& report, HtmlFor form) {
     if (i % columns == 0) out += "<tr>";
     out += "<td class=\"figure\" width=\"" + share + "\">";
     if (form == HtmlFor::Browser)
-      out += InlineSvg(report.figures[i]);
+      out += InlineSvg(FigureSvg(report.figures[i], kReportFigureWidth, kReportFigureHeight, kReportFigureFontSize));
     else
-      out += "<img src=\"" + ReportFigureName(i) + "\" width=\"" + FormatFixed(kReportFigureWidth, 0) + "\" height=\"" +
-             FormatFixed(kReportFigureHeight, 0) + "\" alt=\"\">";
+      out += Image(ReportFigureName(i), kReportFigureWidth, kReportFigureHeight);
     out += "</td>";
     if (i % columns == columns - 1 || i + 1 == report.figures.size()) out += "</tr>\n";
   }
@@ -140,6 +156,7 @@ std::string ReportHtml(const DesignReport& report, HtmlFor form) {
          XmlEscaped(report.version) + "</p>\n";
   Messages(out, report);
   for (const ReportTable& table : report.tables) Table(out, table);
+  Drawing(out, report, form);
   Figures(out, report, form);
   out += "</body>\n</html>\n";
   return out;

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 #include "DesignReport.h"
 
@@ -20,6 +21,12 @@ inline constexpr double kReportFigureWidth = 400;
 inline constexpr double kReportFigureHeight = 320;
 inline constexpr double kReportFigureFontSize = 13;
 inline constexpr std::size_t kReportFiguresPerRow = 2;
+
+// The drawing of the wound ring, across the page under its own title, in
+// CSS px at the figures' text size; its src in the form for print.
+inline constexpr double kReportDrawingWidth = 720;
+inline constexpr double kReportDrawingHeight = 300;
+inline constexpr std::string_view kReportDrawingName = "winding";
 
 // The src of figure `index` (from 0) in the form for print.
 std::string ReportFigureName(std::size_t index);

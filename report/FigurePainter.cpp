@@ -11,6 +11,7 @@
 
 #include "Encoding.h"
 #include "FigureLayout.h"
+#include "WindingDrawing.h"
 
 namespace velmora {
 
@@ -128,13 +129,9 @@ class Painter {
   QPointF origin_;
 };
 
-}  // namespace
-
-std::vector<QRectF> PaintFigure(QPainter& painter, const QRectF& rect, const Figure& figure, const QFont& font) {
-  QPaintDevice* device = painter.device();
-  const Scene scene = FitFigure(figure, rect.width(), rect.height(),
-                                [&](double scale) { return std::make_unique<DeviceMeasure>(font, scale, device); });
-  const DeviceMeasure measure(font, scene.textScale, device);
+// The scene laid out for `rect` on a white ground; the box of every text.
+std::vector<QRectF> PaintScene(QPainter& painter, const QRectF& rect, const Scene& scene,
+                               const DeviceMeasure& measure) {
   std::vector<QRectF> texts;
   painter.save();
   painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
@@ -147,13 +144,41 @@ std::vector<QRectF> PaintFigure(QPainter& painter, const QRectF& rect, const Fig
   return texts;
 }
 
-QImage FigureImage(const Figure& figure, const QSize& size, qreal scale, const QFont& font) {
+// A white image of `size` logical pixels at `scale` device pixels each, with
+// what `paint` paints on it.
+template <typename Paint>
+QImage Image(const QSize& size, qreal scale, Paint paint) {
   QImage image(size * scale, QImage::Format_RGB32);
   image.setDevicePixelRatio(scale);
   image.fill(Qt::white);
   QPainter painter(&image);
-  PaintFigure(painter, QRectF(QPointF(0, 0), QSizeF(size)), figure, font);
+  paint(painter, QRectF(QPointF(0, 0), QSizeF(size)));
   return image;
+}
+
+}  // namespace
+
+std::vector<QRectF> PaintFigure(QPainter& painter, const QRectF& rect, const Figure& figure, const QFont& font) {
+  QPaintDevice* device = painter.device();
+  const Scene scene = FitFigure(figure, rect.width(), rect.height(),
+                                [&](double scale) { return std::make_unique<DeviceMeasure>(font, scale, device); });
+  return PaintScene(painter, rect, scene, DeviceMeasure(font, scene.textScale, device));
+}
+
+QImage FigureImage(const Figure& figure, const QSize& size, qreal scale, const QFont& font) {
+  return Image(size, scale, [&](QPainter& painter, const QRectF& rect) { PaintFigure(painter, rect, figure, font); });
+}
+
+std::vector<QRectF> PaintWinding(QPainter& painter, const QRectF& rect, const WindingInstructions& winding,
+                                 std::string_view title, const QFont& font) {
+  const DeviceMeasure measure(font, 1, painter.device());
+  return PaintScene(painter, rect, LayOutWinding(winding, title, rect.width(), rect.height(), measure), measure);
+}
+
+QImage WindingImage(const WindingInstructions& winding, std::string_view title, const QSize& size, qreal scale,
+                    const QFont& font) {
+  return Image(size, scale,
+               [&](QPainter& painter, const QRectF& rect) { PaintWinding(painter, rect, winding, title, font); });
 }
 
 }  // namespace velmora

@@ -6,8 +6,10 @@
 #include <QImage>
 #include <QRectF>
 #include <QSize>
+#include <string_view>
 #include <vector>
 
+#include "DesignReport.h"
 #include "Figure.h"
 
 class QPainter;
@@ -22,5 +24,12 @@ std::vector<QRectF> PaintFigure(QPainter& painter, const QRectF& rect, const Fig
 // The figure on a white image of `size` logical pixels at `scale` device
 // pixels each.
 QImage FigureImage(const Figure& figure, const QSize& size, qreal scale, const QFont& font);
+
+// The drawing of the wound ring, as PaintFigure paints a figure: title
+// (Windows-1251) on top unless empty, `font` for its texts.
+std::vector<QRectF> PaintWinding(QPainter& painter, const QRectF& rect, const WindingInstructions& winding,
+                                 std::string_view title, const QFont& font);
+QImage WindingImage(const WindingInstructions& winding, std::string_view title, const QSize& size, qreal scale,
+                    const QFont& font);
 
 }  // namespace velmora

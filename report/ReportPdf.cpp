@@ -15,7 +15,9 @@
 #include <QTextTable>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -50,47 +52,62 @@ QFont Font(qreal points) {
   return font;
 }
 
-// The figures as objects of the text of an exact size on the page, painted
-// as images of the page's resolution when their page is painted. (The text
-// document scales images by the screen's resolution, which a page must not
-// depend on.)
+// What an object of the text paints: a figure or the drawing, laid out as on
+// the HTML page at `logical` CSS px, with one image pixel to a dot.
+struct Picture {
+  std::string name;  // the src of its <img>
+  QSize logical;
+  QSizeF size;  // dots on the page
+  std::function<QImage(const QSize& logical, qreal scale, const QFont& font)> image;
+};
+
+// The figures and the drawing as objects of the text of an exact size on the
+// page, painted as images of the page's resolution when their page is
+// painted. (The text document scales images by the screen's resolution,
+// which a page must not depend on.)
 class FigureObjects : public QObject, public QTextObjectInterface {
   Q_OBJECT
   Q_INTERFACES(QTextObjectInterface)
 
  public:
-  FigureObjects(std::vector<Figure> figures, QSizeF size, QObject* parent)
-      : QObject(parent), figures_(std::move(figures)), size_(size) {}
+  FigureObjects(std::vector<Picture> pictures, QObject* parent) : QObject(parent), pictures_(std::move(pictures)) {}
 
-  QSizeF intrinsicSize(QTextDocument*, int, const QTextFormat&) override { return size_; }
-
-  void drawObject(QPainter* painter, const QRectF& rect, QTextDocument*, int, const QTextFormat& format) override {
-    const auto index = static_cast<std::size_t>(format.property(kFigureIndex).toInt());
-    if (index >= figures_.size()) return;
-    QFont font(kFontFamily);
-    font.setPixelSize(static_cast<int>(kReportFigureFontSize));
-    // Laid out as on a page of the HTML, with one image pixel to a dot, and
-    // kept as it is: compression for photographs blurs the lines.
-    painter->setRenderHint(QPainter::LosslessImageRendering);
-    const QSize logical(static_cast<int>(kReportFigureWidth), static_cast<int>(kReportFigureHeight));
-    painter->drawImage(rect, FigureImage(figures_[index], logical, rect.width() / logical.width(), font));
+  QSizeF intrinsicSize(QTextDocument*, int, const QTextFormat& format) override {
+    const Picture* picture = Find(format);
+    return picture ? picture->size : QSizeF();
   }
 
+  void drawObject(QPainter* painter, const QRectF& rect, QTextDocument*, int, const QTextFormat& format) override {
+    const Picture* picture = Find(format);
+    if (picture == nullptr) return;
+    QFont font(kFontFamily);
+    font.setPixelSize(static_cast<int>(kReportFigureFontSize));
+    // Kept as it is: compression for photographs blurs the lines.
+    painter->setRenderHint(QPainter::LosslessImageRendering);
+    painter->drawImage(rect, picture->image(picture->logical, rect.width() / picture->logical.width(), font));
+  }
+
+  const std::vector<Picture>& Pictures() const { return pictures_; }
+
  private:
-  std::vector<Figure> figures_;
-  QSizeF size_;
+  const Picture* Find(const QTextFormat& format) const {
+    const auto index = static_cast<std::size_t>(format.property(kFigureIndex).toInt());
+    return index < pictures_.size() ? &pictures_[index] : nullptr;
+  }
+
+  std::vector<Picture> pictures_;
 };
 
-// The HTML's <img> of each figure becomes a figure object.
-void PlaceFigures(QTextDocument& doc, std::size_t count) {
+// The HTML's <img> of each picture becomes its object.
+void PlaceFigures(QTextDocument& doc, const std::vector<Picture>& pictures) {
   std::vector<std::pair<QTextFragment, int>> images;
   for (QTextBlock block = doc.begin(); block.isValid(); block = block.next())
     for (auto it = block.begin(); !it.atEnd(); ++it) {
       const QTextFragment fragment = it.fragment();
       if (!fragment.charFormat().isImageFormat()) continue;
       const QString name = fragment.charFormat().toImageFormat().name();
-      for (std::size_t i = 0; i < count; ++i)
-        if (name == QString::fromStdString(ReportFigureName(i))) images.emplace_back(fragment, static_cast<int>(i));
+      for (std::size_t i = 0; i < pictures.size(); ++i)
+        if (name == QString::fromStdString(pictures[i].name)) images.emplace_back(fragment, static_cast<int>(i));
     }
   // Last first, so that the positions before stay where they were.
   for (auto it = images.rbegin(); it != images.rend(); ++it) {
@@ -193,12 +210,30 @@ std::unique_ptr<QTextDocument> LayOut(const DesignReport& report, QPagedPaintDev
   doc->setDefaultFont(Font(kBodyTextPoints));
   doc->setPageSize(QSizeF(device.width(), device.height() - FooterHeight(device)));
   // The figures share the width of the text, less a little for the table's
-  // frame and cells, in the proportions of the HTML page's.
-  const qreal width = 0.96 * device.width() / static_cast<qreal>(kReportFiguresPerRow);
-  const QSizeF figure(width, width * kReportFigureHeight / kReportFigureWidth);
-  doc->documentLayout()->registerHandler(kFigureObject, new FigureObjects(report.figures, figure, doc.get()));
+  // frame and cells, in the proportions of the HTML page's; the drawing takes
+  // as many dots to a CSS px.
+  const qreal dots = 0.96 * device.width() / static_cast<qreal>(kReportFiguresPerRow) / kReportFigureWidth;
+  const auto size = [dots](double width, double height) {
+    return std::pair{QSize(static_cast<int>(width), static_cast<int>(height)), QSizeF(width * dots, height * dots)};
+  };
+  std::vector<Picture> pictures;
+  const auto [figureLogical, figureSize] = size(kReportFigureWidth, kReportFigureHeight);
+  for (std::size_t i = 0; i < report.figures.size(); ++i)
+    pictures.push_back({ReportFigureName(i), figureLogical, figureSize,
+                        [figure = report.figures[i]](const QSize& logical, qreal scale, const QFont& font) {
+                          return FigureImage(figure, logical, scale, font);
+                        }});
+  if (report.winding) {
+    const auto [drawingLogical, drawingSize] = size(kReportDrawingWidth, kReportDrawingHeight);
+    pictures.push_back({std::string(kReportDrawingName), drawingLogical, drawingSize,
+                        [winding = *report.winding](const QSize& logical, qreal scale, const QFont& font) {
+                          return WindingImage(winding, {}, logical, scale, font);
+                        }});
+  }
+  auto* objects = new FigureObjects(std::move(pictures), doc.get());
+  doc->documentLayout()->registerHandler(kFigureObject, objects);
   doc->setHtml(QString::fromStdString(ReportHtml(report, HtmlFor::Print)));
-  PlaceFigures(*doc, report.figures.size());
+  PlaceFigures(*doc, objects->Pictures());
   SpaceTables(*doc);
   KeepTablesWhole(*doc);
   return doc;

@@ -1,11 +1,13 @@
 // "Графики...": the figures of the window's design, calculated first as
 // "Рассчитать!" calculates it.
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 
 #include "Cp1251.h"
+#include "DesignReport.h"
 #include "Figure.h"
 #include "MessageBoxes.h"
 #include "PlotsDlg.h"
@@ -25,7 +27,12 @@ void CVelmoraDlg::OnPlotsCommand() {
   }
   std::string name = ComposeDesignFileName();
   name.erase(name.size() - std::string_view(".sav").size());
-  CPlotsDlg dialog(DesignFigure(results_, geometry_, *material_.row, inputs_.core), std::move(name), this);
+  // The drawing needs the whole winding: a run stopped at the fit check has
+  // the turns for the figures, but no winding that fits.
+  std::optional<WindingInstructions> winding;
+  if (lastRun_.end.Completed()) winding = Winding(results_, geometry_, OptionsOf(inputs_).ALtol);
+  CPlotsDlg dialog(DesignFigure(results_, geometry_, *material_.row, inputs_.core), std::move(winding), std::move(name),
+                   this);
   dialog.RunModal();
   Focus(wnd::kCalculate);
 }

@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QLayout>
 #include <QPainter>
+#include <QTabWidget>
 #include <optional>
 #include <utility>
 
@@ -13,12 +14,17 @@
 #include "FigureSvg.h"
 #include "FileDialogs.h"
 #include "Files.h"
+#include "QtText.h"
+#include "WindingDrawing.h"
 
 namespace velmora {
 
 namespace {
 
 enum : std::size_t { kSvg, kPng };  // the file types offered, in this order
+
+// The drawing's title in the window and in its files.
+constexpr std::string_view kDrawingTitle = report_label::kDrawing;
 
 class FigureView : public QWidget {
  public:
@@ -37,15 +43,44 @@ class FigureView : public QWidget {
   Figure figure_;
 };
 
+class WindingView : public QWidget {
+ public:
+  WindingView(WindingInstructions winding, QWidget* parent) : QWidget(parent), winding_(std::move(winding)) {
+    setFont(QApplication::font());
+    setAttribute(Qt::WA_OpaquePaintEvent);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    PaintWinding(painter, rect(), winding_, kDrawingTitle, font());
+  }
+
+ private:
+  WindingInstructions winding_;
+};
+
 }  // namespace
 
-CPlotsDlg::CPlotsDlg(Figure figure, std::string proposedName, QWidget* parent)
-    : Dialog(kTemplateId, parent), figure_(std::move(figure)), proposedName_(std::move(proposedName)) {}
+CPlotsDlg::CPlotsDlg(Figure figure, std::optional<WindingInstructions> winding, std::string proposedName,
+                     QWidget* parent)
+    : Dialog(kTemplateId, parent),
+      figure_(std::move(figure)),
+      winding_(std::move(winding)),
+      proposedName_(std::move(proposedName)) {}
 
 void CPlotsDlg::OnInitDialog() {
   QWidget* area = Control(kFigureArea);
-  view_ = new FigureView(figure_, Client());
-  view_->setGeometry(area->geometry());
+  tabs_ = new QTabWidget(Client());
+  tabs_->setDocumentMode(true);
+  tabs_->setTabBarAutoHide(true);  // the figures alone need no tab
+  tabs_->setGeometry(area->geometry());
+  view_ = new FigureView(figure_, tabs_);
+  tabs_->addTab(view_, ToQString(report_label::kFigures));
+  if (winding_) {
+    drawing_ = new WindingView(*winding_, tabs_);
+    tabs_->addTab(drawing_, ToQString(kDrawingTitle));
+  }
   area->hide();
   // The template gives the smallest sensible size; the window may grow.
   templateSize_ = Client()->size();
@@ -75,14 +110,19 @@ void CPlotsDlg::FollowClientSize() {
     const ControlTemplate* c = Template().Find(id);
     return Units().Rect(c->x, c->y, c->width, c->height);
   };
-  view_->setGeometry(templateRect(kFigureArea).adjusted(0, 0, grown.width(), grown.height()));
+  tabs_->setGeometry(templateRect(kFigureArea).adjusted(0, 0, grown.width(), grown.height()));
   for (const int id : {kSave, kCancel})
     Control(id)->setGeometry(templateRect(id).translated(grown.width(), grown.height()));
 }
 
+bool CPlotsDlg::DrawingShown() const {
+  return drawing_ != nullptr && tabs_->currentWidget() == drawing_;
+}
+
 void CPlotsDlg::OnSaveCommand() {
-  const SaveFileRequest request{std::string("Сохранить графики"_w),
-                                FittedFileName(proposedName_, ".svg"),
+  const bool drawing = DrawingShown();
+  const SaveFileRequest request{std::string(drawing ? "Сохранить эскиз намотки"_w : "Сохранить графики"_w),
+                                FittedFileName(proposedName_ + std::string(drawing ? " намотка"_w : ""), ".svg"),
                                 {{std::string("Рисунок SVG"_w), "svg"}, {std::string("Рисунок PNG"_w), "png"}}};
   const std::optional<SaveFileChoice> choice = FileDialogs::ChooseFileToSave(this, request);
   if (!choice) return;
@@ -91,10 +131,14 @@ void CPlotsDlg::OnSaveCommand() {
 }
 
 std::string CPlotsDlg::FileBytes(std::size_t type) const {
-  const QSize size = view_->size();
-  if (type == kSvg) return FigureSvg(figure_, size.width(), size.height());
+  const bool drawing = DrawingShown();
+  const QSize size = (drawing ? drawing_ : view_)->size();
+  if (type == kSvg)
+    return drawing ? WindingSvg(*winding_, kDrawingTitle, size.width(), size.height())
+                   : FigureSvg(figure_, size.width(), size.height());
   // Twice the pixels of the screen, for a sharp copy in a document.
-  const QImage image = FigureImage(figure_, size, 2, view_->font());
+  const QImage image = drawing ? WindingImage(*winding_, kDrawingTitle, size, 2, drawing_->font())
+                               : FigureImage(figure_, size, 2, view_->font());
   QByteArray png;
   QBuffer buffer(&png);
   buffer.open(QIODevice::WriteOnly);

@@ -1,14 +1,18 @@
 #pragma once
-// "Графики": the figures of one calculated design, and "Сохранить..." to save
-// them as an SVG or PNG file laid out as shown.
+// "Графики": the figures of one calculated design and, on a tab of its own,
+// the drawing of its winding; "Сохранить..." saves the tab shown as an SVG or
+// PNG file laid out as shown.
 
 #include <QSize>
 #include <cstddef>
+#include <optional>
 #include <string>
 
+#include "DesignReport.h"
 #include "Dialog.h"
 #include "Figure.h"
 
+class QTabWidget;
 class QWidget;
 
 namespace velmora {
@@ -19,12 +23,17 @@ class CPlotsDlg : public Dialog {
   static constexpr int kFigureArea = 1001;
   static constexpr int kSave = 1002;
 
-  // proposedName: Windows-1251, without an extension.
-  CPlotsDlg(Figure figure, std::string proposedName, QWidget* parent = nullptr);
+  // proposedName: Windows-1251, without an extension. No winding, no
+  // drawing: the run did not complete.
+  CPlotsDlg(Figure figure, std::optional<WindingInstructions> winding, std::string proposedName,
+            QWidget* parent = nullptr);
 
   const Figure& Shown() const { return figure_; }
-  // The widget the figure is painted in.
+  // The tabs in the template's figure area: the figures, then the drawing.
+  QTabWidget* Tabs() const { return tabs_; }
+  // The widget the figure is painted in, and the one the drawing is.
   QWidget* View() const { return view_; }
+  QWidget* Drawing() const { return drawing_; }
 
   void OnSaveCommand();
 
@@ -36,12 +45,17 @@ class CPlotsDlg : public Dialog {
  private:
   // Keeps the buttons at the bottom right and lets the figure take the rest.
   void FollowClientSize();
-  // The file's bytes: SVG or PNG, laid out for the view's present size.
+  bool DrawingShown() const;
+  // The file's bytes: SVG or PNG of the tab shown, laid out for its present
+  // size.
   std::string FileBytes(std::size_t type) const;
 
   Figure figure_;
+  std::optional<WindingInstructions> winding_;
   std::string proposedName_;
+  QTabWidget* tabs_ = nullptr;
   QWidget* view_ = nullptr;
+  QWidget* drawing_ = nullptr;
   QSize templateSize_;
 };
 

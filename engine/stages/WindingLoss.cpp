@@ -161,6 +161,11 @@ std::vector<int> TurnsPerLayer(const DesignResults& r) {
   return turns;
 }
 
+double ColdResistance(const DesignResults& r) {
+  if (r.Ns < 1 || !(r.Astrand > 0)) return 0;
+  return kRho20 * r.wireLength / r.Astrand / r.Ns;
+}
+
 void ComputeWindingLoss(const CoreGeometry& core, DesignResults& r) {
   ComputeWindingLoss(core, Design{}, r);
 }

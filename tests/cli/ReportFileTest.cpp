@@ -51,7 +51,7 @@ TEST_F(ReportFile, WritesAnHtmlPageForANameEndingInHtml) {
   ASSERT_EQ(r.code, 0) << r.err;
   const std::string html = ReadFile("report.HTML");
   EXPECT_EQ(html.rfind("<!DOCTYPE html>", 0), 0u);
-  EXPECT_EQ(Count(html, "<svg "), 2u);
+  EXPECT_EQ(Count(html, "<svg "), 3u);  // the two figures and the drawing of the winding
   EXPECT_NE(html.find("<td>Число витков дросселя</td>"), std::string::npos);
 }
 

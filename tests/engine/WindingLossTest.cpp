@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "CalcFixture.h"
+#include "Formulas.h"
 #include "Winding.h"
 #include "WindingLoss.h"
 #include "WireTable.h"
@@ -104,6 +105,19 @@ TEST(WindingLoss, TheFirstRoundTakesTheWindingAt25Degrees) {
   ComputeWindingLoss(w.core, w.r);
   EXPECT_TRUE(Worked(w.r.Rw, kAt25));
   EXPECT_EQ(w.r.dT, 0);
+}
+
+// The bench reads the copper at 20 °C: ρ20·l / (A·Ns), and the working value
+// is that times the copper's rise at the temperature Rw was taken at.
+TEST(WindingLoss, TheColdResistanceIsTheCopperAt20Degrees) {
+  const WoundRing w(80);
+  // 0.0175 Ω·mm²/m × 1.7373145 m / 0.882473 mm² / 2.
+  EXPECT_TRUE(Worked(ColdResistance(w.r), 0.017226025));
+  // Rw is taken at the rise of the round before the last, a little under dT.
+  const double ratio = w.r.Rw / ColdResistance(w.r);
+  EXPECT_LT(ratio, CopperResistivityRatio(25 + w.r.dT));
+  EXPECT_NEAR(ratio, CopperResistivityRatio(25 + w.r.dT), 0.01);
+  EXPECT_EQ(ColdResistance(DesignResults{}), 0);
 }
 
 }  // namespace

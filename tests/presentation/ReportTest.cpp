@@ -314,7 +314,7 @@ TEST(Report, TheWorstCaseSectionHoldsTheRefinedValuesAndTheOptions) {
 }
 
 TEST(Report, GivesWindingInstructionsWithTheLeads) {
-  const Calculated run(kT106, [](DesignInputs& in) { in.I2 = "12"; });  // two strands
+  const Calculated run(kT106, [](DesignInputs& in) { in.I2 = "12"; });  // three strands
   ASSERT_TRUE(run.record.end.Completed());
   const DesignReport report = run.Report();
   ASSERT_TRUE(report.winding);
@@ -344,23 +344,40 @@ TEST(Report, GivesWindingInstructionsWithTheLeads) {
     layers += (s > 0 ? ", " : "") + std::string("слой\u00A0"_w) + std::to_string(s + 1) + std::string(":\u00A0"_w) +
               std::to_string(w.turnsPerLayer[s]);
   struct Row {
-    std::string_view label;
-    std::string value;
+    Row(std::string_view l, std::string v, std::string_view u) : label(l), value(std::move(v)), unit(u) {}
+    std::string label, value;
     std::string_view unit;
   };
+  std::string steps;
+  for (std::size_t s = 0; s < w.turnsPerLayer.size(); ++s)
+    steps += (s > 0 ? ", " : "") + std::string("слой\u00A0"_w) + std::to_string(s + 1) + std::string(":\u00A0"_w) +
+             FormatFixed(360.0 / w.turnsPerLayer[s], 0) + std::string("°"_w);
+  // The bench's ohmmeter: ρ20·l / (A·Ns), in the unit of the working value.
+  ASSERT_EQ(run.texts.at(kRwUnit), "мОм"_w);
+  const std::string cold = FormatFixed(0.0175 * r.wireLength / WireTable()[r.wire].area / r.Ns * 1000, 3);
   const Row rows[] = {
-      {"Число витков дросселя"_w, run.texts.at(kN), ""},
-      {"Провод: жил х диаметр"_w, run.texts.at(kNs) + times + run.texts.at(kDw), "мм"_w},
+      {std::string("Число витков дросселя"_w), run.texts.at(kN), ""},
+      {std::string("Провод медный эмалированный: жил х диаметр"_w), run.texts.at(kNs) + times + run.texts.at(kDw),
+       "мм"_w},
       {"Диаметр жилы в изоляции"_w, FormatFixed(WireTable()[r.wire].insulated, 3), "мм"_w},
+      {"Жилы витка"_w, std::string("3 провода вместе, рядом"_w), ""},
       {"Витков по слоям, от стенки окна"_w, layers, ""},
+      {"Шаг витков по кругу, равномерно"_w, steps, ""},
+      {"Зазор между началом и концом, по стенке окна"_w, std::string("нет: витки вплотную"_w), ""},
       {"Длина одной жилы в витках"_w, run.texts.at(kWireLength), "м"_w},
       {"Запас на выводы, на каждую жилу"_w, "2" + times + "50", "мм"_w},
       {"Отрезок одной жилы с выводами"_w, FormatFixed(r.wireLength + 0.1, 3), "м"_w},
       {"Всего провода с выводами"_w, FormatFixed(r.Ns * (r.wireLength + 0.1), 3), "м"_w},
       {"Наружный диаметр с обмоткой"_w, FormatFixed(r.ODw, 1), "мм"_w},
       {"Высота с обмоткой"_w, FormatFixed(r.Hw, 1), "мм"_w},
+      {"Проверка: сопротивление обмотки при 20 °C"_w, cold, "мОм"_w},
+      {std::string("Сопротивление обмотки в работе, при "_w) + FormatFixed(r.Tw, 0) + std::string(" °C"_w),
+       run.texts.at(kRw), "мОм"_w},
       {"Проверка: индуктивность без тока"_w, std::string("L0 = 22.5 мкГн"_w), ""},
+      {std::string("Проверка: индуктивность при токе "_w) + FormatFixed(r.Idc, 2) + std::string(" А"_w),
+       std::string("L = 9.52 мкГн"_w), ""},  // the window's L, 9.520
   };
+  EXPECT_EQ(run.texts.at(kL), "9.520");
   ASSERT_EQ(table->rows.size(), std::size(rows));
   for (std::size_t i = 0; i < std::size(rows); ++i) {
     SCOPED_TRACE(Utf8FromCp1251(rows[i].label));
@@ -368,6 +385,42 @@ TEST(Report, GivesWindingInstructionsWithTheLeads) {
     EXPECT_EQ(table->rows[i].values, std::vector<std::string>{rows[i].value});
     EXPECT_EQ(table->rows[i].unit, rows[i].unit);
   }
+}
+
+TEST(Report, CountsInRussian) {
+  const struct {
+    long long n;
+    std::string_view text;
+  } cases[] = {{1, "1 провод"_w},     {2, "2 провода"_w},      {4, "4 провода"_w},    {5, "5 проводов"_w},
+               {11, "11 проводов"_w}, {14, "14 проводов"_w},   {21, "21 провод"_w},   {22, "22 провода"_w},
+               {25, "25 проводов"_w}, {112, "112 проводов"_w}, {101, "101 провод"_w}, {0, "0 проводов"_w}};
+  for (const auto& c : cases) EXPECT_EQ(Counted(c.n, "провод"_w, "провода"_w, "проводов"_w), c.text) << c.n;
+}
+
+// A stack is put together before it is wound; a wall layer with room to
+// spare leaves it between the start and the end, as the turns' even steps
+// leave it. Three T106 rings take 9 turns of two 1.32 mm strands (1.423 mm
+// insulated, 1.636 mm of room): each wire takes 2·asin(1.636 / 12.844) =
+// 14.64° of the hole, a turn 29.28° of its 40° step, and the 10.72° left
+// are 1.355 mm of the 14.48 mm hole's wall.
+TEST(Report, TellsTheStackAndTheGapBetweenTheStartAndTheEnd) {
+  const DesignReport three = Calculated(kT106, [](DesignInputs& in) { in.rings = "3"; }).Report();
+  ASSERT_TRUE(three.winding);
+  EXPECT_EQ(three.winding->turnsPerLayer, std::vector<int>{9});
+  const ReportRow* stack = FindRow(three, "Пакет: 3 кольца, до намотки"_w);
+  ASSERT_NE(stack, nullptr);
+  EXPECT_EQ(stack->values[0], "склеить или стянуть лентой"_w);
+  EXPECT_EQ(FindRow(three, report_label::kGap)->values[0], std::string("1.4 (11°)"_w));
+  EXPECT_NEAR(three.winding->gap, 1.3545, 1e-4);
+  EXPECT_NEAR(three.winding->gapAngle, 10.7192, 1e-4);
+
+  const DesignReport one = Calculated(kT106).Report();
+  for (const ReportRow& r : FindTable(one, report_label::kWinding)->rows)
+    EXPECT_EQ(r.label.find("кольц"_w), std::string::npos) << Utf8FromCp1251(r.label);
+  EXPECT_EQ(FindRow(one, report_label::kGap)->values[0], report_label::kCloseTurns);
+  EXPECT_EQ(FindRow(one, report_label::kStrandsTogether)->values[0], std::string("2 провода вместе, рядом"_w));
+  EXPECT_EQ(FindRow(Calculated(kT106, [](DesignInputs& in) { in.I2 = "1"; }).Report(), report_label::kStrandsTogether),
+            nullptr);
 }
 
 // The winding as a technician reads it. The starting design: 17 turns of two
@@ -480,7 +533,7 @@ std::size_t Count(const std::string& text, std::string_view part) {
   return n;
 }
 
-TEST(ReportHtml, IsOneUtf8PageWithTheLabelsValuesAndTwoSvgFigures) {
+TEST(ReportHtml, IsOneUtf8PageWithTheLabelsValuesTwoSvgFiguresAndTheDrawing) {
   const Calculated run(kT106);
   const std::string html = ReportHtml(run.Report(), HtmlFor::Browser);
   EXPECT_TRUE(Cp1251FromUtf8(html)) << "not UTF-8, or beyond what the model's texts hold";
@@ -497,8 +550,13 @@ TEST(ReportHtml, IsOneUtf8PageWithTheLabelsValuesAndTwoSvgFigures) {
     SCOPED_TRACE(part);
     EXPECT_NE(html.find(part), std::string::npos);
   }
-  EXPECT_EQ(Count(html, "<svg "), 2u);
-  EXPECT_EQ(Count(html, "</svg>"), 2u);
+  EXPECT_EQ(Count(html, "<svg "), 3u);
+  EXPECT_EQ(Count(html, "</svg>"), 3u);
+  // The drawing follows the winding's instructions, one line for each of its
+  // 17 turns.
+  EXPECT_LT(html.find("Указания по намотке"), html.find("Эскиз намотки"));
+  EXPECT_LT(html.find("Эскиз намотки"), html.find("<g id=\"inductance\">"));
+  EXPECT_EQ(Count(html, "<line id=\"turn-"), 17u);
   EXPECT_EQ(html.find("<?xml"), std::string::npos);  // no declaration inside the page
   EXPECT_LT(html.find("<g id=\"inductance\">"), html.find("<g id=\"rolloff\">"));
   EXPECT_EQ(html.find("<img"), std::string::npos);
@@ -510,6 +568,7 @@ TEST(ReportHtml, IsOneUtf8PageWithTheLabelsValuesAndTwoSvgFigures) {
   EXPECT_EQ(forPrint.find("<svg"), std::string::npos);
   EXPECT_NE(forPrint.find("<img src=\"" + ReportFigureName(0) + "\""), std::string::npos);
   EXPECT_NE(forPrint.find("<img src=\"" + ReportFigureName(1) + "\""), std::string::npos);
+  EXPECT_NE(forPrint.find("<img src=\"winding\""), std::string::npos);
   EXPECT_NE(ReportFigureName(0), ReportFigureName(1));
 }
 

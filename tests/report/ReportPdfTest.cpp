@@ -90,7 +90,9 @@ TEST_P(ReportPdfTest, LaysTheReportOutForA4) {
     EXPECT_LT(box.height(), page);
     EXPECT_EQ(std::floor(box.top() / page), std::floor(box.bottom() / page)) << box.top() << " " << box.bottom();
   }
-  EXPECT_EQ(doc->toPlainText().count(QChar::ObjectReplacementCharacter), qsizetype(report.figures.size()));
+  // The figures and the drawing of a completed run's winding.
+  const qsizetype pictures = qsizetype(report.figures.size()) + (report.winding ? 1 : 0);
+  EXPECT_EQ(doc->toPlainText().count(QChar::ObjectReplacementCharacter), pictures);
 
   for (QTextBlock block = doc->begin(); block.isValid(); block = block.next())
     for (auto it = block.begin(); !it.atEnd(); ++it) {
@@ -131,11 +133,12 @@ TEST_P(ReportPdfTest, ReadsBackAsText) {
             turns);
   EXPECT_EQ(text.find("Указания по намотке") != std::string::npos, completed);
   EXPECT_EQ(text.find("Графики") != std::string::npos, !report.figures.empty());
-  // The figures are images, one each.
+  EXPECT_EQ(text.find("Эскиз намотки") != std::string::npos, completed);
+  // The figures and the drawing are images, one each.
   std::size_t images = 0;
   for (std::size_t at = pdf.find("/Subtype /Image"); at != std::string::npos; at = pdf.find("/Subtype /Image", at + 1))
     ++images;
-  EXPECT_EQ(images, report.figures.size());
+  EXPECT_EQ(images, report.figures.size() + (completed ? 1 : 0));
 }
 
 INSTANTIATE_TEST_SUITE_P(Designs, ReportPdfTest, ::testing::ValuesIn(kCases));
@@ -146,9 +149,10 @@ std::size_t Count(std::string_view text, std::string_view part) {
   return n;
 }
 
-// The starting design on two pages, the winding as the technician reads it
-// among them; a stack named in the heading and in every page's footer.
-TEST(ReportPdf, TheStartingDesignTakesTwoPages) {
+// The starting design on three pages at most, the winding as the technician
+// reads it among them; a stack named in the heading and in every page's
+// footer.
+TEST(ReportPdf, TheStartingDesignTakesThreePagesAtMost) {
   testing::EnsureGuiApplication();
   const struct {
     const char* rings;
@@ -160,7 +164,7 @@ TEST(ReportPdf, TheStartingDesignTakesTwoPages) {
     const std::string pdf = ReportPdf(run.Report());
     const std::size_t pages = Count(pdf, "/Type /Page") - Count(pdf, "/Type /Pages");
     if (std::string_view(c.rings) == "1") {
-      EXPECT_EQ(pages, 2u);
+      EXPECT_LE(pages, 3u);
     }
     const std::string text = PdfText(pdf);
     EXPECT_EQ(Count(text, c.name), 1 + pages) << text;
@@ -168,9 +172,15 @@ TEST(ReportPdf, TheStartingDesignTakesTwoPages) {
   }
   const std::string text = Squeezed(PdfText(ReportPdf(DesignRun(testing::kT106).Report())));
   for (const std::string_view line :
-       {"Число витков дросселя17", "Провод: жил х диаметр2 х 1.32мм", "Диаметр жилы в изоляции1.423мм",
-        "Витков по слоям, от стенки окнаслой 1: 12, слой 2: 5", "Наружный диаметр с обмоткой29.0мм",
-        "Высота с обмоткой13.3мм", "Проверка: индуктивность без токаL0 = 28.9 мкГн"}) {
+       {"Число витков дросселя17", "Провод медный эмалированный: жил х диаметр2 х 1.32мм",
+        "Диаметр жилы в изоляции1.423мм", "Жилы витка2 провода вместе, рядом",
+        "Витков по слоям, от стенки окнаслой 1: 12, слой 2: 5",
+        "Шаг витков по кругу, равномернослой 1: 30°, слой 2: 72°",
+        "Зазор между началом и концом, по стенке окнанет: витки вплотную", "Запас на выводы, на каждую жилу2 х 50мм",
+        "Всего провода с выводами1.633м", "Наружный диаметр с обмоткой29.0мм", "Высота с обмоткой13.3мм",
+        "Проверка: сопротивление обмотки при 20 °C4.581мОм", "Сопротивление обмотки в работе, при 58 °C5.320мОм",
+        "Проверка: индуктивность без токаL0 = 28.9 мкГн", "Проверка: индуктивность при токе 12.39 АL = 16.5 мкГн",
+        "Эскиз намотки"}) {
     SCOPED_TRACE(line);
     EXPECT_NE(text.find(Squeezed(line)), std::string::npos);
   }

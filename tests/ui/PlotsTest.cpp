@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QLineEdit>
+#include <QTabWidget>
 #include <QTest>
 #include <QXmlStreamReader>
 #include <filesystem>
@@ -42,7 +43,8 @@ TEST_F(PlotsTest, ShowTheDesignOfTheWindowsInputsCalculatedFirst) {
   RunPlots([&](CPlotsDlg& d) {
     caption = d.windowTitle();
     title = d.Shown().title;
-    EXPECT_EQ(d.View()->geometry(), d.Control(CPlotsDlg::kFigureArea)->geometry());
+    EXPECT_EQ(d.Tabs()->geometry(), d.Control(CPlotsDlg::kFigureArea)->geometry());
+    EXPECT_EQ(d.Tabs()->currentWidget(), d.View());  // the figures first
   });
   EXPECT_EQ(dialogs.opened, std::vector<int>{CPlotsDlg::kTemplateId});
   EXPECT_EQ(caption, QStringLiteral("Графики"));
@@ -67,7 +69,10 @@ TEST_F(PlotsTest, SayWhyThereAreNoFiguresWhenTheRunStoppedBeforeTheTurns) {
   Open();
   Pick(wnd::kCoreList, 6);  // T50: the winding does not fit
   boxes.boxes.clear();
-  RunPlots([](CPlotsDlg&) {});
+  RunPlots([](CPlotsDlg& d) {
+    EXPECT_EQ(d.Drawing(), nullptr);  // no winding to draw
+    EXPECT_EQ(d.Tabs()->count(), 1);
+  });
   EXPECT_EQ(dialogs.opened, std::vector<int>{CPlotsDlg::kTemplateId});
   ASSERT_EQ(boxes.boxes.size(), 1u);  // the calculation's own message
 
@@ -146,6 +151,38 @@ TEST_F(PlotsTest, SaveAsSvgOrPngByTheExtensionElseByTheChosenType) {
     for (const char* id : {"inductance", "rolloff", "Idc", "Ipk", "Lreq", "Hdc", "Hpk"})
       EXPECT_TRUE(ids.contains(QString::fromLatin1(id))) << id;
   }
+}
+
+// The drawing of the winding on its own tab, saved from there as shown: one
+// line for each of the starting design's 17 turns.
+TEST_F(PlotsTest, TheDrawingOfTheWindingHasATabAndIsSavedFromIt) {
+  Open();
+  QSize shown;
+  RunPlots([&](CPlotsDlg& d) {
+    ShowForInput(d);
+    ASSERT_NE(d.Drawing(), nullptr);
+    EXPECT_EQ(d.Tabs()->count(), 2);
+    EXPECT_EQ(d.Tabs()->tabText(1), QStringLiteral("Эскиз намотки"));
+    d.Tabs()->setCurrentWidget(d.Drawing());
+    shown = d.Drawing()->size();
+    EXPECT_FALSE(d.Drawing()->grab().toImage().isNull());
+    files.answers.push_back(SaveFileChoice{"drawing", 0});
+    d.Command(CPlotsDlg::kSave);
+  });
+  ASSERT_EQ(files.requests.size(), 1u);
+  EXPECT_EQ(files.requests[0].caption, "Сохранить эскиз намотки"_w);
+  EXPECT_EQ(files.requests[0].proposedName, "T106 -26  100кГц, 10,8В, 19Вх6,8А намотка.svg"_w);
+  QXmlStreamReader xml(QByteArray::fromStdString(ReadFile("drawing.svg")));
+  int turns = 0;
+  QString width;
+  while (!xml.atEnd()) {
+    if (xml.readNext() != QXmlStreamReader::StartElement) continue;
+    if (xml.name() == QLatin1String("svg")) width = xml.attributes().value(QStringLiteral("width")).toString();
+    turns += xml.attributes().value(QStringLiteral("id")).startsWith(QLatin1String("turn-"));
+  }
+  EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+  EXPECT_EQ(turns, 17);
+  EXPECT_EQ(width.toDouble(), shown.width());
 }
 
 TEST_F(PlotsTest, ACancelledOrFailedSaveLeavesNoFile) {
