@@ -23,7 +23,8 @@ enum class Stage {
   Stack,           // the stack: rings, AeTotal, An, Ve; Bcurve and Bend of the material
   Magnetics,       // N, Hdc, mu, AL, AL0 (10 rounds); L, L0, Lmin, Lmax
   Currents,        // dI, Ipk, Irms, Icap, eff
-  Flux,            // Hpk, Bpk, Bac, Pv, Ilimit; Lpk, LpkRatio
+  Flux,            // Hpk, Bpk, Bac, Pv, PcoreFit, Ilimit; Lpk, LpkRatio, LpkMin, LpkMinRatio; ILreq,
+                   // ILreqMargin, ILreqPastCurve, LIlimit
   Winding,         // Iac, Aneed; wire, dw, Ns, Astrand, Aeff, Acu, Jmax, fill
   Layout,          // pitch, layers, Nfit, passes; then the fit check
   Losses,          // wireLength, Aocc, ODw, Hw, Sw, Pcore, Rw, Pw, Ptot, dT, Tw, Pac, RacRdc; Psw, Pconv; coreAging
