@@ -105,6 +105,12 @@ inline constexpr std::string_view kDefaults = "по умолчанию"_w;
 inline constexpr std::string_view kLmin = "Индуктивность при наименьшем AL, Lmin"_w;
 inline constexpr std::string_view kLmax = "Индуктивность при наибольшем AL, Lmax"_w;
 inline constexpr std::string_view kLpkShare = "Lпик от требуемой индуктивности"_w;
+inline constexpr std::string_view kLpkMinShare = "Lпик при наименьшем AL от требуемой"_w;
+inline constexpr std::string_view kReachesAtLeastAL =
+    "Дроссель с наименьшим AL дает требуемую индуктивность при пиковом токе"_w;
+inline constexpr std::string_view kFallsShortAtLeastAL =
+    "Дроссель с наименьшим AL не дает требуемой индуктивности при пиковом токе"_w;
+inline constexpr std::string_view kMarginShare = "Запас: этот ток от пикового"_w;
 inline constexpr std::string_view kWire = "Провод: жил х диаметр"_w;
 inline constexpr std::string_view kInsulated = "Диаметр жилы в изоляции"_w;
 inline constexpr std::string_view kTurnsPerLayer = "Витков по слоям, от стенки окна"_w;
