@@ -42,7 +42,8 @@ unsigned LimitsBeyond(const SearchPlan& plan, const SearchRow& row) {
   if (plan.maxOD && !(row.ODw <= *plan.maxOD)) beyond |= bit(SearchLimit::OD);
   if (plan.minMuRatio && !(row.muRatio >= *plan.minMuRatio)) beyond |= bit(SearchLimit::muRatio);
   if (plan.maxFill && !(row.fill <= *plan.maxFill)) beyond |= bit(SearchLimit::fill);
-  if (plan.minLpkRatio && !(row.LpkRatio >= *plan.minLpkRatio)) beyond |= bit(SearchLimit::Lpk);
+  // On the least AL of the tolerance: every core of the lot must keep it.
+  if (plan.minLpkRatio && !(row.LpkMinRatio >= *plan.minLpkRatio)) beyond |= bit(SearchLimit::Lpk);
   return beyond;
 }
 
@@ -76,6 +77,7 @@ signed char CalculateDesign(const SearchPlan& plan, const Design& design, const 
          .LpkRatio = r.LpkRatio * 100,
          .Bpk = r.Bpk,
          .Bac = r.Bac,
+         .LpkMinRatio = r.LpkMinRatio * 100,
          .Ns = r.Ns,
          .dw = r.dw,
          .fill = r.fill,
