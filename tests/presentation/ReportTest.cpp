@@ -34,10 +34,15 @@ const ReportTable* FindTable(const DesignReport& report, std::string_view title)
   return nullptr;
 }
 
+const ReportRow* RowOf(const ReportTable& table, std::string_view label) {
+  for (const ReportRow& r : table.rows)
+    if (r.label == label) return &r;
+  return nullptr;
+}
+
 const ReportRow* FindRow(const DesignReport& report, std::string_view label) {
   for (const ReportTable& t : report.tables)
-    for (const ReportRow& r : t.rows)
-      if (r.label == label) return &r;
+    if (const ReportRow* r = RowOf(t, label)) return r;
   return nullptr;
 }
 
@@ -294,11 +299,7 @@ TEST(Report, TheWorstCaseSectionHoldsTheRefinedValuesAndTheOptions) {
     const DesignReport report = run.Report();
     const ReportTable* table = FindTable(report, rl::kWorstCase);
     ASSERT_NE(table, nullptr);
-    const auto value = [&](std::string_view label) -> const ReportRow* {
-      for (const ReportRow& row : table->rows)
-        if (row.label == label) return &row;
-      return nullptr;
-    };
+    const auto value = [&](std::string_view label) { return RowOf(*table, label); };
     for (const std::string_view label : c.present) EXPECT_NE(value(label), nullptr) << label;
     for (const std::string_view label : c.absent) EXPECT_EQ(value(label), nullptr) << label;
     ASSERT_FALSE(table->rows.empty());
@@ -316,7 +317,7 @@ TEST(Report, TheWorstCaseSectionHoldsTheRefinedValuesAndTheOptions) {
 // With an AL tolerance the worst-case section says plainly whether the least
 // AL of the lot still gives the required L at the peak current: the 48 → 12 V
 // buck on two K20 rings of -26 has 101.2 % at the nominal AL and 93.1 % at
-// the least, one T106 of 75u has 104.6 % at the least. Every run tells where
+// the least, one T106 of 75u has 104.4 % at the least. Every run tells where
 // L falls to the required one.
 TEST(Report, TheWorstCaseSectionSaysWhetherTheLeastAlReachesTheRequiredL) {
   namespace rl = report_label;
@@ -353,11 +354,7 @@ TEST(Report, TheWorstCaseSectionSaysWhetherTheLeastAlReachesTheRequiredL) {
     const DesignReport report = run.Report();
     const ReportTable* table = FindTable(report, rl::kWorstCase);
     ASSERT_NE(table, nullptr);
-    const auto row = [&](std::string_view label) -> const ReportRow* {
-      for (const ReportRow& r : table->rows)
-        if (r.label == label) return &r;
-      return nullptr;
-    };
+    const auto row = [&](std::string_view label) { return RowOf(*table, label); };
     const DesignResults& r = run.results;
     EXPECT_EQ(row(rl::kReachesAtLeastAL) != nullptr, c.verdict == rl::kReachesAtLeastAL);
     EXPECT_EQ(row(rl::kFallsShortAtLeastAL) != nullptr, c.verdict == rl::kFallsShortAtLeastAL);
