@@ -198,7 +198,8 @@ double WorkingCurrentEnd(const DesignResults& r, const CoreGeometry& core, const
 
 double CurrentAxisEnd(const DesignResults& r, const CoreGeometry& core, const CoreMaterial& m) {
   double end = WorkingCurrentEnd(r, core, m);
-  // The limit lies within twice the curve's end whenever it is finite.
+  // A finite limit lies within twice the curve's end, so the axis never
+  // runs far past the curve.
   if (std::isfinite(r.Ilimit)) end = std::max(end, kPastMarks * r.Ilimit);
   if (!r.ILreqPastCurve) end = std::max(end, kPastMarks * r.ILreq);
   return end;
