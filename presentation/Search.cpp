@@ -61,6 +61,7 @@ double RippleReached(const Design& design, const DesignResults& r) {
 signed char CalculateDesign(const SearchPlan& plan, const Design& design, const CoreGeometry& ring,
                             std::size_t material, Calculation& calc, SearchRow& row) {
   const MaterialCurve& curve = CatalogueCurve(*plan.materials[material]);
+  calc.shownValues = false;  // a row ranks by none of them
   Calculate(design, ring, curve, calc);
   if (!calc.Completed()) return static_cast<signed char>(KindOf(calc.stop));
   const DesignResults& r = calc.results;

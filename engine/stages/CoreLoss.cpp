@@ -29,13 +29,14 @@ void ComputeFluxAndCoreLoss(const MaterialCurve& material, const CoreGeometry& c
   // T: V·µs over mm² is T. Half the swing, the peak AC flux density the
   // makers' loss data take.
   r.Bac = r.VTmax / core.AeTotal / r.N * 0.5;
-  // The maker's current data are computed whatever lossfit, so that the
-  // window can tell how far the older fit lies from them.
+  const PowerLawLoss* current = lossfit ? CurrentKoolMuLoss(material.Row()) : nullptr;
+  r.Pv = current ? PowerLawCoreLoss(*current, r.Bac, F) : SpecificCoreLoss(material.Row(), r.Bac, F);  // mW/cm³
+  r.Ilimit = r.Bend / r.Bpk * r.Ipk;                                                                   // A
+}
+
+void ComputeCurrentFitLoss(const MaterialCurve& material, const CoreGeometry& core, double F, DesignResults& r) {
   const PowerLawLoss* current = CurrentKoolMuLoss(material.Row());
-  const double PvFit = current ? PowerLawCoreLoss(*current, r.Bac, F) : 0;         // mW/cm³
-  r.Pv = lossfit && current ? PvFit : SpecificCoreLoss(material.Row(), r.Bac, F);  // mW/cm³
-  r.PcoreFit = PvFit * core.Ve / 1000;                                             // W
-  r.Ilimit = r.Bend / r.Bpk * r.Ipk;                                               // A
+  r.PcoreFit = current ? PowerLawCoreLoss(*current, r.Bac, F) * core.Ve / 1000 : 0;  // W, as Pcore is formed
 }
 
 }  // namespace velmora

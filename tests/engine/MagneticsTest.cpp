@@ -191,6 +191,13 @@ TEST(SaturationMargin, ILreqIsWhereTheWoundInductanceFallsToTheRequired) {
     // The current limit's inductance is read as Lpk is.
     EXPECT_DOUBLE_EQ(r.LIlimit, L(r.Ilimit));
   }
+  // A search, which ranks by none of them, leaves them as they were.
+  Calc quiet;
+  quiet.material = 11;
+  quiet.out.shownValues = false;
+  ASSERT_TRUE(quiet.Run().Completed());
+  EXPECT_EQ(quiet.results().ILreq + quiet.results().LIlimit + quiet.results().PcoreFit, 0);
+  EXPECT_GT(quiet.results().LpkMin, 0) << "the limits judge it";
 }
 
 // The ends: an L0 below Lreq gives 0; a curve that ends above Lreq gives the
