@@ -73,6 +73,14 @@ ordered_json Results(const DesignRun& run) {
     put(S::Flux, name, value);
   put(S::Flux, "Lpk", r.Lpk);
   put(S::Flux, "LpkRatio", r.LpkRatio);
+  for (const auto& [name, value] : {std::pair{"LpkMin", r.LpkMin},
+                                    {"LpkMinRatio", r.LpkMinRatio},
+                                    {"ILreq", r.ILreq},
+                                    {"ILreqMargin", r.ILreqMargin}})
+    put(S::Flux, name, value);
+  put(S::Flux, "ILreqPastCurve", r.ILreqPastCurve);
+  put(S::Flux, "LIlimit", r.LIlimit);
+  put(S::Flux, "PcoreFit", r.PcoreFit);
   put(S::Winding, "Iac", r.Iac);
   put(S::Winding, "Aneed", r.Aneed);
   put(S::Winding, "wire", r.wire);
@@ -224,6 +232,9 @@ ordered_json JsonReport(const DesignRun& run) {
   texts["tip1107"] = Utf8FromCp1251(run.presentation.tip1107);
   texts["tip1108"] = Utf8FromCp1251(run.presentation.tip1108);
   texts["tip1109"] = Utf8FromCp1251(run.presentation.tip1109);
+  texts["tip1010"] = Utf8FromCp1251(run.presentation.tip1010);
+  texts["tip1008"] = Utf8FromCp1251(run.presentation.tip1008);
+  texts["tip1105"] = Utf8FromCp1251(run.presentation.tip1105);
   out["texts"] = texts;
   return out;
 }

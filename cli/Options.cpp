@@ -185,8 +185,8 @@ std::variant<Options, int> ParseOptions(const std::vector<std::string>& args, st
        {}},
       {"--max-fill", "rank only the designs whose window fill is at most X (default: 0.4)", options.maxFill, {}},
       {"--min-lpk",
-       "rank only the designs whose inductance at the peak current is at least X % of the required one (with "
-       "ALtol, on the minimum AL; default: off)",
+       "rank only the designs whose inductance at the peak current, on the least AL when ALtol is set, is at least "
+       "X % of the required one (default: off)",
        options.minLpk,
        {}},
       {"--max-tw", "rank only the designs whose winding is at most X degrees C hot (default: 120)", options.maxTw, {}},

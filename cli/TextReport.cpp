@@ -110,12 +110,15 @@ class Report {
       Line(r.label, PadLeft(Text(r.control), kValueWidth) + " " + std::string(unit));
       // The window shows these tooltips when the pointer rests on the rows.
       const PresentationState& tips = run_.presentation;
-      const std::string tip = r.control == ctl::kL      ? InductanceTip(tips)
-                              : r.control == ctl::kBpk  ? tips.tip1043
-                              : r.control == ctl::kPw   ? tips.tip1107
-                              : r.control == ctl::kPtot ? tips.tip1108
-                              : r.control == ctl::kDT   ? tips.tip1109
-                                                        : std::string();
+      const std::string tip = r.control == ctl::kL        ? InductanceTip(tips)
+                              : r.control == ctl::kBpk    ? tips.tip1043
+                              : r.control == ctl::kPw     ? tips.tip1107
+                              : r.control == ctl::kPtot   ? tips.tip1108
+                              : r.control == ctl::kDT     ? tips.tip1109
+                              : r.control == ctl::kIlimit ? tips.tip1010
+                              : r.control == ctl::kJmax   ? tips.tip1008
+                              : r.control == ctl::kPcore  ? tips.tip1105
+                                                          : std::string();
       if (!tip.empty()) out_ += Indented(tip, "      ") + "\n";
     }
     bool header = false;

@@ -104,7 +104,11 @@ void Calculate(const Design& design, const CoreGeometry& ring, const MaterialCur
 
   ComputeWoundCurrents(design, r);
   ComputeFluxAndCoreLoss(material, out.core, design.F, r, design.options.lossfit);
-  ComputePeakInductance(material, out.core, r);
+  ComputePeakInductance(material, out.core, r, design.options.ALtol);
+  if (out.shownValues) {
+    ComputeSaturationMargin(material, out.core, r);
+    ComputeCurrentFitLoss(material, out.core, design.F, r);
+  }
   ComputeNeededCopper(design.j, r);
   ChooseWire(design, out.core, out);
   const Calculation::LaidWinding winding{out.core.OD, out.core.ID, out.core.H, out.core.rings, r.wire};

@@ -23,7 +23,8 @@ enum class Stage {
   Stack,           // the stack: rings, AeTotal, An, Ve; Bcurve and Bend of the material
   Magnetics,       // N, Hdc, mu, AL, AL0 (10 rounds); L, L0, Lmin, Lmax
   Currents,        // dI, Ipk, Irms, Icap, eff
-  Flux,            // Hpk, Bpk, Bac, Pv, Ilimit; Lpk, LpkRatio
+  Flux,            // Hpk, Bpk, Bac, Pv, Ilimit; Lpk, LpkRatio, LpkMin, LpkMinRatio; ILreq, ILreqMargin,
+                   // ILreqPastCurve, LIlimit, PcoreFit (shownValues)
   Winding,         // Iac, Aneed; wire, dw, Ns, Astrand, Aeff, Acu, Jmax, fill
   Layout,          // pitch, layers, Nfit, passes; then the fit check
   Losses,          // wireLength, Aocc, ODw, Hw, Sw, Pcore, Rw, Pw, Ptot, dT, Tw, Pac, RacRdc; Psw, Pconv; coreAging
@@ -135,6 +136,12 @@ struct Calculation {
     std::array<double, kRippleHarmonics> Fr{};
   };
   std::optional<AcFactors> acFactors;
+
+  // The run computes the values that are only shown, in the window, the
+  // report and velmora-calc, never ranked by: ILreq, ILreqMargin,
+  // ILreqPastCurve, LIlimit and PcoreFit. A search turns them off; they then
+  // keep the values `results` had.
+  bool shownValues = true;
 
   bool Completed() const { return stop == Stop::None; }
 };

@@ -3,6 +3,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <stdexcept>
 #include <vector>
 
@@ -63,6 +64,21 @@ double MaterialCurve::RolloffFactor(double H) const {
   const int k = GridSegment(steps);  // grid points k and k + 1 enclose H
   if (k == kLastGridIndex) return c[kLastGridIndex];
   return c[k] - std::log2(steps * kInverseGridSteps[k - 1]) * (c[k] - c[k + 1]);
+}
+
+double MaterialCurve::FieldAtFactor(double factor) const {
+  const auto& c = row_.rolloff;
+  if (factor >= c[0]) return 0;
+  // Segment 0 runs linearly from 0 to 100 A/m; segment k from 100·2^(k−1)
+  // A/m, linearly in log2 H, to twice that field. The factors before the
+  // segment are above `factor`, so its start is too (NaN gives NaN on the
+  // first).
+  for (int k = 0; k < lastGrid_; ++k) {
+    if (c[k + 1] > factor) continue;
+    const double t = (c[k] - factor) / (c[k] - c[k + 1]);  // of the segment, 0..1
+    return k == 0 ? kStep * t : kStep * kGridSteps[k - 1] * std::exp2(t);
+  }
+  return std::numeric_limits<double>::infinity();
 }
 
 double MaterialCurve::FluxAt(double H) const {

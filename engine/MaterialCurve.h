@@ -27,6 +27,12 @@ class MaterialCurve {
   // The relative permeability at H (A/m): mu_i × muRel.
   double Permeability(double H) const { return row_.mu_i * RolloffFactor(H); }
 
+  // A/m: the least field at which the roll-off factor falls to `factor`, by
+  // the inverse of RolloffFactor's interpolation on the first segment that
+  // reaches it; 0 when the factor is c0 or more, an infinity when the curve
+  // ends above it (or NaN for NaN).
+  double FieldAtFactor(double factor) const;
+
   // A/m: the grid field of the last non-zero roll-off value. The curve ends
   // there, and a bias field must stay below it.
   double EndField() const { return endField_; }

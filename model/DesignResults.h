@@ -51,6 +51,22 @@ struct DesignResults {
   // material's roll-off, whatever the options.
   double Lpk = 0;       // µH
   double LpkRatio = 0;  // Lpk / Lreq
+  // The worst case of both: Lpk at the least AL of the tolerance,
+  // Lpk·(1 − ALtol/100); Lpk itself without one.
+  double LpkMin = 0;       // µH
+  double LpkMinRatio = 0;  // LpkMin / Lreq
+  // The DC current at which the winding's inductance on the material's curve
+  // falls to Lreq: 0 when L0 is below it already. When the curve ends before
+  // it does, ILreq is the current at the curve's end and ILreqPastCurve is
+  // set: the current lies beyond it.
+  double ILreq = 0;        // A
+  double ILreqMargin = 0;  // ILreq / Ipk
+  bool ILreqPastCurve = false;
+  double LIlimit = 0;  // µH, the inductance at Ilimit, read as Lpk is
+  // W, the core loss by the maker's current data for a Kool Mu row
+  // (CurrentKoolMuLoss), whatever lossfit: with it, Pcore itself; 0 for the
+  // other rows.
+  double PcoreFit = 0;
 
   // Winding.
   double Iac = 0;    // A, RMS of the ripple component

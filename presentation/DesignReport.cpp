@@ -197,8 +197,9 @@ class Composer {
   }
 
   // What the nominal numbers hide: the AL tolerance's ends, the inductance at
-  // the peak current, the winding's temperature, and the refinements that
-  // are on; with the options in force.
+  // the peak current (and at the least AL with it), the current at which L
+  // falls to the required one, the winding's temperature, and the
+  // refinements that are on; with the options in force.
   void WorstCase() {
     const DesignResults& r = s_.results;
     const CalcOptions options = OptionsOf(s_.inputs);
@@ -215,6 +216,14 @@ class Composer {
     }
     t.rows.push_back(Row(label::kPeakInductance, FormatFixed(r.Lpk, 3), uH));
     t.rows.push_back(Row(std::string(rl::kLpkShare), FormatFixed(r.LpkRatio * 100, 1), "%"));
+    // Both at once: the least AL and the roll-off at the peak current.
+    if (options.ALtol > 0) {
+      t.rows.push_back(Row(label::kPeakInductanceAtLeastAL, FormatFixed(r.LpkMin, 3), uH));
+      t.rows.push_back(Row(rl::kLpkMinShare, FormatFixed(r.LpkMinRatio * 100, 1), "%"));
+      t.rows.push_back(Row(r.LpkMin >= r.Lreq ? rl::kReachesAtLeastAL : rl::kFallsShortAtLeastAL, "", ""));
+    }
+    t.rows.push_back(Row(label::kCurrentAtRequired, RequiredInductanceCurrentText(r), label::kAmpere));
+    t.rows.push_back(Row(rl::kMarginShare, RequiredInductanceMarginText(r), "%"));
     t.rows.push_back(Row(label::kWindingTemperature, FormatFixed(r.Tw, 0), label::kCelsius));
     if (r.coreAging) t.rows.push_back(Row(AgingWarning(r), "", ""));
     if (options.acloss) {

@@ -142,6 +142,12 @@ inline constexpr std::string_view kBondStack = "склеить или стяну
 inline constexpr std::string_view kColdResistance = "Проверка: сопротивление обмотки при 20 °C"_w;
 inline constexpr std::string_view kHotResistance = "Сопротивление обмотки в работе, при"_w;
 inline constexpr std::string_view kTestBiased = "Проверка: индуктивность при токе"_w;
+inline constexpr std::string_view kLpkMinShare = "Lпик при наименьшем AL от требуемой"_w;
+inline constexpr std::string_view kReachesAtLeastAL =
+    "Дроссель с наименьшим AL дает требуемую индуктивность при пиковом токе"_w;
+inline constexpr std::string_view kFallsShortAtLeastAL =
+    "Дроссель с наименьшим AL не дает требуемой индуктивности при пиковом токе"_w;
+inline constexpr std::string_view kMarginShare = "Запас: этот ток от пикового"_w;
 inline constexpr std::string_view kInsulated = "Диаметр жилы в изоляции"_w;
 inline constexpr std::string_view kTurnsPerLayer = "Витков по слоям, от стенки окна"_w;
 inline constexpr std::string_view kLayer = "слой"_w;

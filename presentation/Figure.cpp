@@ -5,6 +5,7 @@
 
 #include "Cp1251.h"
 #include "Formulas.h"
+#include "Labels.h"
 #include "MaterialCurve.h"
 #include "NumberText.h"
 
@@ -12,13 +13,15 @@ namespace velmora {
 
 namespace {
 
-constexpr int kSamples = 240;  // points per curve
+constexpr int kSamples = 240;        // points per curve
+constexpr double kPastMarks = 1.08;  // the current axis runs this far past its farthest mark
 
 constexpr Rgb kCurveColour{0x22, 0x22, 0x22};
 constexpr Rgb kBiasColour{0x1f, 0x6f, 0xd1};
 constexpr Rgb kRequiredColour{0x2a, 0x9d, 0x3a};
 constexpr Rgb kPeakColour{0xd1, 0x53, 0x1f};
 constexpr Rgb kToleranceColour{0xb5, 0xcd, 0xee};
+constexpr Rgb kLimitColour{0x8e, 0x3c, 0xb5};
 
 std::string Text(std::string_view cp1251) {
   return std::string(cp1251);
@@ -99,15 +102,33 @@ Panel InductancePanel(const DesignResults& r, const CoreGeometry& core, const Co
   p.marks.push_back({"Idc", r.Idc, r.L, kBiasColour, Text("Iпост"_w), LabelSide::AboveLeft});
   const auto Lpk = r.Ipk <= Iend ? std::optional(inductance(r.Ipk)) : std::nullopt;
   p.marks.push_back({"Ipk", r.Ipk, Lpk, kPeakColour, Text("Iпик"_w), LabelSide::BelowRight});
+  // How far the current may rise: where the curve crosses the required L,
+  // and the current limit. Lines across the panel: ILreq often lies close to
+  // the peak, where a second dot and label would crowd it.
+  if (!r.ILreqPastCurve)
+    p.marks.push_back({"ILreq", r.ILreq, std::nullopt, kRequiredColour, Text("ILтр"_w), LabelSide::AboveLeft});
+  const bool limit = std::isfinite(r.Ilimit);
+  const auto Llimit = limit && r.Ilimit <= Iend ? std::optional(r.LIlimit) : std::nullopt;
+  if (limit) p.marks.push_back({"Ilimit", r.Ilimit, std::nullopt, kLimitColour, Text("Iогр"_w), LabelSide::BelowRight});
 
   p.legend = {
       {Text("L не менее "_w) + FormatFixed(r.Lreq, 2) + Text(" мкГн"_w), kRequiredColour, LegendSymbol::Dash},
       {Text("Iпост = "_w) + FormatFixed(r.Idc, 2) + Text(" А: L = "_w) + FormatFixed(r.L, 2) + Text(" мкГн"_w),
        kBiasColour, LegendSymbol::Dot},
       {Text("Iпик = "_w) + FormatFixed(r.Ipk, 2) + Text(" А: "_w) +
-           (Lpk ? Text("L = "_w) + FormatFixed(*Lpk, 2) + Text(" мкГн"_w) : Text("за пределами кривой"_w)),
+           (Lpk ? Text("L = "_w) + FormatFixed(*Lpk, 2) + Text(" мкГн"_w) : std::string(label::kPastCurve)),
        kPeakColour, LegendSymbol::Dot},
+      {Text("ILтр"_w) + (r.ILreqPastCurve ? " " + std::string(label::kPastCurve)
+                                          : Text(" = "_w) + FormatFixed(r.ILreq, 2) + Text(" А: "_w) +
+                                                FormatFixed(r.ILreqMargin * 100, 0) + Text(" % от Iпик"_w)),
+       kRequiredColour, LegendSymbol::Dash},
   };
+  if (limit)
+    p.legend.push_back({Text("Iогр = "_w) + FormatFixed(r.Ilimit, 2) + Text(" А: "_w) +
+                            (Llimit ? Text("L = "_w) + FormatFixed(*Llimit, 2) + Text(" мкГн ("_w) +
+                                          FormatFixed(*Llimit / r.Lreq * 100, 0) + Text(" % от Lтр)"_w)
+                                    : std::string(label::kPastCurve)),
+                        kLimitColour, LegendSymbol::Dash});
   if (band)
     p.legend.push_back({Text("допуск AL: L от "_w) + FormatFixed(r.Lmin, 2) + Text(" до "_w) + FormatFixed(r.Lmax, 2) +
                             Text(" мкГн"_w),
@@ -151,7 +172,7 @@ Panel RolloffPanel(const DesignResults& r, const CoreMaterial& m) {
        kBiasColour, LegendSymbol::Dot},
       {Text("Hпик = "_w) + FormatFixed(r.Hpk, 0) + Text(" А/м: "_w) +
            (muPk ? Text("µ = "_w) + FormatFixed(*muPk, 1) + " % (" + FormatFixed(*muPk * m.mu_i / 100, 1) + ")"
-                 : Text("за пределами кривой"_w)),
+                 : std::string(label::kPastCurve)),
        kPeakColour, LegendSymbol::Dot},
   };
   return p;
@@ -169,10 +190,19 @@ bool CanDrawDesign(std::optional<StopKind> stop, const DesignResults& results, c
   return turnsFound && results.N > 0 && core.le > 0 && core.AeTotal > 0;
 }
 
-double CurrentAxisEnd(const DesignResults& r, const CoreGeometry& core, const CoreMaterial& m) {
+double WorkingCurrentEnd(const DesignResults& r, const CoreGeometry& core, const CoreMaterial& m) {
   const double fallen = CurrentForField(QuarterField(CatalogueCurve(m)), r.N, core.le);  // A
   if (!(r.Ipk > 0) || !std::isfinite(r.Ipk)) return fallen;
   return std::max(1.15 * r.Ipk, std::min(2 * r.Ipk, fallen));
+}
+
+double CurrentAxisEnd(const DesignResults& r, const CoreGeometry& core, const CoreMaterial& m) {
+  double end = WorkingCurrentEnd(r, core, m);
+  // A finite limit lies within twice the curve's end, so the axis never
+  // runs far past the curve.
+  if (std::isfinite(r.Ilimit)) end = std::max(end, kPastMarks * r.Ilimit);
+  if (!r.ILreqPastCurve) end = std::max(end, kPastMarks * r.ILreq);
+  return end;
 }
 
 Figure DesignFigure(const DesignResults& results, const CoreGeometry& core, const CoreMaterial& material,

@@ -59,7 +59,8 @@ struct Level {
 enum class LabelSide { AboveLeft, BelowRight };
 
 // A point of interest: a dot on the curve at (x, y) with a dashed drop to the
-// x axis or, where the curve does not reach x (no y), a dashed vertical line.
+// x axis or, with no y, a dashed vertical line: where the curve does not
+// reach x, or for a value of x alone.
 struct Mark {
   std::string id;
   double x = 0;
@@ -104,16 +105,23 @@ struct Figure {
 // but the fit check) has nothing to draw.
 bool CanDrawDesign(std::optional<StopKind> stop, const DesignResults& results, const CoreGeometry& core);
 
-// The end of the current axis: the working range, twice the peak current, but
-// no further than where the inductance has fallen to a quarter of L0 or the
-// material's curve ends, and always a little beyond the peak itself. Before
-// rounding to a whole tick.
+// The working range of the current: twice the peak current, but no further
+// than where the inductance has fallen to a quarter of L0 or the material's
+// curve ends, and always a little beyond the peak itself.
+double WorkingCurrentEnd(const DesignResults& results, const CoreGeometry& core, const CoreMaterial& material);
+
+// The end of the current axis: the working range, or a little past the
+// current limit and ILreq when they lie beyond it. Before rounding to a whole
+// tick.
 double CurrentAxisEnd(const DesignResults& results, const CoreGeometry& core, const CoreMaterial& material);
 
 // Two panels: the inductance against the DC current ("inductance": marks
-// "Idc" and "Ipk", the latter at the inductance at the peak current, level
-// "Lreq", and the band from Lmin to Lmax when the AL tolerance gives one) and the material's permeability against the
-// field strength on a logarithmic axis ("rolloff": marks "Hdc" and "Hpk").
+// "Idc" and "Ipk", the latter at the inductance at the peak current, the
+// lines "ILreq" unless that lies past the curve and "Ilimit" unless the limit
+// is infinite; level "Lreq", and the band
+// from Lmin to Lmax when the AL tolerance gives one) and the material's
+// permeability against the field strength on a logarithmic axis ("rolloff":
+// marks "Hdc" and "Hpk").
 // coreName is Windows-1251.
 Figure DesignFigure(const DesignResults& results, const CoreGeometry& core, const CoreMaterial& material,
                     std::string_view coreName);

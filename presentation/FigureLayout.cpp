@@ -228,12 +228,13 @@ class PanelLayout {
       return b.left >= f_.left + inset && b.right <= f_.right - inset && b.top >= f_.top + inset &&
              b.bottom <= f_.bottom - inset;
     };
-    // What the label would cover: another label or point most, a curve
-    // much, a dashed line a little.
+    // What the label would cover: another label most (two labels on each
+    // other read as neither), a point much, a curve less, a dashed line a
+    // little.
     const auto covers = [&](const Box& b) {
       const Box near = Grown(b, 0.15 * u_);
       double cost = 0;
-      for (const SceneText& other : markLabels_) cost += Overlap(near, other.Bounds(m_)) ? 100 : 0;
+      for (const SceneText& other : markLabels_) cost += Overlap(near, other.Bounds(m_)) ? 1000 : 0;
       for (const DataPoint& d : markPoints_) {
         if (d.x == x && d.y == y) continue;  // its own
         cost += Inside(Grown(near, 0.36 * u_), d.x, d.y) ? 100 : 0;

@@ -54,7 +54,22 @@ inline constexpr std::string_view kInductanceAtTolerance = "Индуктивно
 inline constexpr std::string_view kFrom = "от"_w;
 inline constexpr std::string_view kTo = "до"_w;
 inline constexpr std::string_view kPeakInductance = "Индуктивность при пиковом токе"_w;
+inline constexpr std::string_view kPeakInductanceAtLeastAL = "Индуктивность при пиковом токе и наименьшем AL"_w;
 inline constexpr std::string_view kOfRequired = "от требуемой"_w;
+// How far the current may rise: where L falls to the required one, and what
+// is left of L at the current limit.
+inline constexpr std::string_view kCurrentAtRequired = "Ток, при котором L падает до требуемой"_w;
+inline constexpr std::string_view kOfPeakCurrent = "от пикового тока"_w;
+inline constexpr std::string_view kMoreThan = "более"_w;
+inline constexpr std::string_view kPastCurve = "за пределами кривой"_w;
+inline constexpr std::string_view kAtThisCurrent = "L при этом токе"_w;
+// The current density row's unit, and the RMS density its tooltip adds.
+inline constexpr std::string_view kCurrentDensityUnit = "А/мм2"_w;
+inline constexpr std::string_view kRmsCurrentDensity = "Действующая плотность тока Irms/Acu"_w;
+// The core loss row's tooltip while the older Kool Mu fit is in use.
+inline constexpr std::string_view kCurrentKoolMuLoss = "Потери по текущим данным Kool Mu"_w;
+inline constexpr std::string_view kShownMoreBy = "Показанные больше на"_w;
+inline constexpr std::string_view kShownLessBy = "Показанные меньше на"_w;
 inline constexpr std::string_view kAcLossAdded = "Добавка от переменного тока Pac"_w;
 inline constexpr std::string_view kAcResistanceFactor = "Rac/Rdc на частоте преобразования"_w;
 inline constexpr std::string_view kSwitchingLoss = "Потери переключения транзистора Psw"_w;

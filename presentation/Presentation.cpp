@@ -1,5 +1,6 @@
 #include "Presentation.h"
 
+#include <cmath>
 #include <initializer_list>
 
 #include "Cp1251.h"
@@ -80,6 +81,17 @@ std::string TipValue(std::string_view label, std::string_view value, std::string
   return tip;
 }
 
+// "(93.3 % от требуемой)": a ratio in per cent of what `of` names.
+std::string ShareOf(double ratio, std::string_view of) {
+  return "(" + FormatFixed(ratio * 100, 1) + " % " + std::string(of) + ")";
+}
+
+// A value of ILreq's: "более" before it when the current lies past the
+// curve's end.
+std::string PastCurve(const DesignResults& r, std::string value) {
+  return r.ILreqPastCurve ? std::string(label::kMoreThan) + " " + value : value;
+}
+
 void WriteResistance(double ohm, ControlTexts& texts) {
   if (ohm > 1) {
     texts[ctl::kRw] = FormatFixed(ohm, 3);
@@ -119,8 +131,40 @@ std::string InductanceChecks(const DesignResults& r, const CalcOptions& options)
     tip.append(label::kFrom).append(" ").append(InductanceText(r.Lmin)).append(" ");
     tip.append(label::kTo).append(" ").append(InductanceText(r.Lmax)).append("\n");
   }
-  const std::string share = "(" + FormatFixed(r.LpkRatio * 100, 1) + " % " + std::string(label::kOfRequired) + ")";
-  return tip + TipValue(label::kPeakInductance, InductanceText(r.Lpk), share);
+  tip += TipValue(label::kPeakInductance, InductanceText(r.Lpk), ShareOf(r.LpkRatio, label::kOfRequired));
+  if (options.ALtol > 0)
+    (tip += '\n') +=
+        TipValue(label::kPeakInductanceAtLeastAL, InductanceText(r.LpkMin), ShareOf(r.LpkMinRatio, label::kOfRequired));
+  std::string current = RequiredInductanceCurrentText(r) + " " + std::string(label::kAmpere) + " (" +
+                        RequiredInductanceMarginText(r) + " % " + std::string(label::kOfPeakCurrent) + ")";
+  if (r.ILreqPastCurve) current.append(", ").append(label::kPastCurve);
+  return (tip += '\n') += TipValue(label::kCurrentAtRequired, current);
+}
+
+std::string RequiredInductanceCurrentText(const DesignResults& r) {
+  return PastCurve(r, FormatFixed(r.ILreq, 3));
+}
+
+std::string RequiredInductanceMarginText(const DesignResults& r) {
+  return PastCurve(r, FormatFixed(r.ILreqMargin * 100, 1));
+}
+
+std::string CurrentLimitTip(const DesignResults& r) {
+  if (!std::isfinite(r.Ilimit)) return {};
+  return std::string(label::kAtThisCurrent) + " " + InductanceText(r.LIlimit) + " " +
+         ShareOf(r.LIlimit / r.Lreq, label::kOfRequired);
+}
+
+std::string CurrentDensityTip(const DesignResults& r) {
+  return TipValue(label::kRmsCurrentDensity, FormatFixed(r.Irms / r.Acu, 3), label::kCurrentDensityUnit);
+}
+
+std::string CoreLossTip(const DesignResults& r, const CalcOptions& options) {
+  if (options.lossfit || !(r.PcoreFit > 0)) return {};
+  const double above = (r.Pcore / r.PcoreFit - 1) * 100;  // %
+  return TipValue(label::kCurrentKoolMuLoss, FormatFixed(r.PcoreFit, 3), label::kWatt) + "\n" +
+         std::string(above >= 0 ? label::kShownMoreBy : label::kShownLessBy) + " " + FormatFixed(std::abs(above), 1) +
+         " %";
 }
 
 std::string WindingLossTip(const DesignResults& r, const CalcOptions& options) {
@@ -194,6 +238,9 @@ void PresentResults(const DesignResults& r, DesignInputs& inputs, ControlTexts& 
   state.tip1107 = WindingLossTip(r, options);
   state.tip1108 = TotalLossTip(r, options);
   state.tip1109 = TemperatureTip(r);
+  state.tip1010 = CurrentLimitTip(r);
+  state.tip1008 = CurrentDensityTip(r);
+  state.tip1105 = CoreLossTip(r, options);
 }
 
 }  // namespace velmora

@@ -66,9 +66,22 @@ CalcOptions OptionsOf(const DesignInputs& inputs);
 std::string OptionsInForce(const CalcOptions& options);
 
 // The texts the refinements add to the tooltips of the result rows of a
-// completed run. The L row: the tolerance band Lmin..Lmax when ALtol > 0, and
-// always Lpk with its share of Lreq.
+// completed run. The L row: the tolerance band Lmin..Lmax when ALtol > 0,
+// always Lpk with its share of Lreq, LpkMin with its share when ALtol > 0,
+// and always ILreq with its share of Ipk.
 std::string InductanceChecks(const DesignResults& results, const CalcOptions& options);
+// ILreq as the texts write it: "12.345", or "более 56.200" when it lies past
+// the curve's end; and its margin, ILreq of Ipk in %, the same way.
+std::string RequiredInductanceCurrentText(const DesignResults& results);
+std::string RequiredInductanceMarginText(const DesignResults& results);
+// The current-limit row (1010): L at Ilimit with its share of Lreq; empty
+// for an infinite limit.
+std::string CurrentLimitTip(const DesignResults& results);
+// The current density row (1008): the RMS density Irms/Acu.
+std::string CurrentDensityTip(const DesignResults& results);
+// The core-loss row (1105): the loss by the maker's current Kool Mu data and
+// how far the shown loss lies from it, while lossfit is off; else empty.
+std::string CoreLossTip(const DesignResults& results, const CalcOptions& options);
 // The winding-loss row (1107): Pac and Rac/Rdc at F with acloss; else empty.
 std::string WindingLossTip(const DesignResults& results, const CalcOptions& options);
 // The total-loss row (1108): Psw and Pconv with tsw > 0; else empty.
@@ -94,8 +107,9 @@ struct PresentationState {
   // The refinements' lines (InductanceChecks) that the L row's tooltip shows
   // below tip1037; see InductanceTip.
   std::string inductanceChecks;
-  // The tooltips of the loss and temperature rows; empty: none.
-  std::string tip1107, tip1108, tip1109;
+  // The tooltips of the loss and temperature rows, the current limit's, the
+  // current density's and the core loss's; empty: none.
+  std::string tip1107, tip1108, tip1109, tip1010, tip1008, tip1105;
   PresentationState();
 };
 

@@ -42,7 +42,8 @@ unsigned LimitsBeyond(const SearchPlan& plan, const SearchRow& row) {
   if (plan.maxOD && !(row.ODw <= *plan.maxOD)) beyond |= bit(SearchLimit::OD);
   if (plan.minMuRatio && !(row.muRatio >= *plan.minMuRatio)) beyond |= bit(SearchLimit::muRatio);
   if (plan.maxFill && !(row.fill <= *plan.maxFill)) beyond |= bit(SearchLimit::fill);
-  if (plan.minLpkRatio && !(row.LpkRatio >= *plan.minLpkRatio)) beyond |= bit(SearchLimit::Lpk);
+  // On the least AL of the tolerance: every core of the lot must keep it.
+  if (plan.minLpkRatio && !(row.LpkMinRatio >= *plan.minLpkRatio)) beyond |= bit(SearchLimit::Lpk);
   if (plan.maxTw && !(row.Tw <= *plan.maxTw)) beyond |= bit(SearchLimit::Tw);
   if (plan.ironBelowAging && row.coreAging) beyond |= bit(SearchLimit::ironAging);
   return beyond;
@@ -62,6 +63,7 @@ double RippleReached(const Design& design, const DesignResults& r) {
 signed char CalculateDesign(const SearchPlan& plan, const Design& design, const CoreGeometry& ring,
                             std::size_t material, Calculation& calc, SearchRow& row) {
   const MaterialCurve& curve = CatalogueCurve(*plan.materials[material]);
+  calc.shownValues = false;  // a row ranks by none of them
   Calculate(design, ring, curve, calc);
   if (!calc.Completed()) return static_cast<signed char>(KindOf(calc.stop));
   const DesignResults& r = calc.results;
@@ -78,6 +80,7 @@ signed char CalculateDesign(const SearchPlan& plan, const Design& design, const 
          .LpkRatio = r.LpkRatio * 100,
          .Bpk = r.Bpk,
          .Bac = r.Bac,
+         .LpkMinRatio = r.LpkMinRatio * 100,
          .Ns = r.Ns,
          .dw = r.dw,
          .fill = r.fill,

@@ -85,7 +85,7 @@ struct SearchPlan {
   std::optional<double> maxOD;            // mm, of the wound ring
   std::optional<double> minMuRatio = 50;  // %, µ/µi at the bias
   std::optional<double> maxFill = 0.40;   // the window fill
-  std::optional<double> minLpkRatio;      // %, L at the peak current of the required L
+  std::optional<double> minLpkRatio;      // %, L at the peak current (at the least AL, LpkMin) of the required L
   // A winding hotter than this ages its enamel and the core's binder; iron
   // powder ages from kCoreAgingTemperature on. Both on unless turned off.
   std::optional<double> maxTw = 120;  // °C
@@ -109,6 +109,7 @@ struct SearchRow {
   double rippleReached = 0;
   int N = 0;
   double L = 0, L0 = 0, Lpk = 0, LpkRatio = 0, Bpk = 0, Bac = 0;
+  double LpkMinRatio = 0;  // %, LpkMin of Lreq: LpkRatio without an AL tolerance
   int Ns = 0;
   double dw = 0, fill = 0;
   int layers = 0;
@@ -119,7 +120,7 @@ struct SearchRow {
   bool coreAging = false;  // iron powder at its ageing temperature or above
 
   // The same choke: core, material, stack, frequency, turns and wire. Such
-  // rows differ at most in the ripple asked for and in LpkRatio.
+  // rows differ at most in the ripple asked for and in LpkRatio and LpkMinRatio.
   bool SameChoke(const SearchRow& other) const {
     return core == other.core && material == other.material && rings == other.rings && F == other.F && N == other.N &&
            Ns == other.Ns && dw == other.dw;

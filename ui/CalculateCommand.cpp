@@ -78,6 +78,9 @@ void CVelmoraDlg::Calculate() {
   tips_->SetToolText(ctl::kPw, presentation_.tip1107);
   tips_->SetToolText(ctl::kPtot, presentation_.tip1108);
   tips_->SetToolText(ctl::kDT, presentation_.tip1109);
+  tips_->SetToolText(ctl::kIlimit, presentation_.tip1010);
+  tips_->SetToolText(ctl::kJmax, presentation_.tip1008);
+  tips_->SetToolText(ctl::kPcore, presentation_.tip1105);
   UpdateData(false);
   // With the options in force the aging of iron powder is a notice too; the
   // plain calculation keeps its messages and has the warning in the tip.

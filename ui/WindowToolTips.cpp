@@ -1,4 +1,4 @@
-// The tips of the main window: tools on seven controls and six rectangles,
+// The tips of the main window: tools on seven controls and nine rectangles,
 // which the calculation rewrites.
 
 #include "Labels.h"
@@ -46,9 +46,11 @@ void CVelmoraDlg::SetUpToolTips() {
   };
   tips_->AddRectTool(ctl::kL, widened(ctl::kL), label::kPermeability);
   tips_->AddRectTool(ctl::kBpk, widened(ctl::kBpk), label::kAcFlux);
-  // The refinements' values on the loss and temperature rows: no text, no
-  // tip, until a calculation gives one.
-  for (const int id : {ctl::kPw, ctl::kPtot, ctl::kDT}) tips_->AddRectTool(id, widened(id), {});
+  // The refinements' values on the loss and temperature rows, and what the
+  // current limit, the current density and the core loss leave unsaid: no
+  // text, no tip, until a calculation gives one.
+  for (const int id : {ctl::kPw, ctl::kPtot, ctl::kDT, ctl::kIlimit, ctl::kJmax, ctl::kPcore})
+    tips_->AddRectTool(id, widened(id), {});
   const QRect currents = Control(ctl::kIpkUmin)->geometry().united(Control(ctl::kIpkUmax)->geometry());
   tips_->AddRectTool(ctl::kIpkUmin, currents, label::kRmsCurrents);
 }

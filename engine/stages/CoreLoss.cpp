@@ -34,4 +34,9 @@ void ComputeFluxAndCoreLoss(const MaterialCurve& material, const CoreGeometry& c
   r.Ilimit = r.Bend / r.Bpk * r.Ipk;                                                                   // A
 }
 
+void ComputeCurrentFitLoss(const MaterialCurve& material, const CoreGeometry& core, double F, DesignResults& r) {
+  const PowerLawLoss* current = CurrentKoolMuLoss(material.Row());
+  r.PcoreFit = current ? PowerLawCoreLoss(*current, r.Bac, F) * core.Ve / 1000 : 0;  // W, as Pcore is formed
+}
+
 }  // namespace velmora

@@ -18,4 +18,8 @@ double PowerLawCoreLoss(const PowerLawLoss& fit, double Bac, double F);
 void ComputeFluxAndCoreLoss(const MaterialCurve& material, const CoreGeometry& core, double F, DesignResults& r,
                             bool lossfit = false);
 
+// PcoreFit: the core loss by the maker's current data of a Kool Mu row at
+// Bac and F (kHz), whatever lossfit; 0 for the other rows.
+void ComputeCurrentFitLoss(const MaterialCurve& material, const CoreGeometry& core, double F, DesignResults& r);
+
 }  // namespace velmora

@@ -19,6 +19,14 @@ double HoleArea(double ID) {
   return ID * ID * std::numbers::pi * 0.25;
 }
 
+// µH, the N turns with the permeability at the field H (A/m). A field past
+// the curve's end reads the roll-off as it goes on there: down to the 0 that
+// ends the data, or its last value when the data reach 25600 A/m.
+double WoundInductance(const MaterialCurve& material, const CoreGeometry& core, int turns, double H) {
+  const double N = turns;
+  return InductanceFactor(material.Permeability(H), core.AeTotal, core.le) * N * N;
+}
+
 }  // namespace
 
 void PrepareStack(int rings, CoreGeometry& core) {
@@ -56,13 +64,22 @@ bool FindTurns(const MaterialCurve& material, const CoreGeometry& core, DesignRe
   return true;
 }
 
-void ComputePeakInductance(const MaterialCurve& material, const CoreGeometry& core, DesignResults& r) {
-  // A peak field past the curve's end reads the roll-off as it goes on there:
-  // down to the 0 that ends the data, or its last value when the data reach
-  // 25600 A/m.
-  const double N = r.N;
-  r.Lpk = InductanceFactor(material.Permeability(r.Hpk), core.AeTotal, core.le) * N * N;  // µH
+void ComputePeakInductance(const MaterialCurve& material, const CoreGeometry& core, DesignResults& r, double ALtol) {
+  r.Lpk = WoundInductance(material, core, r.N, r.Hpk);  // µH
   r.LpkRatio = r.Lpk / r.Lreq;
+  r.LpkMin = r.Lpk * (1 - ALtol / 100);  // µH
+  r.LpkMinRatio = r.LpkMin / r.Lreq;
+}
+
+void ComputeSaturationMargin(const MaterialCurve& material, const CoreGeometry& core, DesignResults& r) {
+  // L(I) is L0 times the roll-off factor at the field of I, so L falls to
+  // Lreq where the factor falls to Lreq / L0.
+  double H = material.FieldAtFactor(r.Lreq / r.L0);  // A/m
+  r.ILreqPastCurve = std::isinf(H);
+  if (r.ILreqPastCurve) H = material.EndField();
+  r.ILreq = CurrentForField(H, r.N, core.le);  // A
+  r.ILreqMargin = r.ILreq / r.Ipk;
+  r.LIlimit = WoundInductance(material, core, r.N, FieldStrength(r.N, r.Ilimit, core.le));  // µH
 }
 
 }  // namespace velmora

@@ -16,7 +16,12 @@ void PrepareStack(int rings, CoreGeometry& core);
 // and Hdc then hold the failing round's values).
 bool FindTurns(const MaterialCurve& material, const CoreGeometry& core, DesignResults& r, double ALtol = 0);
 
-// Lpk and LpkRatio: the N turns with the permeability at the peak field Hpk.
-void ComputePeakInductance(const MaterialCurve& material, const CoreGeometry& core, DesignResults& r);
+// Lpk and LpkRatio: the N turns with the permeability at the peak field Hpk;
+// LpkMin and LpkMinRatio at the least AL of the tolerance ALtol (%).
+void ComputePeakInductance(const MaterialCurve& material, const CoreGeometry& core, DesignResults& r, double ALtol = 0);
+
+// How far the current may rise: ILreq, ILreqMargin and ILreqPastCurve for
+// the N turns, and LIlimit at the current limit Ilimit.
+void ComputeSaturationMargin(const MaterialCurve& material, const CoreGeometry& core, DesignResults& r);
 
 }  // namespace velmora

@@ -305,11 +305,19 @@ TEST_F(Plot, MarksTheOperatingPointsWhereTheCalculationPutsThem) {
     EXPECT_NEAR(Number(point->attributes.at("cy")), CurveAt(p.svg, "inductance", Number(point->attributes.at("cx"))),
                 0.5);
   // The curve starts at the inductance without current, and the axis runs
-  // over the working range: the peak lies well inside it.
+  // over the working range and on past the current limit: lines mark the
+  // limit and the current at which the curve crosses the required L.
   EXPECT_NEAR(CurveAt(p.svg, "inductance", I(0)), L(r["L0"]), kPixel);
   const double peakAt = (r["Ipk"].get<double>() - I.v0) / (I.v1 - I.v0);
-  EXPECT_GT(peakAt, 0.35);
+  EXPECT_GT(peakAt, 0.15);
   EXPECT_LT(peakAt, 0.9);
+  const Element* limit = ById(p.svg, "Ilimit");
+  const Element* crossing = ById(p.svg, "ILreq");
+  ASSERT_TRUE(limit && crossing);
+  for (const Element* line : {limit, crossing}) EXPECT_EQ(line->name, "line");
+  EXPECT_NEAR(Number(limit->attributes.at("x1")), I(r["Ilimit"]), kPixel);
+  EXPECT_NEAR(Number(crossing->attributes.at("x1")), I(r["ILreq"]), kPixel);
+  EXPECT_NEAR(CurveAt(p.svg, "inductance", Number(crossing->attributes.at("x1"))), L(r["Lreq"]), 0.5);
 
   // Roll-off on a logarithmic field axis: the bias field has the calculated
   // permeability.

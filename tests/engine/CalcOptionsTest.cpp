@@ -355,6 +355,34 @@ TEST(PeakInductance, IsTheInductanceAtThePeakField) {
   EXPECT_DOUBLE_EQ(InductanceFactor(curve.Permeability(r.Hdc), kT106.geometry.Ae, kT106.geometry.le) * 169, r.L);
 }
 
+// The least AL and the roll-off at the peak current at once: the 48 → 12 V
+// buck on two K20 rings of -26 at 8 % has 22 turns and a peak of 11.141743 A,
+// a field of 22 × 11.141743 / 49.2 mm = 4982.080 A/m between the grid points
+// 3200 (0.586) and 6400 A/m (0.356): µ = 75 × (0.586 − log2(4982.080 / 3200)
+// × 0.230) = 75 × 0.4391044, Lpk = 0.4π × 75 × 0.4391044 × 46.4 / 49.2 / 1000
+// × 22² = 18.890228 µH, 101.2 % of the required 18.663876 µH. At the least AL
+// 0.92 × that is 17.379010 µH, 93.1 %: the nominal choke reaches the
+// required L at the peak, the least one of the lot does not.
+TEST(PeakInductance, AtTheLeastAlTakesTheToleranceOffThePeakInductance) {
+  Design d = Buck48To12();
+  d.options.ALtol = 8;
+  const DesignResults r = Calculate(d, kK20, CatalogueCurve(test::Row(3))).results;
+  ASSERT_EQ(r.N, 22);
+  EXPECT_TRUE(test::Worked(r.Ipk, 11.141743));
+  EXPECT_TRUE(test::Worked(r.Lreq, 18.663876));
+  EXPECT_TRUE(test::Worked(r.Hpk, 4982.080));
+  EXPECT_TRUE(test::Worked(r.Lpk, 18.890228));
+  EXPECT_TRUE(test::Worked(r.LpkMin, 17.379010));
+  EXPECT_TRUE(test::Worked(r.LpkMinRatio, 17.379010 / 18.663876));
+  EXPECT_GT(r.LpkRatio, 1);
+  EXPECT_LT(r.LpkMinRatio, 1);
+  // Without the tolerance the least AL is the nominal one.
+  d.options.ALtol = 0;
+  const DesignResults plain = Calculate(d, kK20, CatalogueCurve(test::Row(3))).results;
+  EXPECT_EQ(plain.LpkMin, plain.Lpk);
+  EXPECT_EQ(plain.LpkMinRatio, plain.LpkRatio);
+}
+
 // ---------------------------------------------------------------------------
 // Ta: the copper is taken at the ambient plus its rise.
 TEST(AmbientTemperature, TakesTheCopperAtTheAmbientPlusTheRise) {
@@ -431,6 +459,9 @@ TEST(CurrentKoolMuLoss, ChangesOnlyTheKoolMuRows) {
     if (koolMu) {
       EXPECT_EQ(current.Pv, PowerLawCoreLoss(*CurrentKoolMuLoss(test::Row(row)), current.Bac, 100));
     }
+    // The loss by the current data, whatever the option: lossfit's Pcore.
+    EXPECT_EQ(plain.PcoreFit, koolMu ? current.Pcore : 0);
+    EXPECT_EQ(current.PcoreFit, koolMu ? current.Pcore : 0);
   }
   EXPECT_EQ(CurrentKoolMuLoss(test::Row(6))->k, 52.36);
   EXPECT_EQ(CurrentKoolMuLoss(test::Row(11))->k, 44.30);

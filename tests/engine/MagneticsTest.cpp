@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "CalcFixture.h"
+#include "Formulas.h"
 #include "Magnetics.h"
 #include "MaterialCurve.h"
 
@@ -153,6 +154,96 @@ TEST(Magnetics, FieldBeyondTheCurveStopsWithTheFailingRoundsValues) {
   EXPECT_GT(out.results.N, 0);
   EXPECT_TRUE(Worked(out.results.AL0, 0.082308699));  // 0.4π × 60 × 66.7 / 61.1 / 1000
   EXPECT_TRUE(Worked(out.core.Ve, 4.07537));          // the stack stands
+}
+
+// ILreq, where the wound inductance falls to Lreq, against a bisection on
+// the inductance the turns give along the curve: designs from a light bias
+// to a heavy one, on iron powder, Kool Mu and МП, one and three rings.
+TEST(SaturationMargin, ILreqIsWhereTheWoundInductanceFallsToTheRequired) {
+  const struct {
+    int material, rings;
+    double I2;
+  } cases[] = {{3, 1, 6.8}, {3, 3, 6.8}, {3, 1, 1}, {11, 1, 6.8}, {8, 2, 10}, {12, 1, 6.8}, {1, 1, 12}, {14, 2, 3}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "row " << c.material << ", " << c.rings << " rings, " << c.I2 << " A");
+    Calc calc;
+    calc.material = c.material;
+    calc.design.rings = c.rings;
+    calc.design.I2 = c.I2;
+    const Calculation& out = calc.Run();
+    ASSERT_TRUE(out.Completed());
+    const DesignResults& r = out.results;
+    const MaterialCurve& curve = Curve(c.material);
+    const auto L = [&](double I) {  // µH
+      const double N = r.N;
+      return InductanceFactor(curve.Permeability(FieldStrength(N, I, out.core.le)), out.core.AeTotal, out.core.le) * N *
+             N;
+    };
+    const double end = CurrentForField(curve.EndField(), r.N, out.core.le);  // A, the curve's end
+    ASSERT_GT(L(0), r.Lreq);
+    ASSERT_LT(L(end), r.Lreq);
+    double lo = 0, hi = end;
+    for (int i = 0; i < 200; ++i) (L((lo + hi) / 2) > r.Lreq ? lo : hi) = (lo + hi) / 2;
+    EXPECT_FALSE(r.ILreqPastCurve);
+    EXPECT_NEAR(r.ILreq, lo, 1e-9 * lo);
+    EXPECT_GT(r.ILreq, r.Idc) << "the turns reach Lreq at the bias";
+    EXPECT_DOUBLE_EQ(r.ILreqMargin, r.ILreq / r.Ipk);
+    // The current limit's inductance is read as Lpk is.
+    EXPECT_DOUBLE_EQ(r.LIlimit, L(r.Ilimit));
+  }
+  // A search, which ranks by none of them, leaves them as they were.
+  Calc quiet;
+  quiet.material = 11;
+  quiet.out.shownValues = false;
+  ASSERT_TRUE(quiet.Run().Completed());
+  EXPECT_EQ(quiet.results().ILreq + quiet.results().LIlimit + quiet.results().PcoreFit, 0);
+  EXPECT_GT(quiet.results().LpkMin, 0) << "the limits judge it";
+}
+
+// The ends: an L0 below Lreq gives 0; a curve that ends above Lreq gives the
+// current at its end, flagged. Each grid segment's inverse meets the factor.
+TEST(SaturationMargin, StopsAtZeroAndAtTheCurvesEnd) {
+  const struct {
+    int material;
+    double L0, Lreq;
+    double ILreq;  // A, for 10 turns on a path of 50 mm: H · 50 / 10 000
+    bool past;
+  } cases[] = {
+      {3, 10, 12, 0, false},      // L0 below Lreq
+      {3, 10, 10, 0, false},      // exactly at it
+      {3, 10, 1, 128, true},      // -26 ends at 25600 A/m, at 11.5 % of L0
+      {12, 10, 1, 32, true},      // МП60 at 6400 A/m
+      {3, 1, 0.115, 128, false},  // c9 itself, at the end
+      {3, 1, 0.936, 4, false},    // c4 at 800 A/m
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "row " << c.material << ", Lreq " << c.Lreq);
+    DesignResults r;
+    r.N = 10;
+    r.L0 = c.L0;
+    r.Lreq = c.Lreq;
+    r.Ipk = 8;
+    CoreGeometry core;
+    core.le = 50;
+    core.AeTotal = 50;
+    ComputeSaturationMargin(Curve(c.material), core, r);
+    EXPECT_NEAR(r.ILreq, c.ILreq, 1e-9 * c.ILreq);
+    EXPECT_EQ(r.ILreqPastCurve, c.past);
+    EXPECT_DOUBLE_EQ(r.ILreqMargin, r.ILreq / 8);
+  }
+  for (const CoreMaterial& m : MaterialCatalogue()) {
+    SCOPED_TRACE(m.mu_i);
+    const MaterialCurve curve(m);
+    for (double factor = 0.995; factor > 0; factor -= 0.01) {
+      const double H = curve.FieldAtFactor(factor);
+      if (std::isinf(H)) {
+        EXPECT_GT(curve.RolloffFactor(curve.EndField()), factor);
+        continue;
+      }
+      EXPECT_NEAR(curve.RolloffFactor(H), factor, 1e-12);
+      EXPECT_GT(curve.RolloffFactor(H * (1 - 1e-9)), factor) << "the least such field";
+    }
+  }
 }
 
 }  // namespace

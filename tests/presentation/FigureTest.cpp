@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <string>
 #include <tuple>
@@ -13,6 +14,7 @@
 #include "FigureLayout.h"
 #include "FigureSvg.h"
 #include "Formulas.h"
+#include "Labels.h"
 #include "MaterialCurve.h"
 #include "NumberText.h"
 
@@ -46,13 +48,14 @@ double CurveAt(const Series& s, double x) {
 class CurrentAxis : public ::testing::TestWithParam<DesignCase> {};
 
 // The old axis ran to the end of the material's curve, about seven times the
-// peak current, which left the operating point in the left fifth.
-TEST_P(CurrentAxis, ShowsTheWorkingRange) {
+// peak current, which left the operating point in the left fifth. The axis
+// runs over the working range, and on past the current limit and ILreq.
+TEST_P(CurrentAxis, ShowsTheWorkingRangeAndThePointsPastIt) {
   const DesignCase& c = GetParam();
   const Calculated d = Calculate(c);
   const DesignResults& r = d.results;
   ASSERT_TRUE(CanDrawDesign(d.stop, r, d.core));
-  const double end = CurrentAxisEnd(r, d.core, *d.material.row);
+  const double end = WorkingCurrentEnd(r, d.core, *d.material.row);
   const MaterialCurve& material = CatalogueCurve(*d.material.row);
   const auto fallen = [&](double I) {  // L(I) / L0
     return material.RolloffFactor(FieldStrength(r.N, I, d.core.le)) / material.RolloffFactor(0);
@@ -72,11 +75,15 @@ TEST_P(CurrentAxis, ShowsTheWorkingRange) {
       break;
   }
 
+  double axisEnd = end;
+  if (std::isfinite(r.Ilimit)) axisEnd = std::max(axisEnd, 1.08 * r.Ilimit);
+  if (!r.ILreqPastCurve) axisEnd = std::max(axisEnd, 1.08 * r.ILreq);
+  EXPECT_DOUBLE_EQ(CurrentAxisEnd(r, d.core, *d.material.row), axisEnd);
+
   const Figure f = d.Draw();
   const Panel& p = f.panels.at(0);
-  EXPECT_GE(p.x.hi, end);
-  EXPECT_LE(p.x.hi, 1.3 * end);  // rounded up to a tick, no further
-  EXPECT_GE(p.x.Fraction(r.Ipk), 0.35);
+  EXPECT_GE(p.x.hi, axisEnd);
+  EXPECT_LE(p.x.hi, 1.3 * axisEnd);  // rounded up to a tick, no further
   EXPECT_LE(p.x.Fraction(r.Ipk), 0.9);
   const Series& curve = p.series.at(0);
   EXPECT_EQ(curve.points.front().x, 0);
@@ -146,8 +153,59 @@ TEST(DesignFigure, NamesTheDesignTitlesEveryAxisAndMarksTheOperatingPoints) {
     EXPECT_NEAR(*m.y, CurveAt(e.panel.series.at(0), m.x), 2e-3 * *m.y);
     EXPECT_FALSE(m.label.empty());
   }
-  EXPECT_EQ(inductance.legend.size(), 3u);
+  EXPECT_EQ(inductance.legend.size(), 5u);
   EXPECT_EQ(rolloff.legend.size(), 2u);
+}
+
+// The inductance runs past the current limit: the curve as far as the
+// material's data go, a line where it crosses the required L (ILreq) and one
+// at the limit, whose inductance the legend gives; the axis holds both.
+TEST(DesignFigure, MarksWhereLFallsToTheRequiredAndTheCurrentLimit) {
+  for (const DesignCase& c : DesignCases()) {
+    SCOPED_TRACE(c.name);
+    const Calculated d = Calculate(c);
+    const DesignResults& r = d.results;
+    const Panel p = d.Draw().panels.at(0);
+    const Series& curve = p.series.at(0);
+    const double curveEnd = CurrentForField(CatalogueCurve(*d.material.row).EndField(), r.N, d.core.le);  // A
+    ASSERT_TRUE(std::isfinite(r.Ilimit));
+    ASSERT_FALSE(r.ILreqPastCurve);
+    EXPECT_GT(p.x.hi, r.Ilimit);
+    EXPECT_GT(p.x.hi, r.ILreq);
+    EXPECT_NEAR(curve.points.back().x, std::min(curveEnd, p.x.hi), 1e-9 * curveEnd);
+
+    const Mark& required = MarkById(p, "ILreq");
+    EXPECT_EQ(required.x, r.ILreq);
+    EXPECT_NEAR(CurveAt(curve, r.ILreq), r.Lreq, 2e-3 * r.Lreq);
+    const Mark& limit = MarkById(p, "Ilimit");
+    EXPECT_EQ(limit.x, r.Ilimit);
+    for (const Mark* m : {&required, &limit}) {
+      EXPECT_FALSE(m->y);
+      EXPECT_FALSE(m->label.empty());
+    }
+    // The legend gives the limit and the inductance left there, when the
+    // curve reaches it.
+    const bool reached = r.Ilimit <= curveEnd;
+    if (reached) {
+      EXPECT_NEAR(CurveAt(curve, r.Ilimit), r.LIlimit, 2e-3 * r.Lreq);
+    }
+    const std::string limitText = FormatFixed(r.Ilimit, 2) + std::string(" А: "_w) +
+                                  (reached ? "L = " + FormatFixed(r.LIlimit, 2) : std::string(label::kPastCurve));
+    EXPECT_TRUE(std::any_of(p.legend.begin(), p.legend.end(), [&](const LegendEntry& e) {
+      return e.text.find(limitText) != std::string::npos;
+    })) << Utf8FromCp1251(limitText);
+  }
+  // An infinite limit has no mark, an ILreq past the curve none either, and
+  // the legend says where it lies.
+  Calculated d = Calculate(DesignCases().front());
+  d.results.Ilimit = std::numeric_limits<double>::infinity();
+  d.results.ILreqPastCurve = true;
+  const Panel p = d.Draw().panels.at(0);
+  EXPECT_THROW(MarkById(p, "Ilimit"), std::out_of_range);
+  EXPECT_THROW(MarkById(p, "ILreq"), std::out_of_range);
+  EXPECT_TRUE(std::isfinite(p.x.hi));
+  EXPECT_TRUE(std::any_of(p.legend.begin(), p.legend.end(),
+                          [](const LegendEntry& e) { return e.text.find(label::kPastCurve) != std::string::npos; }));
 }
 
 // The AL tolerance widens the inductance curve to a band from Lmin to Lmax
@@ -176,7 +234,7 @@ TEST(DesignFigure, TheAlToleranceDrawsTheBandAndThePeakMarkSitsAtLpk) {
     }
     EXPECT_NEAR(CurveAt(Series{band.lo, Rgb{}}, r.Idc), r.Lmin, 2e-3 * r.L);
     EXPECT_NEAR(CurveAt(Series{band.hi, Rgb{}}, r.Idc), r.Lmax, 2e-3 * r.L);
-    EXPECT_EQ(p.legend.size(), 4u);
+    EXPECT_EQ(p.legend.size(), 6u);
     EXPECT_NE(p.legend.back().text.find(FormatFixed(r.Lmin, 2)), std::string::npos);
     EXPECT_NE(FigureSvg(f).find("<polygon"), std::string::npos);
     // The peak's mark is the inductance at the peak current.

@@ -201,6 +201,48 @@ TEST(OptionsInForce, NamesEveryOptionOffItsDefault) {
             "tsw 50 нс"_w);
 }
 
+// How far the current may rise, in the L row's and the current limit's
+// tooltips, and what the current density's and the core loss's add; an
+// ILreq past the curve's end is a lower bound, an infinite limit no tip.
+TEST(MarginTooltips, TellWhereLFallsAndWhatTheOtherRowsLeaveUnsaid) {
+  DesignResults r;
+  r.Lpk = 15.36296;
+  r.LpkRatio = 0.933038;
+  r.Lreq = 16.46552;
+  r.ILreq = 56.2;
+  r.ILreqMargin = 4.0561;
+  r.ILreqPastCurve = true;
+  r.Ilimit = 37.4858;
+  r.LIlimit = 7.24466;
+  r.Irms = 12.42083;
+  r.Acu = 2.736954;
+  r.Pcore = 0.6;
+  r.PcoreFit = 0.4;
+  EXPECT_EQ(InductanceChecks(r, {}),
+            "Индуктивность при пиковом токе\n15.363 мкГн (93.3 % от требуемой)\n"
+            "Ток, при котором L падает до требуемой\nболее 56.200 A (более 405.6 % от пикового тока), за пределами "
+            "кривой"_w);
+  EXPECT_EQ(RequiredInductanceCurrentText(r), "более 56.200"_w);
+  EXPECT_EQ(CurrentLimitTip(r), "L при этом токе 7.245 мкГн (44.0 % от требуемой)"_w);
+  EXPECT_EQ(CurrentDensityTip(r), "Действующая плотность тока Irms/Acu\n4.538 А/мм2"_w);
+  EXPECT_EQ(CoreLossTip(r, {}), "Потери по текущим данным Kool Mu\n0.400 Вт\nПоказанные больше на 50.0 %"_w);
+  EXPECT_EQ(CoreLossTip(r, {.lossfit = true}), "") << "Pcore is that loss itself";
+  r.Pcore = 0.3;
+  EXPECT_EQ(CoreLossTip(r, {}), "Потери по текущим данным Kool Mu\n0.400 Вт\nПоказанные меньше на 25.0 %"_w);
+  r.PcoreFit = 0;
+  EXPECT_EQ(CoreLossTip(r, {}), "") << "no current data";
+  r.Ilimit = kInf;
+  EXPECT_EQ(CurrentLimitTip(r), "");
+
+  // PresentResults keeps them for the window.
+  r.Ilimit = 37.4858;
+  r.PcoreFit = 0.4;
+  const auto p = Present(r);
+  EXPECT_EQ(p.state.tip1010, CurrentLimitTip(r));
+  EXPECT_EQ(p.state.tip1008, CurrentDensityTip(r));
+  EXPECT_EQ(p.state.tip1105, CoreLossTip(r, {}));
+}
+
 // What the refinements add to the tooltips of the result rows.
 TEST(OptionTooltips, ShowTheRefinementsOfTheirRows) {
   DesignResults r;
@@ -208,6 +250,10 @@ TEST(OptionTooltips, ShowTheRefinementsOfTheirRows) {
   r.Lmax = 1017.8;
   r.Lpk = 15.36296;
   r.LpkRatio = 0.933038;
+  r.LpkMin = 14.13392;
+  r.LpkMinRatio = 0.858395;
+  r.ILreq = 12.84519;
+  r.ILreqMargin = 0.912346;
   r.Pac = 0.048066;
   r.RacRdc = 13.4477;
   r.Psw = 0.607212;
@@ -216,8 +262,12 @@ TEST(OptionTooltips, ShowTheRefinementsOfTheirRows) {
   const CalcOptions all{.ALtol = 8, .Ta = 40, .acloss = true, .lossfit = true, .tsw = 50};
   EXPECT_EQ(InductanceChecks(r, all),
             "Индуктивность при допуске AL ±8 %\nот 15.182 мкГн до 1.018 мГн\n"
-            "Индуктивность при пиковом токе\n15.363 мкГн (93.3 % от требуемой)"_w);
-  EXPECT_EQ(InductanceChecks(r, {}), "Индуктивность при пиковом токе\n15.363 мкГн (93.3 % от требуемой)"_w);
+            "Индуктивность при пиковом токе\n15.363 мкГн (93.3 % от требуемой)\n"
+            "Индуктивность при пиковом токе и наименьшем AL\n14.134 мкГн (85.8 % от требуемой)\n"
+            "Ток, при котором L падает до требуемой\n12.845 A (91.2 % от пикового тока)"_w);
+  EXPECT_EQ(InductanceChecks(r, {}),
+            "Индуктивность при пиковом токе\n15.363 мкГн (93.3 % от требуемой)\n"
+            "Ток, при котором L падает до требуемой\n12.845 A (91.2 % от пикового тока)"_w);
   EXPECT_EQ(WindingLossTip(r, all),
             "Добавка от переменного тока Pac\n0.048 Вт\nRac/Rdc на частоте преобразования\n13.45"_w);
   EXPECT_EQ(

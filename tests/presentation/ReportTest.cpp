@@ -34,10 +34,15 @@ const ReportTable* FindTable(const DesignReport& report, std::string_view title)
   return nullptr;
 }
 
+const ReportRow* RowOf(const ReportTable& table, std::string_view label) {
+  for (const ReportRow& r : table.rows)
+    if (r.label == label) return &r;
+  return nullptr;
+}
+
 const ReportRow* FindRow(const DesignReport& report, std::string_view label) {
   for (const ReportTable& t : report.tables)
-    for (const ReportRow& r : t.rows)
-      if (r.label == label) return &r;
+    if (const ReportRow* r = RowOf(t, label)) return r;
   return nullptr;
 }
 
@@ -294,11 +299,7 @@ TEST(Report, TheWorstCaseSectionHoldsTheRefinedValuesAndTheOptions) {
     const DesignReport report = run.Report();
     const ReportTable* table = FindTable(report, rl::kWorstCase);
     ASSERT_NE(table, nullptr);
-    const auto value = [&](std::string_view label) -> const ReportRow* {
-      for (const ReportRow& row : table->rows)
-        if (row.label == label) return &row;
-      return nullptr;
-    };
+    const auto value = [&](std::string_view label) { return RowOf(*table, label); };
     for (const std::string_view label : c.present) EXPECT_NE(value(label), nullptr) << label;
     for (const std::string_view label : c.absent) EXPECT_EQ(value(label), nullptr) << label;
     ASSERT_FALSE(table->rows.empty());
@@ -310,6 +311,69 @@ TEST(Report, TheWorstCaseSectionHoldsTheRefinedValuesAndTheOptions) {
     if (const ReportRow* lmin = value(rl::kLmin)) {
       EXPECT_EQ(lmin->values[0], FormatFixed(r.Lmin, 3));
     }
+  }
+}
+
+// With an AL tolerance the worst-case section says plainly whether the least
+// AL of the lot still gives the required L at the peak current: the 48 → 12 V
+// buck on two K20 rings of -26 has 101.2 % at the nominal AL and 93.1 % at
+// the least, one T106 of 75u has 104.4 % at the least. Every run tells where
+// L falls to the required one.
+TEST(Report, TheWorstCaseSectionSaysWhetherTheLeastAlReachesTheRequiredL) {
+  namespace rl = report_label;
+  const Ring k20{"К20х12х6"_w, {20, 12, 6, 23.2, 49.2}, {"20", "12", "6", "23.2", "49.2"}};
+  const auto buck = [](const char* mater, const char* rings, const char* ALtol) {
+    return [=](DesignInputs& in) {
+      in.chopper = 1;
+      in.Umin = in.Umax = "48";
+      in.U2 = "12";
+      in.I2 = "10";
+      in.F = "200";
+      in.mater = std::string(mater);
+      in.rings = rings;
+      in.ALtol = ALtol;
+    };
+  };
+  const std::string iron26("-26 желтый-белый MicroMetals"_w), koolMu75("75u Kool Mu Magnetics"_w);
+  const struct {
+    const char* name;
+    const Ring& ring;
+    std::function<void(DesignInputs&)> edit;
+    std::string_view verdict;  // empty: none
+    const char *LpkMin, *share, *ILreq, *margin;
+  } cases[] = {
+      {"falls short", k20, buck(iron26.c_str(), "2", "8"), rl::kFallsShortAtLeastAL, "17.379", "93.1", "11.320",
+       "101.6"},
+      {"reaches", kT106, buck(koolMu75.c_str(), "1", "8"), rl::kReachesAtLeastAL, nullptr, nullptr, nullptr, nullptr},
+      {"no tolerance", k20, buck(iron26.c_str(), "2", "0"), {}, nullptr, nullptr, nullptr, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Calculated run(c.ring, c.edit);
+    ASSERT_TRUE(run.record.end.Completed());
+    const DesignReport report = run.Report();
+    const ReportTable* table = FindTable(report, rl::kWorstCase);
+    ASSERT_NE(table, nullptr);
+    const auto row = [&](std::string_view label) { return RowOf(*table, label); };
+    const DesignResults& r = run.results;
+    EXPECT_EQ(row(rl::kReachesAtLeastAL) != nullptr, c.verdict == rl::kReachesAtLeastAL);
+    EXPECT_EQ(row(rl::kFallsShortAtLeastAL) != nullptr, c.verdict == rl::kFallsShortAtLeastAL);
+    EXPECT_EQ(row(label::kPeakInductanceAtLeastAL) != nullptr, !c.verdict.empty());
+    if (!c.verdict.empty()) {
+      EXPECT_EQ(row(label::kPeakInductanceAtLeastAL)->values[0], FormatFixed(r.LpkMin, 3));
+      EXPECT_EQ(row(rl::kLpkMinShare)->values[0], FormatFixed(r.LpkMinRatio * 100, 1));
+    }
+    if (c.LpkMin) {
+      EXPECT_EQ(row(label::kPeakInductanceAtLeastAL)->values[0], c.LpkMin);
+      EXPECT_EQ(row(rl::kLpkMinShare)->values[0], c.share);
+      EXPECT_EQ(row(rl::kLpkShare)->values[0], "101.2");
+      EXPECT_EQ(row(label::kCurrentAtRequired)->values[0], c.ILreq);
+      EXPECT_EQ(row(rl::kMarginShare)->values[0], c.margin);
+    }
+    ASSERT_NE(row(label::kCurrentAtRequired), nullptr);
+    EXPECT_EQ(row(label::kCurrentAtRequired)->values[0], FormatFixed(r.ILreq, 3));
+    EXPECT_EQ(row(label::kCurrentAtRequired)->unit, label::kAmpere);
+    EXPECT_EQ(row(rl::kMarginShare)->values[0], FormatFixed(r.ILreqMargin * 100, 1));
   }
 }
 

@@ -180,6 +180,7 @@ SearchOutcome OneByOne(const SearchPlan& plan) {
                                 .LpkRatio = r.Lpk / r.Lreq * 100,
                                 .Bpk = r.Bpk,
                                 .Bac = r.Bac,
+                                .LpkMinRatio = r.Lpk * (1 - design.options.ALtol / 100) / r.Lreq * 100,
                                 .Ns = r.Ns,
                                 .dw = r.dw,
                                 .fill = r.fill,
@@ -202,7 +203,7 @@ SearchOutcome OneByOne(const SearchPlan& plan) {
                                    plan.maxOD && !(row.ODw <= *plan.maxOD),
                                    plan.minMuRatio && !(row.muRatio >= *plan.minMuRatio),
                                    plan.maxFill && !(row.fill <= *plan.maxFill),
-                                   plan.minLpkRatio && !(row.LpkRatio >= *plan.minLpkRatio),
+                                   plan.minLpkRatio && !(row.LpkMinRatio >= *plan.minLpkRatio),
                                    plan.maxTw && !(row.Tw <= *plan.maxTw),
                                    plan.ironBelowAging && row.coreAging};
             static_assert(std::size(beyond) == kSearchLimitCount);
@@ -333,6 +334,28 @@ TEST(Search, CalculatesEveryDesignAsAFreshCalculationDoesAndKeepsThoseWithinTheL
     }
     for (const SearchRow& r : outcome.rows) EXPECT_NEAR(r.muRatio, r.L / r.L0 * 100, 1e-9) << "L/L0 at the same turns";
   }
+}
+
+// With an AL tolerance the limit on the peak inductance judges it at the
+// least AL: chokes that reach the required L at the nominal AL but not at the
+// least are left out, and counted.
+TEST(Search, WithAnAlToleranceTheLpkLimitJudgesTheLeastAl) {
+  SearchPlan plan = SmallPlan();
+  plan.design.options.ALtol = 8;
+  plan.minLpkRatio = 100;
+  const SearchOutcome limited = RunSearch(plan, 2);
+  ExpectSame(limited, OneByOne(plan));
+  ASSERT_GT(limited.rows.size(), 0u);
+  for (const SearchRow& r : limited.rows) {
+    EXPECT_GE(r.LpkMinRatio, 100);
+    EXPECT_NEAR(r.LpkMinRatio, 0.92 * r.LpkRatio, 1e-9 * r.LpkRatio);
+  }
+  plan.minLpkRatio.reset();
+  const SearchOutcome all = RunSearch(plan, 2);
+  const auto nominalOnly = std::count_if(all.rows.begin(), all.rows.end(),
+                                         [](const SearchRow& r) { return r.LpkRatio >= 100 && r.LpkMinRatio < 100; });
+  EXPECT_GT(nominalOnly, 0) << "the fixture has chokes the tolerance leaves out";
+  EXPECT_GE(limited.beyond[static_cast<std::size_t>(SearchLimit::Lpk)], static_cast<std::size_t>(nominalOnly));
 }
 
 TEST(Search, WithoutRangesEveryDesignKeepsTheDesignsFrequencyAndRipple) {

@@ -154,6 +154,32 @@ TEST_F(CalculationTest, TheTwoValueTooltipsDescribeTheLastCompletedCalculation) 
   EXPECT_EQ(tips->ToolText(ctl::kBpk), flux);
 }
 
+// The current limit's row tells the inductance left at that current, the
+// current density's the RMS density, and the core loss's, for Kool Mu, the
+// loss by the maker's current data; over the rows' labels too.
+TEST_F(CalculationTest, TheLimitDensityAndCoreLossRowsTellWhatTheirValuesLeaveUnsaid) {
+  Open();
+  ToolTips* tips = window->Tips();
+  const auto overLabel = [&](int id) {
+    const QRect value = Widget<QWidget>(id)->geometry();
+    return tips->TextAt(QPoint(value.left() - 100, value.center().y()));
+  };
+  const std::string limit = tips->ToolText(ctl::kIlimit);
+  EXPECT_EQ(limit, CurrentLimitTip(window->Results()));
+  EXPECT_TRUE(limit.starts_with(std::string("L при этом токе "_w))) << limit;
+  EXPECT_EQ(overLabel(ctl::kIlimit), limit);
+  const std::string density = tips->ToolText(ctl::kJmax);
+  EXPECT_EQ(density, CurrentDensityTip(window->Results()));
+  EXPECT_EQ(overLabel(ctl::kJmax), density);
+  EXPECT_EQ(tips->ToolText(ctl::kPcore), "") << "iron powder has no newer data";
+
+  Pick(wnd::kMaterialList, 9);  // 90u Kool Mu
+  const std::string loss = tips->ToolText(ctl::kPcore);
+  EXPECT_TRUE(loss.starts_with(std::string("Потери по текущим данным Kool Mu\n"_w))) << loss;
+  EXPECT_EQ(overLabel(ctl::kPcore), loss);
+  EXPECT_NE(tips->ToolText(ctl::kIlimit), limit);
+}
+
 TEST_F(CalculationTest, TheSupplyCurrentTooltipListsTheRmsCurrentsOfTheLastRun) {
   // A thick ring with a small hole, in which no winding fits.
   WriteFile("BaseRingCores.txt", DatabaseText({kT106, {"Thick", "12", "5", "10", "34", "25"}}));
