@@ -18,7 +18,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 // A version this fresh may be a writer's between two of its writes.
-constexpr auto kQuiet = std::chrono::milliseconds(50);
+constexpr auto kQuiet = std::chrono::milliseconds(100);
 // A version that stays this long is the file, however it ends.
 constexpr auto kSettled = std::chrono::seconds(1);
 constexpr auto kRetry = std::chrono::milliseconds(10);
@@ -125,6 +125,7 @@ bool CoreDatabase::Read(ReadError* error, bool* steady) {
 }
 
 bool CoreDatabase::EndsAtEntryEnd(std::string_view text) {
+  if (text.empty()) return false;  // truncated, and perhaps not written yet
   const std::size_t open = text.rfind('[');
   if (open == std::string_view::npos) return true;  // no entry to be cut
   const std::size_t close = text.find(']', open);

@@ -68,11 +68,12 @@ class CoreDatabase {
   bool Read(ReadError* error = nullptr, bool* steady = nullptr);
 
   // Whether `text` ends where an entry ends, as a whole file does and one cut
-  // short while written mostly does not: its last "[" is closed by a "]"
-  // with a line end after it, and the text ends with a line end or after the
-  // value of a "key = value" line. The shipped file and one whose last line
-  // lacks its CR LF both end so; one cut inside a name, right after "[" or
-  // "]", or before a value does not.
+  // short while written mostly does not: it is not empty (a file being
+  // rewritten in place is empty first), its last "[" is closed by a "]" with
+  // a line end after it, and it ends with a line end or after the value of a
+  // "key = value" line. The shipped file and one whose last line lacks its
+  // CR LF both end so; one cut inside a name, right after "[" or "]", or
+  // before a value does not.
   static bool EndsAtEntryEnd(std::string_view text);
 
   // Names between "[" and "]" in text order, duplicates included, across NUL
