@@ -141,6 +141,7 @@ bool CoreDatabase::EndsAtEntryEnd(std::string_view text) {
 std::optional<std::string> CoreDatabase::ReadSteadily(ReadError& error, Deadline deadline, bool& steady) const {
   std::optional<FileStamp> seen;  // the version read last, and since when
   Clock::time_point seenSince;
+  std::optional<std::string> lastWhole;  // the last read of one version, not empty
   for (;;) {
     FileStamp stamp;
     bool unchanged = false;
@@ -148,6 +149,7 @@ std::optional<std::string> CoreDatabase::ReadSteadily(ReadError& error, Deadline
     steady = true;
     if (!bytes) return bytes;
     const auto now = Clock::now();
+    if (unchanged && !bytes->empty()) lastWhole = *bytes;
     if (unchanged) {
       if (seen != stamp) {
         seen = stamp;
@@ -161,7 +163,7 @@ std::optional<std::string> CoreDatabase::ReadSteadily(ReadError& error, Deadline
     }
     if (now >= deadline) {
       steady = false;
-      return bytes;
+      return lastWhole ? lastWhole : bytes;
     }
     std::this_thread::sleep_for(kRetry);
   }

@@ -39,7 +39,7 @@ class CoreDatabase {
     LoadStatus status;
     std::string reason;  // the system's description when Missing or Unreadable, UTF-8
     // False when another program was still writing the file after kWait:
-    // the text is the last version read, which may lack cores.
+    // the text is the last whole version read, which may lack cores.
     bool steady = true;
     SystemErrorKind system = SystemErrorKind::Other;  // Missing or Unreadable: the kind of the system's error
   };
@@ -234,8 +234,9 @@ class CoreDatabase {
   using Deadline = std::chrono::steady_clock::time_point;
 
   static Change Forbidden(Guard guard);
-  // The file's bytes once read as Load tells, or the last read at `deadline`
-  // with `steady` false; nullopt with `error` when it cannot be read. A read
+  // The file's bytes once read as Load tells, or at `deadline`, with `steady`
+  // false, the last read that was one version and not empty (the last read
+  // when none was); nullopt with `error` when it cannot be read. A read
   // of what `known_` marks is taken at once.
   std::optional<std::string> ReadSteadily(ReadError& error, Deadline deadline, bool& steady) const;
   // The lock beside the file, waited for up to `deadline`, or nullopt with

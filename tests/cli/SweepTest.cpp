@@ -1,12 +1,16 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <cmath>
 #include <map>
 #include <numbers>
 #include <regex>
 #include <set>
+#include <thread>
 
 #include "CliTestSupport.h"
 #include "CoreDatabase.h"
@@ -600,6 +604,31 @@ TEST_F(Sweep, RefusesBadRangesAndLimitsSayingWhy) {
   }
   // The limit counts designs in all, not values of one range.
   EXPECT_EQ(Calc({"--sweep", "--freq", "50:500:0.1", "--materials", "-26", "--max-rings", "1", "--top", "1"}).code, 0);
+}
+
+// A database another program keeps rewriting is read again for a while, then
+// swept as last read, with a warning that its cores may be incomplete.
+TEST_F(Sweep, WarnsWhenTheDatabaseKeepsChangingWhileItIsRead) {
+  std::atomic<bool> stop = false;
+  std::atomic<int> written = 0;
+  std::thread writer([&] {
+    for (int i = 0; !stop; ++i) {
+      const std::string bytes = SmallDatabase() + "[T" + std::to_string(i);  // always inside a name
+      const int fd = ::open("BaseRingCores.txt", O_WRONLY | O_TRUNC | O_CLOEXEC);
+      (void)!::write(fd, bytes.data(), bytes.size());
+      ::close(fd);
+      ++written;
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+  });
+  while (written == 0) std::this_thread::yield();
+  const auto r = Calc({"--sweep"});
+  stop = true;
+  writer.join();
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_NE(r.err.find("velmora-calc: warning: the core database \"BaseRingCores.txt\" kept changing while it was read"),
+            std::string::npos)
+      << r.err;
 }
 
 }  // namespace
