@@ -367,8 +367,7 @@ bool CoreDatabase::CatchUp(Change& change, Guard (CoreDatabase::*guardOf)() cons
         change.error = WriteError{file_, "он вырос больше 256 МБ и не прочитан снова перед записью"};
         break;
       default:
-        change.error =
-            WriteError{file_, "его не удалось прочитать снова перед записью: " + error.reason, error.system};
+        change.error = WriteError{file_, "его не удалось прочитать снова перед записью: " + error.reason, error.system};
         break;
     }
     return false;

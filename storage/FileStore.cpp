@@ -130,8 +130,8 @@ std::string ShortenedName(const fs::path& folder, std::string name) {
 }
 
 std::string TemporaryPattern(const fs::path& folder, const std::string& shortened) {
-  return (folder / ("." + shortened + std::string(kMark) + std::to_string(::getpid()) + "-XXXXXX" +
-                    std::string(kSuffix)))
+  return (folder /
+          ("." + shortened + std::string(kMark) + std::to_string(::getpid()) + "-XXXXXX" + std::string(kSuffix)))
       .string();
 }
 
@@ -270,8 +270,8 @@ SystemErrorKind SystemErrorKindOf(int error) {
   }
 }
 
-std::optional<std::string> ReadWholeFile(const fs::path& file, ReadError* error, std::uintmax_t limit,
-                                         FileStamp* stamp, bool* steady) {
+std::optional<std::string> ReadWholeFile(const fs::path& file, ReadError* error, std::uintmax_t limit, FileStamp* stamp,
+                                         bool* steady) {
   const auto fail = [error](ReadError::Kind kind, int code) -> std::optional<std::string> {
     if (error)
       *error = {kind, code == 0 ? std::string() : Reason(code), 0,
@@ -376,9 +376,9 @@ std::optional<WriteError> WriteWholeFile(const fs::path& file, std::string_view 
   if (!WriteAll(fd.get(), bytes)) return discard(errno);
   // The owner and group first: giving them away clears set-id bits.
   bool inPlace = exists && st.st_nlink > 1;
-  if (struct stat made {}; exists && ::fstat(fd.get(), &made) == 0 &&
-                           (made.st_uid != st.st_uid || made.st_gid != st.st_gid) &&
-                           ::fchown(fd.get(), st.st_uid, st.st_gid) != 0)
+  if (struct stat made{}; exists && ::fstat(fd.get(), &made) == 0 &&
+                          (made.st_uid != st.st_uid || made.st_gid != st.st_gid) &&
+                          ::fchown(fd.get(), st.st_uid, st.st_gid) != 0)
     inPlace = true;
   if (::fchmod(fd.get(), exists ? st.st_mode & 07777 : NewFileMode()) != 0) return discard(errno);
   if (::fsync(fd.get()) != 0) return discard(errno);

@@ -77,10 +77,11 @@ void ShowChangeFailure(CVelmoraDlg& window, const CoreDatabase::Change& change, 
       return;
     case CoreDatabase::Change::Result::NotLocked:
       if (const auto& lock = change.lock)
-        MessageBoxes::Show(&window, kAttention,
-                           Join({notDone, ": ",
-                                 LockFileProblemText(lock->problem, Cp1251FromUtf8Lossy(lock->lockFile.filename().string()),
-                                                     lock->system, Cp1251FromUtf8Lossy(lock->reason))}));
+        MessageBoxes::Show(
+            &window, kAttention,
+            Join({notDone, ": ",
+                  LockFileProblemText(lock->problem, Cp1251FromUtf8Lossy(lock->lockFile.filename().string()),
+                                      lock->system, Cp1251FromUtf8Lossy(lock->reason))}));
       return;
     case CoreDatabase::Change::Result::BeingWritten:
       MessageBoxes::Show(&window, kAttention, Join({notDone, ": ", BeingWrittenText(CoreDatabase::kFileName)}));

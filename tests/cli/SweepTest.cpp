@@ -1,21 +1,18 @@
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <charconv>
 #include <cmath>
 #include <map>
 #include <numbers>
 #include <regex>
 #include <set>
-#include <thread>
 
 #include "CliTestSupport.h"
 #include "CoreDatabase.h"
 #include "Cp1251.h"
 #include "Encoding.h"
+#include "InPlaceWriter.h"
 #include "Materials.h"
 #include "NumberText.h"
 #include "Presentation.h"
@@ -609,25 +606,14 @@ TEST_F(Sweep, RefusesBadRangesAndLimitsSayingWhy) {
 // A database another program keeps rewriting is read again for a while, then
 // swept as last read, with a warning that its cores may be incomplete.
 TEST_F(Sweep, WarnsWhenTheDatabaseKeepsChangingWhileItIsRead) {
-  std::atomic<bool> stop = false;
-  std::atomic<int> written = 0;
-  std::thread writer([&] {
-    for (int i = 0; !stop; ++i) {
-      const std::string bytes = SmallDatabase() + "[T" + std::to_string(i);  // always inside a name
-      const int fd = ::open("BaseRingCores.txt", O_WRONLY | O_TRUNC | O_CLOEXEC);
-      (void)!::write(fd, bytes.data(), bytes.size());
-      ::close(fd);
-      ++written;
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-  });
-  while (written == 0) std::this_thread::yield();
+  const InPlaceWriter writer(
+      "BaseRingCores.txt", [](int i) { return SmallDatabase() + "[T" + std::to_string(i); },  // always inside a name
+      std::chrono::milliseconds(5));
   const auto r = Calc({"--sweep"});
-  stop = true;
-  writer.join();
   EXPECT_EQ(r.code, 0) << r.err;
-  EXPECT_NE(r.err.find("velmora-calc: warning: the core database \"BaseRingCores.txt\" kept changing while it was read"),
-            std::string::npos)
+  EXPECT_NE(
+      r.err.find("velmora-calc: warning: the core database \"BaseRingCores.txt\" kept changing while it was read"),
+      std::string::npos)
       << r.err;
 }
 

@@ -4,10 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
-#include <algorithm>
 #include <functional>
 #include <future>
 #include <random>
@@ -20,6 +19,7 @@
 #include "CoreDatabase.h"
 #include "FileBytes.h"
 #include "FileSizeLimit.h"
+#include "InPlaceWriter.h"
 #include "TempFolder.h"
 
 namespace velmora {
@@ -198,7 +198,7 @@ TEST(CoreDatabaseReadBack, ATextEndsAtAnEntrysEndUnlessCutInsideItsNameOrBeforeA
       {whole + "[", false},
       {whole + "[T1", false},
       {whole + "[T1]", false},
-      {whole + "[T1]\r", true},  // a name line ends here: the quiet rule covers the rest
+      {whole + "[T1]\r", true},                    // a name line ends here: the quiet rule covers the rest
       {whole.substr(0, whole.size() - 5), false},  // "le = "
       {whole.substr(0, whole.size() - 7), false},  // "le"
       {Entry("A") + "[B]\r\nOD =", false},
@@ -206,22 +206,6 @@ TEST(CoreDatabaseReadBack, ATextEndsAtAnEntrysEndUnlessCutInsideItsNameOrBeforeA
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
     EXPECT_EQ(CoreDatabase::EndsAtEntryEnd(c.text), c.ends);
-  }
-}
-
-// Rewrites `file` in place, as "cat new > file" or an editor saving in place
-// does: truncates it and writes `bytes` in chunks with a pause between them,
-// then leaves it whole for a while, again and again until `stop`.
-void RewriteInPlace(const std::string& file, const std::string& bytes, const std::atomic<bool>& stop) {
-  constexpr std::size_t kChunk = 7001;  // ends neither at a line nor at an entry
-  while (!stop) {
-    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    for (std::size_t at = 0; at < bytes.size(); at += kChunk) {
-      (void)!::write(fd, bytes.data() + at, std::min(kChunk, bytes.size() - at));
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    ::close(fd);
-    std::this_thread::sleep_for(std::chrono::milliseconds(250));
   }
 }
 
@@ -238,8 +222,9 @@ TEST_F(CoreDatabaseFile, AnAdditionWhileAnotherProgramRewritesTheFileInPlaceLose
   const std::string full = ManyEntries(1500, "Ring ");
   WriteFile(file_, full);
   ASSERT_EQ(db_.Load().status, Status::Loaded);
-  std::atomic<bool> stop = false;
-  std::thread writer(RewriteInPlace, file_, full, std::cref(stop));
+  // Chunks that end neither at a line nor at an entry.
+  const testing::InPlaceWriter writer(
+      file_, [&](int) { return full; }, std::chrono::milliseconds(250), 7001);
   for (int i = 0; i < 6; ++i) {
     SCOPED_TRACE(i);
     const std::string name = "New " + std::to_string(i);
@@ -255,8 +240,6 @@ TEST_F(CoreDatabaseFile, AnAdditionWhileAnotherProgramRewritesTheFileInPlaceLose
     EXPECT_TRUE(steady);
     EXPECT_TRUE(reader.Text() == full || reader.Text() == db_.Text()) << reader.Text().size();
   }
-  stop = true;
-  writer.join();
 }
 
 // A file that ends in "[" is being written, not broken, as long as it changes.
@@ -286,19 +269,8 @@ TEST_F(CoreDatabaseFile, AFileThatKeepsChangingIsNotWrittenAndItsReaderIsTold) {
   ASSERT_EQ(db_.Load().status, Status::Loaded);
   // Ends inside a name at every moment but that of the truncation, and is
   // another version every few milliseconds.
-  std::atomic<bool> stop = false;
-  std::atomic<int> written = 0;
-  std::thread writer([&] {
-    for (int i = 0; !stop; ++i) {
-      const std::string bytes = Entry("A") + "[T" + std::to_string(i);
-      const int fd = ::open(file_.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-      (void)!::write(fd, bytes.data(), bytes.size());
-      ::close(fd);
-      ++written;
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-  });
-  while (written == 0) std::this_thread::yield();
+  const testing::InPlaceWriter writer(
+      file_, [](int i) { return Entry("A") + "[T" + std::to_string(i); }, std::chrono::milliseconds(5));
   auto read = std::async(std::launch::async, [] {
     CoreDatabase reader;
     bool steady = true;
@@ -309,8 +281,6 @@ TEST_F(CoreDatabaseFile, AFileThatKeepsChangingIsNotWrittenAndItsReaderIsTold) {
   const auto change = Add(db_, "New");
   const auto waited = std::chrono::steady_clock::now() - start;
   EXPECT_TRUE(read.get()) << "read, but not steady";
-  stop = true;
-  writer.join();
   EXPECT_EQ(change.result, Result::BeingWritten);
   EXPECT_GE(waited, CoreDatabase::kWait);
   EXPECT_EQ(ReadFile(file_).find("[New]"), std::string::npos);

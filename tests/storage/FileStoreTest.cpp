@@ -445,11 +445,20 @@ TEST(SystemErrorKinds, NameTheErrorsAMessageTellsApart) {
     int error;
     K kind;
   } cases[] = {
-      {EACCES, K::PermissionDenied}, {EPERM, K::PermissionDenied}, {ENOENT, K::NoSuchFile},
-      {ENOTDIR, K::NoSuchFile},      {EISDIR, K::IsFolder},        {ENAMETOOLONG, K::NameTooLong},
-      {ENOSPC, K::NoSpace},          {EDQUOT, K::NoSpace},         {EROFS, K::ReadOnlyFileSystem},
-      {EBUSY, K::Busy},              {EWOULDBLOCK, K::Busy},       {EIO, K::Other},
-      {EFBIG, K::Other},             {0, K::Other},
+      {EACCES, K::PermissionDenied},
+      {EPERM, K::PermissionDenied},
+      {ENOENT, K::NoSuchFile},
+      {ENOTDIR, K::NoSuchFile},
+      {EISDIR, K::IsFolder},
+      {ENAMETOOLONG, K::NameTooLong},
+      {ENOSPC, K::NoSpace},
+      {EDQUOT, K::NoSpace},
+      {EROFS, K::ReadOnlyFileSystem},
+      {EBUSY, K::Busy},
+      {EWOULDBLOCK, K::Busy},
+      {EIO, K::Other},
+      {EFBIG, K::Other},
+      {0, K::Other},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.error);
