@@ -155,10 +155,14 @@ std::optional<std::string> CoreDatabase::ReadSteadily(ReadError& error, Deadline
         seen = stamp;
         seenSince = now;
       }
-      const auto age = std::chrono::system_clock::now().time_since_epoch() - std::chrono::nanoseconds(stamp.modified);
-      const bool quiet = age >= kQuiet || now - seenSince >= kQuiet;
+      // How long the version has been there: since it was modified, or at
+      // least since it was first read here (a modification time in the
+      // future tells nothing).
+      const auto age = std::max<Clock::duration>(
+          std::chrono::system_clock::now().time_since_epoch() - std::chrono::nanoseconds(stamp.modified),
+          now - seenSince);
       // What was last read or written here needs no waiting: nothing is lost by it.
-      if ((quiet && EndsAtEntryEnd(*bytes)) || now - seenSince >= kSettled || (known_ && MarkOf(*bytes) == *known_))
+      if (age >= kSettled || (age >= kQuiet && EndsAtEntryEnd(*bytes)) || (known_ && MarkOf(*bytes) == *known_))
         return bytes;
     }
     if (now >= deadline) {

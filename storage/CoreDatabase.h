@@ -56,10 +56,10 @@ class CoreDatabase {
   // Another program may be writing the file in place meanwhile (a text
   // editor's save, "cat new > BaseRingCores.txt"): a read counts only when
   // it is one version of the file, unchanged from before the read to after
-  // it, that has not changed for a moment and ends where an entry ends (see
-  // EndsAtEntryEnd). Otherwise it is read again, for up to kWait; a version
-  // that stays as it is for a second counts however it ends, as the file is
-  // then broken, not being written.
+  // it, that has not changed for a moment (0.1 s) and ends where an entry
+  // ends (see EndsAtEntryEnd). Otherwise it is read again, for up to kWait; a
+  // version that has stayed as it is for a second counts however it ends, as
+  // the file is then broken, not being written.
   LoadResult Load();
 
   // As Load, for readers that never save: read access is enough, and the file

@@ -13,7 +13,6 @@
 #include <charconv>
 #include <chrono>
 #include <cstdio>
-#include <ctime>
 #include <limits>
 #include <system_error>
 #include <thread>
@@ -165,8 +164,9 @@ std::optional<TemporaryName> ReadTemporaryName(std::string_view name) {
 }
 
 // Removes a temporary only when it is provably a remnant: its writer has
-// ended, and nobody holds its lock (a process the writer forked might).
-// One whose lock cannot be looked at stays.
+// ended, and nobody holds its lock (a process the writer forked might). One
+// that cannot be opened to look at its lock stays; on a file system without
+// locks the process id decides alone.
 void RemoveIfStale(const fs::path& temporary, pid_t writer) {
   if (::kill(writer, 0) == 0 || errno != ESRCH) return;  // alive, or another user's live process
   struct stat named {};
@@ -176,18 +176,6 @@ void RemoveIfStale(const fs::path& temporary, pid_t writer) {
   if (fd.get() < 0 || ::fstat(fd.get(), &opened) != 0 || !SameFile(opened, named)) return;
   if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0 && errno != ENOLCK && errno != EINVAL) return;
   ::unlink(temporary.c_str());
-}
-
-// Removes the stale temporaries in `folder` of the targets `owned` takes, by
-// the target's name as the temporary holds it.
-template <class Owned>
-void RemoveStaleTemporariesOf(const fs::path& folder, Owned owned) {
-  std::error_code ec;
-  for (fs::directory_iterator it(folder.empty() ? "." : folder, ec), end; !ec && it != end; it.increment(ec)) {
-    const std::string name = it->path().filename().string();
-    if (const auto reading = ReadTemporaryName(name); reading && owned(reading->target))
-      RemoveIfStale(it->path(), reading->writer);
-  }
 }
 
 // A FIFO or the null device: opened and written, never replaced. A FIFO that
@@ -327,7 +315,12 @@ bool IsWritableFile(const fs::path& file) {
 }
 
 void RemoveStaleTemporaries(const fs::path& folder, const std::function<bool(std::string_view name)>& owned) {
-  RemoveStaleTemporariesOf(folder, owned);
+  std::error_code ec;
+  for (fs::directory_iterator it(folder.empty() ? "." : folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (const auto reading = ReadTemporaryName(name); reading && owned(reading->target))
+      RemoveIfStale(it->path(), reading->writer);
+  }
 }
 
 std::string_view TextUpToNul(std::string_view bytes) {
@@ -398,7 +391,7 @@ std::optional<WriteError> WriteWholeFile(const fs::path& file, std::string_view 
     return discard(errno);
   }
   SyncFolder(folder);
-  RemoveStaleTemporariesOf(folder, [&](std::string_view of) { return of == shortened; });
+  RemoveStaleTemporaries(folder, [&](std::string_view of) { return of == shortened; });
   return std::nullopt;
 }
 

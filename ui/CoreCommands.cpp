@@ -110,7 +110,7 @@ void CVelmoraDlg::LoadCoreDatabase() {
       ShowReadFailure(CoreDatabase::kFileName, {ReadError::Kind::NotRegular, loaded.reason});
       return;
     case CoreDatabase::LoadStatus::Unreadable:
-      ShowReadFailure(CoreDatabase::kFileName, {ReadError::Kind::Unreadable, loaded.reason});
+      ShowReadFailure(CoreDatabase::kFileName, {ReadError::Kind::Unreadable, loaded.reason, 0, loaded.system});
       return;
     case CoreDatabase::LoadStatus::TooLarge:
       ShowReadFailure(CoreDatabase::kFileName, {ReadError::Kind::TooLarge, {}, CoreDatabase::kSizeLimit});

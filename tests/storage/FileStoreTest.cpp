@@ -214,11 +214,14 @@ TEST_F(FileStoreTest, SpecialTargetsAreWrittenStraightAndKept) {
   std::fflush(stdout);
   const int saved = ::dup(STDOUT_FILENO);
   ::dup2(out, STDOUT_FILENO);
+  const int stream = StandardStreamOfFile("out.txt");
   const auto error = WriteWholeFile("/dev/stdout", "plot\n");
   ::dup2(saved, STDOUT_FILENO);
   ::close(saved);
   ::close(out);
   ASSERT_EQ(error, std::nullopt);
+  EXPECT_EQ(stream, STDOUT_FILENO);
+  EXPECT_EQ(StandardStreamOfFile("out.txt"), -1) << "no more";
   EXPECT_EQ(ReadFile("out.txt"), "report\nplot\n");
   struct stat after {};
   ::stat("out.txt", &after);

@@ -414,7 +414,7 @@ TEST_F(GuardedDatabaseTest, AnUnreadableOrSpecialDatabaseIsNamedAndNeverReplaced
          ::chmod("BaseRingCores.txt", 0644);
          return ReadFile("BaseRingCores.txt") == CoreDatabaseFixture();
        },
-       std::string("Не удалось прочитать файл \"BaseRingCores.txt\": "_w)},
+       std::string("Не удалось прочитать файл \"BaseRingCores.txt\": нет прав доступа ("_w)},
       {"a folder", [] { fs::remove("BaseRingCores.txt"), fs::create_directory("BaseRingCores.txt"); },
        [] { return fs::is_directory("BaseRingCores.txt"); }, notRegular},
       {"a FIFO, which once blocked the start",
