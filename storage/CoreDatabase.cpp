@@ -1,11 +1,9 @@
 #include "CoreDatabase.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
 #include <functional>
 #include <stdexcept>
-#include <system_error>
 #include <thread>
 
 #include "KeyValue.h"

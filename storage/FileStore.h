@@ -1,6 +1,9 @@
 #pragma once
-// Whole-file reads and safe whole-file writes. Paths are already in the file
-// system's encoding (UTF-8); the caller converts Windows-1251 names.
+// Storage's platform file: whole-file reads and safe whole-file writes, the
+// lock beside a file, and the kinds of system errors. The rest of storage
+// works on bytes and names and makes no system call of its own; this form
+// is the POSIX one. Paths are already in the file system's encoding (UTF-8);
+// the caller converts Windows-1251 names.
 
 #include <chrono>
 #include <cstdint>
@@ -84,7 +87,7 @@ std::string_view TextUpToNul(std::string_view bytes);
 // sticky folder), the file is written in place instead: extended first, so
 // that a full disk stops the write before it overwrites anything, written,
 // cut to its new size and flushed, with the temporary kept beside it until
-// then. A write killed midway leaves the whole new content in the temporary.
+// then: an in-place write killed midway leaves the whole new content there.
 //
 // What the target is decides how it is written:
 // - a symbolic link is followed to the file it names, which is replaced in its
