@@ -87,8 +87,10 @@ int RunSweepCommand(const Options& options, std::ostream& out, std::ostream& err
   plan.materials = MaterialsMatching(parts);
   if (plan.materials.empty()) return fail("--materials: no material name contains any of the texts");
 
-  auto db = ReadDatabase(options);
+  std::vector<std::string> warnings;
+  auto db = ReadDatabase(options, warnings);
   if (const auto* problem = std::get_if<std::string>(&db)) return fail(*problem);
+  for (const auto& warning : warnings) err << "velmora-calc: warning: " << warning << '\n';
   plan.cores = SweepCores(std::get<CoreDatabase>(db));
   if (plan.cores.empty()) return fail("the core database \"" + options.db + "\" holds no cores");
   plan.maxRings = options.maxRings;

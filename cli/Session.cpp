@@ -99,10 +99,15 @@ std::variant<DesignInputs, std::string> ReadDesign(const Options& options) {
   return inputs;
 }
 
-std::variant<CoreDatabase, std::string> ReadDatabase(const Options& options) {
+std::variant<CoreDatabase, std::string> ReadDatabase(const Options& options, std::vector<std::string>& warnings) {
   // Load would want write access; the tool only reads the database.
   CoreDatabase db{std::filesystem::path(options.db)};
-  if (ReadError error{}; !db.Read(&error)) return ReadProblem("core database", options.db, error);
+  bool steady = true;
+  if (ReadError error{}; !db.Read(&error, &steady)) return ReadProblem("core database", options.db, error);
+  if (!steady)
+    warnings.push_back("the core database " + Quoted(options.db) +
+                       " kept changing while it was read: another program is writing it, and the cores read may "
+                       "be incomplete");
   return db;
 }
 
@@ -119,7 +124,7 @@ std::variant<DesignRun, std::string> PrepareRun(const Options& options) {
   if (options.rings) run.inputs.rings = *options.rings;
   if (SetsKey(options, "mater") && FindMaterial(run.inputs.mater) == nullptr) return UnknownMaterial(run.inputs.mater);
 
-  auto read = ReadDatabase(options);
+  auto read = ReadDatabase(options, run.warnings);
   if (const auto* problem = std::get_if<std::string>(&read)) return *problem;
   const auto& db = std::get<CoreDatabase>(read);
 

@@ -42,8 +42,10 @@ DesignInputs StartingDesign();
 // (UTF-8).
 std::variant<DesignInputs, std::string> ReadDesign(const Options& options);
 
-// The database of --db, read-only. On failure: the reason for stderr (UTF-8).
-std::variant<CoreDatabase, std::string> ReadDatabase(const Options& options);
+// The database of --db, read-only, read again while another program writes
+// it, and with a warning (UTF-8) when it still changes after
+// CoreDatabase::kWait. On failure: the reason for stderr (UTF-8).
+std::variant<CoreDatabase, std::string> ReadDatabase(const Options& options, std::vector<std::string>& warnings);
 
 // Reads the database (read-only), the design file if any, applies --core and
 // --rings and chooses the core. On failure: the reason for stderr (UTF-8),

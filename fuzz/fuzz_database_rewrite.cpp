@@ -3,11 +3,13 @@
 // the listing covers every entry of the loaded file, and additions and
 // removals rewrite it without losing any entry the listing saw, nor any that
 // another program added to the file in between.
+#include <fcntl.h>
 #include <fuzzer/FuzzedDataProvider.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdint>
+#include <ctime>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -80,6 +82,14 @@ std::vector<std::string> Names(const Listing& listing) {
   return names;
 }
 
+// Writes `file` as another program would have, an hour ago: the database
+// then takes it as it is, without waiting for a writer to finish it.
+void WriteOutside(const fs::path& file, const std::string& bytes) {
+  FUZZ_CHECK(!velmora::WriteWholeFile(file, bytes).has_value());
+  const timespec past[2] = {{::time(nullptr) - 3600, 0}, {::time(nullptr) - 3600, 0}};
+  FUZZ_CHECK(::utimensat(AT_FDCWD, file.c_str(), past, 0) == 0);
+}
+
 std::string FileBytes(const fs::path& file) {
   auto bytes = velmora::ReadWholeFile(file);
   FUZZ_CHECK(bytes.has_value());
@@ -110,7 +120,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   const fs::path file = folder.Path() / CoreDatabase::kFileName;
   ::unlink(file.c_str());
-  FUZZ_CHECK(!velmora::WriteWholeFile(file, text).has_value());
+  WriteOutside(file, text);
   if (readOnly) ::chmod(file.c_str(), 0444);
 
   CoreDatabase db(file);
@@ -135,7 +145,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     if (choice % 4 == 3) {  // another program appends an entry of its own
       const std::string now = FileBytes(file) + CoreDatabase::ComposeEntry("Other", "7", "2", "3", "4", "5");
-      FUZZ_CHECK(!velmora::WriteWholeFile(file, now).has_value());
+      WriteOutside(file, now);
       listing = List(now);
       changedOutside = true;
       continue;
@@ -160,6 +170,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         continue;
       }
       FUZZ_CHECK(added.result == Result::Saved);
+      // A last line without its line end gets one first.
+      std::string& last = listing.entries.empty() ? listing.before : listing.entries.back().bytes;
+      if (!last.empty() && last.back() != '\n' && last.back() != '\r') last += "\r\n";
       listing.entries.push_back({name, CoreDatabase::ComposeEntry(name, "1,5", "2", "3", "4", "5"), true});
     } else {
       // The first listed entry of a name the database lists goes, and nothing

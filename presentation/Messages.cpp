@@ -203,4 +203,78 @@ Message NotABareDesignNameMessage(std::string_view name) {
   return {std::string(kAlert), std::move(text)};
 }
 
+std::string SystemReasonText(SystemErrorKind kind, std::string_view systemText) {
+  std::string_view words;
+  switch (kind) {
+    case SystemErrorKind::PermissionDenied:
+      words = "нет прав доступа"_w;
+      break;
+    case SystemErrorKind::NoSuchFile:
+      words = "нет такого файла или папки"_w;
+      break;
+    case SystemErrorKind::IsFolder:
+      words = "на этом месте папка"_w;
+      break;
+    case SystemErrorKind::NameTooLong:
+      words = "слишком длинное имя"_w;
+      break;
+    case SystemErrorKind::NoSpace:
+      words = "нет места на диске"_w;
+      break;
+    case SystemErrorKind::ReadOnlyFileSystem:
+      words = "диск доступен только для чтения"_w;
+      break;
+    case SystemErrorKind::Busy:
+      words = "файл занят другой программой"_w;
+      break;
+    case SystemErrorKind::Other:
+      return std::string(systemText);
+  }
+  std::string text(words);
+  if (!systemText.empty()) text.append(" (").append(systemText).append(")");
+  return text;
+}
+
+std::string LockFileProblemText(LockFileProblem problem, std::string_view lockName, SystemErrorKind kind,
+                                std::string_view systemText) {
+  std::string text(problem == LockFileProblem::Failed ? "не удалось создать файл блокировки \""_w
+                                                      : "файл блокировки \""_w);
+  text.append(lockName).append("\"");
+  const std::string_view remake = ". Удалите его: программа создаст файл блокировки заново"_w;
+  switch (problem) {
+    case LockFileProblem::Link:
+      return text.append(" является символической ссылкой, по которой программа не идёт"_w).append(remake);
+    case LockFileProblem::NotRegular:
+      return text.append(" является папкой или особым файлом, а не обычным файлом"_w).append(remake);
+    case LockFileProblem::Unreadable:
+      return text.append(" не открывается: "_w)
+          .append(SystemReasonText(kind, systemText))
+          .append(". Исправьте права доступа к нему или удалите его"_w);
+    case LockFileProblem::Held:
+      return text.append(" занят другой программой, которая не освобождает его. Попробуйте ещё раз позже"_w);
+    case LockFileProblem::Failed:
+      break;
+  }
+  return text.append(": ").append(SystemReasonText(kind, systemText));
+}
+
+namespace {
+
+// "другая программа всё ещё записывает файл базы данных сердечников "<name>""
+std::string StillWriting(std::string_view fileName) {
+  return std::string("другая программа всё ещё записывает файл базы данных сердечников \""_w)
+      .append(fileName)
+      .append("\"");
+}
+
+}  // namespace
+
+std::string BeingWrittenText(std::string_view fileName) {
+  return StillWriting(fileName).append(". Попробуйте ещё раз, когда она закончит"_w);
+}
+
+std::string IncompleteDatabaseText(std::string_view fileName) {
+  return std::string("Список сердечников может быть неполным: "_w).append(StillWriting(fileName));
+}
+
 }  // namespace velmora

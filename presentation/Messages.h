@@ -1,6 +1,7 @@
 #pragma once
-// Every message box text a calculation can show, and those of the files the
-// window writes, Windows-1251.
+// Every message box text a calculation can show, those of the files the
+// window writes, and the words of the file messages that name a system error
+// or the core database's lock, Windows-1251.
 
 #include <optional>
 #include <string>
@@ -8,6 +9,7 @@
 
 #include "Calculation.h"
 #include "OutputKind.h"
+#include "SystemError.h"
 
 namespace velmora {
 
@@ -37,5 +39,23 @@ Message OutputRefusedMessage(std::string_view name, OutputKind kind, OutputRefus
 
 // A design name that is no bare name of the current folder.
 Message NotABareDesignNameMessage(std::string_view name);
+
+// A system error in the user's words, with the system's own text (Windows-1251)
+// as a detail: "нет места на диске (No space left on device)". An error of no
+// known kind is told by the system's text alone.
+std::string SystemReasonText(SystemErrorKind kind, std::string_view systemText);
+
+// Why the lock file `lockName` could not be used, and what to do about it,
+// as a clause after "Сердечник не добавлен: ". `systemText` is the system's
+// text (Windows-1251), empty when the problem has none.
+std::string LockFileProblemText(LockFileProblem problem, std::string_view lockName, SystemErrorKind kind,
+                                std::string_view systemText);
+
+// Another program kept writing the core database `fileName` while it was
+// read back: why a change was not made, as a clause after "Сердечник не
+// добавлен: ", and what the window says when it lists the cores of such a
+// read.
+std::string BeingWrittenText(std::string_view fileName);
+std::string IncompleteDatabaseText(std::string_view fileName);
 
 }  // namespace velmora

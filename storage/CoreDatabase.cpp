@@ -1,16 +1,9 @@
 #include "CoreDatabase.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
 #include <functional>
 #include <stdexcept>
-#include <system_error>
 #include <thread>
 
 #include "KeyValue.h"
@@ -20,15 +13,13 @@
 namespace velmora {
 namespace {
 
-// Every change rewrites the file: one that cannot be written is read-only.
-bool IsWritableFile(const std::filesystem::path& file) {
-  const int fd = ::open(file.c_str(), O_RDWR | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-  if (fd < 0) return false;
-  struct stat st {};
-  const bool writable = ::fstat(fd, &st) == 0 && (st.st_mode & 0222) != 0;
-  ::close(fd);
-  return writable;
-}
+using Clock = std::chrono::steady_clock;
+
+// A version this fresh may be a writer's between two of its writes.
+constexpr auto kQuiet = std::chrono::milliseconds(100);
+// A version that stays this long is the file, however it ends.
+constexpr auto kSettled = std::chrono::seconds(1);
+constexpr auto kRetry = std::chrono::milliseconds(10);
 
 bool HasBracket(std::string_view text) {
   return text.find_first_of("[]") != std::string_view::npos;
@@ -64,52 +55,6 @@ bool CutListed(std::string& text, std::string_view name) {
   return cut;
 }
 
-// An exclusive advisory lock on "<file>.lock", held while it lives. The lock
-// file stands beside the file that is replaced, where every program writing
-// that file looks for it, and stays there: removing it would let a third
-// writer lock a new lock file while the second still holds the old one. The
-// file itself is no place for the lock, as each rewrite puts a new file in
-// its place.
-class WriteLock {
- public:
-  explicit WriteLock(const std::filesystem::path& file) {
-    std::error_code ec;
-    std::filesystem::path lock = std::filesystem::weakly_canonical(file, ec);
-    if (ec) lock = file;
-    lock += ".lock";
-    fd_ = ::open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0644);
-    // One that another user made, readable only, locks as well.
-    if (fd_ < 0 && errno == EACCES) fd_ = ::open(lock.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (fd_ < 0) {
-      error = WriteError{file, std::system_category().message(errno)};
-      return;
-    }
-    // Another window holds it for as long as its rewrite takes; one that
-    // holds it for much longer has stopped, and the change is not made.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
-      const int failure = errno;
-      if (failure == EINTR) continue;
-      if (failure != EWOULDBLOCK || std::chrono::steady_clock::now() > deadline) {
-        error = WriteError{file, failure == EWOULDBLOCK ? "файл занят другой программой, которая не освобождает его"
-                                                        : std::system_category().message(failure)};
-        return;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-  }
-  ~WriteLock() {
-    if (fd_ >= 0) ::close(fd_);  // closing releases the lock
-  }
-  WriteLock(const WriteLock&) = delete;
-  WriteLock& operator=(const WriteLock&) = delete;
-
-  std::optional<WriteError> error;  // why the lock is not held
-
- private:
-  int fd_ = -1;
-};
-
 // Shared by the database and its index, which differ only in where the
 // lookup of a name starts.
 template <class Lookup>
@@ -136,12 +81,13 @@ CoreDatabase::CoreDatabase(std::filesystem::path file) : file_(std::move(file)) 
 
 CoreDatabase::LoadResult CoreDatabase::Load() {
   ReadError error{};
-  if (!Read(&error)) {
+  bool steady = true;
+  if (!Read(&error, &steady)) {
     switch (error.kind) {
       case ReadError::Kind::Missing:
         fileState_ = FileState::Absent;
         known_ = FileMark{};
-        return {LoadStatus::Missing, error.reason};
+        return {LoadStatus::Missing, error.reason, true, error.system};
       case ReadError::Kind::NotRegular:
         fileState_ = FileState::NotLoaded;
         return {LoadStatus::NotRegular, error.reason};
@@ -152,21 +98,77 @@ CoreDatabase::LoadResult CoreDatabase::Load() {
         break;
     }
     fileState_ = FileState::NotLoaded;
-    return {LoadStatus::Unreadable, error.reason};
+    return {LoadStatus::Unreadable, error.reason, true, error.system};
   }
-  if (!IsWritableFile(file_)) return {LoadStatus::ReadOnly, {}};
+  // Every change rewrites the file: one that cannot be written is read-only.
+  if (!IsWritableFile(file_)) return {LoadStatus::ReadOnly, {}, steady};
   fileState_ = FileState::Whole;
-  return {LoadStatus::Loaded, {}};
+  return {LoadStatus::Loaded, {}, steady};
 }
 
-bool CoreDatabase::Read(ReadError* error) {
-  auto bytes = ReadWholeFile(file_, error, kSizeLimit);
-  if (!bytes) return false;
+bool CoreDatabase::Read(ReadError* error, bool* steady) {
+  ReadError failure{};
+  bool whole = false;
+  auto bytes = ReadSteadily(failure, Clock::now() + kWait, whole);
+  if (steady) *steady = whole;
+  if (!bytes) {
+    if (error) *error = std::move(failure);
+    return false;
+  }
   // Whole, NUL bytes included: entries after a NUL are listed and kept.
   text_ = std::move(*bytes);
   fileState_ = FileState::ReadOnly;
   known_ = MarkOf(text_);
   return true;
+}
+
+bool CoreDatabase::EndsAtEntryEnd(std::string_view text) {
+  if (text.empty()) return false;  // truncated, and perhaps not written yet
+  const std::size_t open = text.rfind('[');
+  if (open == std::string_view::npos) return true;  // no entry to be cut
+  const std::size_t close = text.find(']', open);
+  if (close == std::string_view::npos) return false;
+  const std::size_t lineEnd = text.find_last_of("\r\n");
+  if (lineEnd == std::string_view::npos || lineEnd < close) return false;  // still on the name's line
+  if (lineEnd + 1 == text.size()) return true;
+  const std::string_view last = text.substr(lineEnd + 1);
+  const std::size_t equals = last.find('=');
+  return equals != std::string_view::npos && last.find_first_not_of(' ', equals + 1) != std::string_view::npos;
+}
+
+std::optional<std::string> CoreDatabase::ReadSteadily(ReadError& error, Deadline deadline, bool& steady) const {
+  std::optional<FileStamp> seen;  // the version read last, and since when
+  Clock::time_point seenSince;
+  std::optional<std::string> lastWhole;  // the last read of one version, not empty
+  for (;;) {
+    FileStamp stamp;
+    bool unchanged = false;
+    std::optional<std::string> bytes = ReadWholeFile(file_, &error, kSizeLimit, &stamp, &unchanged);
+    steady = true;
+    if (!bytes) return bytes;
+    const auto now = Clock::now();
+    if (unchanged && !bytes->empty()) lastWhole = *bytes;
+    if (unchanged) {
+      if (seen != stamp) {
+        seen = stamp;
+        seenSince = now;
+      }
+      // How long the version has been there: since it was modified, or at
+      // least since it was first read here (a modification time in the
+      // future tells nothing).
+      const auto age = std::max<Clock::duration>(
+          std::chrono::system_clock::now().time_since_epoch() - std::chrono::nanoseconds(stamp.modified),
+          now - seenSince);
+      // What was last read or written here needs no waiting: nothing is lost by it.
+      if (age >= kSettled || (age >= kQuiet && EndsAtEntryEnd(*bytes)) || (known_ && MarkOf(*bytes) == *known_))
+        return bytes;
+    }
+    if (now >= deadline) {
+      steady = false;
+      return lastWhole ? lastWhole : bytes;
+    }
+    std::this_thread::sleep_for(kRetry);
+  }
 }
 
 void CoreDatabase::ReadRing(std::string_view name, ControlTexts& texts, CoreGeometry& ring) const {
@@ -340,10 +342,23 @@ CoreDatabase::FileMark CoreDatabase::MarkOf(std::string_view bytes) {
   return {true, bytes.size(), std::hash<std::string_view>{}(bytes)};
 }
 
-bool CoreDatabase::CatchUp(Change& change, Guard (CoreDatabase::*guardOf)() const) {
+std::optional<FileLock> CoreDatabase::Lock(Change& change, Deadline deadline) const {
+  auto lock = LockBeside(file_, std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()));
+  if (auto* held = std::get_if<FileLock>(&lock)) return std::move(*held);
+  change.result = Change::Result::NotLocked;
+  change.lock = std::get<LockError>(std::move(lock));
+  return std::nullopt;
+}
+
+bool CoreDatabase::CatchUp(Change& change, Guard (CoreDatabase::*guardOf)() const, Deadline deadline) {
   if (!known_) return true;  // the text stands for the file
   ReadError error{};
-  std::optional<std::string> bytes = ReadWholeFile(file_, &error, kSizeLimit);
+  bool steady = true;
+  std::optional<std::string> bytes = ReadSteadily(error, deadline, steady);
+  if (!steady) {
+    change.result = Change::Result::BeingWritten;
+    return false;
+  }
   if (!bytes && error.kind != ReadError::Kind::Missing) {
     change.result = Change::Result::Failed;
     switch (error.kind) {
@@ -354,7 +369,7 @@ bool CoreDatabase::CatchUp(Change& change, Guard (CoreDatabase::*guardOf)() cons
         change.error = WriteError{file_, "он вырос больше 256 МБ и не прочитан снова перед записью"};
         break;
       default:
-        change.error = WriteError{file_, "его не удалось прочитать снова перед записью: " + error.reason};
+        change.error = WriteError{file_, "его не удалось прочитать снова перед записью: " + error.reason, error.system};
         break;
     }
     return false;
@@ -400,13 +415,9 @@ CoreDatabase::Change CoreDatabase::AddEntry(std::string_view name, std::string_v
     throw std::invalid_argument("a core entry with brackets or line breaks would break the database");
   if (const Guard guard = AdditionGuard(); guard != Guard::None) return Forbidden(guard);
   Change change;
-  const WriteLock lock(file_);
-  if (lock.error) {
-    change.result = Change::Result::Failed;
-    change.error = lock.error;
-    return change;
-  }
-  if (!CatchUp(change, &CoreDatabase::AdditionGuard)) return change;
+  const Deadline deadline = Clock::now() + kWait;
+  const auto lock = Lock(change, deadline);
+  if (!lock || !CatchUp(change, &CoreDatabase::AdditionGuard, deadline)) return change;
   if (change.reloaded) {
     if (auto taken = ListedIgnoringCase(name)) {
       change.result = Change::Result::NameTaken;
@@ -414,7 +425,8 @@ CoreDatabase::Change CoreDatabase::AddEntry(std::string_view name, std::string_v
       return change;
     }
   }
-  Commit(text_ + ComposeEntry(name, od, id, h, ae, le), change);
+  const bool lineOpen = !text_.empty() && text_.back() != '\n' && text_.back() != '\r';
+  Commit(text_ + (lineOpen ? "\r\n" : "") + ComposeEntry(name, od, id, h, ae, le), change);
   return change;
 }
 
@@ -430,13 +442,9 @@ CoreDatabase::Change CoreDatabase::RemoveEntry(std::string_view name) {
     change.result = Change::Result::NotListed;
     return change;
   }
-  const WriteLock lock(file_);
-  if (lock.error) {
-    change.result = Change::Result::Failed;
-    change.error = lock.error;
-    return change;
-  }
-  if (!CatchUp(change, &CoreDatabase::RemovalGuard)) return change;
+  const Deadline deadline = Clock::now() + kWait;
+  const auto lock = Lock(change, deadline);
+  if (!lock || !CatchUp(change, &CoreDatabase::RemovalGuard, deadline)) return change;
   if (change.reloaded) {
     text = text_;
     if (!CutListed(text, name)) {

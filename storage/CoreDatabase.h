@@ -2,6 +2,7 @@
 // The ring-core database: the whole text of "BaseRingCores.txt", scanned by
 // every operation, never parsed into records.
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <mutex>
@@ -37,18 +38,43 @@ class CoreDatabase {
   struct LoadResult {
     LoadStatus status;
     std::string reason;  // the system's description when Missing or Unreadable, UTF-8
+    // False when another program was still writing the file after kWait:
+    // the text is the last whole version read, which may lack cores.
+    bool steady = true;
+    SystemErrorKind system = SystemErrorKind::Other;  // Missing or Unreadable: the kind of the system's error
   };
+
+  // How long a change waits for the lock and for the file to be read back
+  // whole, together, and a read for the file to be read whole.
+  static constexpr std::chrono::seconds kWait{10};
 
   // Reads the whole file, NUL bytes included, up to kSizeLimit. The text is
   // unchanged unless the file was read. A file that cannot be opened for
   // writing, or has no write permission bit (read-only even for root, who
   // could write it), is ReadOnly.
+  //
+  // Another program may be writing the file in place meanwhile (a text
+  // editor's save, "cat new > BaseRingCores.txt"): a read counts only when
+  // it is one version of the file, unchanged from before the read to after
+  // it, that has not changed for a moment (0.1 s) and ends where an entry
+  // ends (see EndsAtEntryEnd). Otherwise it is read again, for up to kWait; a
+  // version that has stayed as it is for a second counts however it ends, as
+  // the file is then broken, not being written.
   LoadResult Load();
 
   // As Load, for readers that never save: read access is enough, and the file
   // then counts as read-only. False, with `error` saying why, when the file
-  // was not read.
-  bool Read(ReadError* error = nullptr);
+  // was not read. `steady`, if given, is LoadResult's.
+  bool Read(ReadError* error = nullptr, bool* steady = nullptr);
+
+  // Whether `text` ends where an entry ends, as a whole file does and one cut
+  // short while written mostly does not: it is not empty (a file being
+  // rewritten in place is empty first), its last "[" is closed by a "]" with
+  // a line end after it, and it ends with a line end or after the value of a
+  // "key = value" line. The shipped file and one whose last line lacks its
+  // CR LF both end so; one cut inside a name, right after "[" or "]", or
+  // before a value does not.
+  static bool EndsAtEntryEnd(std::string_view text);
 
   // Names between "[" and "]" in text order, duplicates included, across NUL
   // bytes. A "[" with no "]" after it lists an empty name and ends the
@@ -149,22 +175,26 @@ class CoreDatabase {
   // After SetText, the text stands for the file and it is not read back.
   struct Change {
     enum class Result {
-      Saved,      // the file holds the change
-      NotListed,  // removal: the text lists no such entry, and nothing is read or written
-      Refused,    // `guard` forbids the change; nothing is written
-      NameTaken,  // addition: the changed file lists the name, ignoring case, as `taken`
-      Gone,       // removal: the changed file lists the entry no more
-      Failed,     // the file could not be locked, read back or written: `error` says why
+      Saved,         // the file holds the change
+      NotListed,     // removal: the text lists no such entry, and nothing is read or written
+      Refused,       // `guard` forbids the change; nothing is written
+      NameTaken,     // addition: the changed file lists the name, ignoring case, as `taken`
+      Gone,          // removal: the changed file lists the entry no more
+      Failed,        // the file could not be read back or written: `error` says why
+      NotLocked,     // the lock file could not be locked: `lock` says why; nothing is read or written
+      BeingWritten,  // another program kept writing the file for kWait: nothing is written
     };
     Result result = Result::Saved;
     bool reloaded = false;  // the file had changed: the text is its new content
     Guard guard = Guard::None;
     std::string taken;
     std::optional<WriteError> error;
+    std::optional<LockError> lock;
   };
 
-  // Appends ComposeEntry(...) to the text, right after its last byte, and
-  // saves. When saving fails, the text lacks the entry. An entry that CheckEntry
+  // Appends ComposeEntry(...) to the text and saves; a text whose last line
+  // lacks its line end gets a CR LF first, so that the entry never glues onto
+  // that line. When saving fails, the text lacks the entry. An entry that CheckEntry
   // refuses is a caller's error: AddEntry then throws std::invalid_argument
   // and changes neither the text nor the file. A file that was missing is
   // created, never put in place of one that appears meanwhile.
@@ -201,12 +231,22 @@ class CoreDatabase {
   };
   static FileMark MarkOf(std::string_view bytes);
 
+  using Deadline = std::chrono::steady_clock::time_point;
+
   static Change Forbidden(Guard guard);
+  // The file's bytes once read as Load tells, or at `deadline`, with `steady`
+  // false, the last read that was one version and not empty (the last read
+  // when none was); nullopt with `error` when it cannot be read. A read
+  // of what `known_` marks is taken at once.
+  std::optional<std::string> ReadSteadily(ReadError& error, Deadline deadline, bool& steady) const;
+  // The lock beside the file, waited for up to `deadline`, or nullopt with
+  // the reason in `change`.
+  std::optional<FileLock> Lock(Change& change, Deadline deadline) const;
   // Under the lock: the text becomes the file's content when the file has
   // changed since `known_`. False, with the error in `change`, when the file
-  // is there but cannot be read back, or when `guardOf` forbids the change on
-  // what it holds now.
-  bool CatchUp(Change& change, Guard (CoreDatabase::*guardOf)() const);
+  // is there but cannot be read back whole by `deadline`, or when `guardOf`
+  // forbids the change on what it holds now.
+  bool CatchUp(Change& change, Guard (CoreDatabase::*guardOf)() const, Deadline deadline);
   // Writes `text` as the whole file and, when that succeeds, keeps it as the text.
   void Commit(std::string text, Change& change);
 

@@ -11,10 +11,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <chrono>
 #include <cstdio>
-#include <ctime>
 #include <limits>
 #include <system_error>
+#include <thread>
 #include <vector>
 
 namespace velmora {
@@ -26,6 +27,10 @@ std::string Reason(int error) {
   return std::system_category().message(error);
 }
 
+WriteError Failure(const fs::path& file, int error) {
+  return {file, Reason(error), SystemErrorKindOf(error)};
+}
+
 class Descriptor {
  public:
   explicit Descriptor(int fd) : fd_(fd) {}
@@ -35,6 +40,7 @@ class Descriptor {
     if (fd_ >= 0) ::close(fd_);
   }
   int get() const { return fd_; }
+  int release() { return std::exchange(fd_, -1); }
   // Closes now so that a failing close (a delayed write error) is seen.
   int Close() {
     const int result = ::close(fd_);
@@ -98,22 +104,22 @@ void SyncFolder(const fs::path& folder) {
   ::close(fd);
 }
 
-// ".<name>.<pid>.XXXXXX" is the temporary of <name> that process <pid> writes,
-// XXXXXX being mkstemp's six letters and digits; it holds an exclusive flock
-// from its creation until it has been renamed. Earlier versions wrote
-// ".<name>.XXXXXX" and no lock. A name too long for that is shortened at a
-// character boundary, so the temporary's name still fits the folder's limit
-// (255 bytes on the usual file systems).
+// ".<name>.velmora-<pid>-XXXXXX.tmp" is the temporary of <name> that process
+// <pid> writes, XXXXXX being mkstemp's six letters and digits: a name no user
+// gives a file of theirs. It holds an exclusive flock from its creation until
+// it has been renamed. A name too long for that is shortened at a character
+// boundary, so the temporary's name still fits the folder's limit (255 bytes
+// on the usual file systems).
+constexpr std::string_view kMark = ".velmora-";
+constexpr std::string_view kSuffix = ".tmp";
 constexpr std::size_t kRandomLength = 6;
-constexpr std::size_t kPidDigits = 10;                                  // pid_t's largest, 2147483647
-constexpr std::size_t kAdded = 1 + 1 + kPidDigits + 1 + kRandomLength;  // ".", ".<pid>.XXXXXX"
-constexpr std::size_t kEarlierAdded = 1 + 1 + kRandomLength;            // ".", ".XXXXXX"
-constexpr std::time_t kStale = 60;  // s: older than this and not locked, whoever made it
+constexpr std::size_t kPidDigits = 10;  // pid_t's largest, 2147483647
+constexpr std::size_t kAdded = 1 + kMark.size() + kPidDigits + 1 + kRandomLength + kSuffix.size();
 
-std::string ShortenedName(const fs::path& folder, std::string name, std::size_t added) {
+std::string ShortenedName(const fs::path& folder, std::string name) {
   long limit = ::pathconf(folder.empty() ? "." : folder.c_str(), _PC_NAME_MAX);
   if (limit <= 0) limit = NAME_MAX;
-  const std::size_t room = static_cast<std::size_t>(limit) > added ? static_cast<std::size_t>(limit) - added : 1;
+  const std::size_t room = static_cast<std::size_t>(limit) > kAdded ? static_cast<std::size_t>(limit) - kAdded : 1;
   if (name.size() > room) {
     std::size_t cut = room;
     while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) --cut;  // inside a UTF-8 character
@@ -122,79 +128,60 @@ std::string ShortenedName(const fs::path& folder, std::string name, std::size_t 
   return name;
 }
 
+std::string TemporaryPattern(const fs::path& folder, const std::string& shortened) {
+  return (folder /
+          ("." + shortened + std::string(kMark) + std::to_string(::getpid()) + "-XXXXXX" + std::string(kSuffix)))
+      .string();
+}
+
 bool IsAlphanumeric(char c) {
   return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
 
 // What the name of a temporary tells: the (perhaps shortened) name of its
-// target and, from this version on, the process that writes it.
+// target and the process that writes it.
 struct TemporaryName {
   std::string_view target;
-  pid_t writer = 0;  // 0: an earlier version's, which names none
+  pid_t writer = 0;
 };
 
-// The readings of a file name as a temporary, this version's first: none;
-// the earlier form; or, when what precedes the six characters ends in
-// ".<digits>", this version's too.
-std::vector<TemporaryName> ReadTemporaryName(std::string_view name) {
-  std::vector<TemporaryName> readings;
-  if (name.size() < 2 + 1 + kRandomLength || name.front() != '.') return readings;
+std::optional<TemporaryName> ReadTemporaryName(std::string_view name) {
+  if (name.size() < 2 + kAdded - kPidDigits || name.front() != '.' || !name.ends_with(kSuffix)) return std::nullopt;
+  name.remove_suffix(kSuffix.size());
   const std::string_view random = name.substr(name.size() - kRandomLength);
-  if (name[name.size() - kRandomLength - 1] != '.' || !std::all_of(random.begin(), random.end(), IsAlphanumeric))
-    return readings;
-  const std::string_view base = name.substr(1, name.size() - 2 - kRandomLength);
-  if (const std::size_t dot = base.rfind('.'); dot != std::string_view::npos && dot > 0) {
-    const std::string_view digits = base.substr(dot + 1);
-    long long pid = 0;
-    const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), pid);
-    if (ec == std::errc() && end == digits.data() + digits.size() && digits.size() <= kPidDigits && pid > 0 &&
-        pid <= std::numeric_limits<pid_t>::max())
-      readings.push_back({base.substr(0, dot), static_cast<pid_t>(pid)});
-  }
-  readings.push_back({base, 0});
-  return readings;
+  if (!std::all_of(random.begin(), random.end(), IsAlphanumeric) || name[name.size() - kRandomLength - 1] != '-')
+    return std::nullopt;
+  name.remove_suffix(kRandomLength + 1);
+  const std::size_t mark = name.rfind(kMark);
+  if (mark == std::string_view::npos || mark < 2) return std::nullopt;
+  const std::string_view digits = name.substr(mark + kMark.size());
+  long long pid = 0;
+  const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), pid);
+  if (ec != std::errc() || end != digits.data() + digits.size() || digits.size() > kPidDigits || pid <= 0 ||
+      pid > std::numeric_limits<pid_t>::max())
+    return std::nullopt;
+  return TemporaryName{name.substr(1, mark - 1), static_cast<pid_t>(pid)};
 }
 
-// Whether a temporary is a remnant that may go: nobody holds its lock, and
-// its writer has ended or it is older than kStale. The lock decides while a
-// writer lives, however long it takes; the writer's process id covers the
-// moment between the temporary's creation and its lock, and the age a
-// process id that another process has taken since. A file system without
-// flock leaves the process id and the age to decide.
-void RemoveIfStale(const fs::path& temporary, pid_t writer, std::time_t now) {
+// Removes a temporary only when it is provably a remnant: its writer has
+// ended, and nobody holds its lock (a process the writer forked might). One
+// that cannot be opened to look at its lock stays; on a file system without
+// locks the process id decides alone.
+void RemoveIfStale(const fs::path& temporary, pid_t writer) {
+  if (::kill(writer, 0) == 0 || errno != ESRCH) return;  // alive, or another user's live process
   struct stat named {};
   if (::lstat(temporary.c_str(), &named) != 0 || !S_ISREG(named.st_mode)) return;
-  Descriptor fd(::open(temporary.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW));
+  const Descriptor fd(::open(temporary.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW));
   struct stat opened {};
-  if (fd.get() >= 0) {
-    if (::fstat(fd.get(), &opened) != 0 || !SameFile(opened, named)) return;
-    if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) return;  // being written
-  }
-  const bool ended = writer > 0 && ::kill(writer, 0) != 0 && errno == ESRCH;
-  if (!ended && named.st_mtime >= now - kStale) return;
+  if (fd.get() < 0 || ::fstat(fd.get(), &opened) != 0 || !SameFile(opened, named)) return;
+  if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0 && errno != ENOLCK && errno != EINVAL) return;
   ::unlink(temporary.c_str());
-}
-
-// Removes the stale temporaries in `folder` of the targets `owned` takes, as
-// (the target's name as the temporary holds it, whether it names a writer).
-template <class Owned>
-void RemoveStaleTemporariesOf(const fs::path& folder, Owned owned) {
-  const std::time_t now = std::time(nullptr);
-  std::error_code ec;
-  for (fs::directory_iterator it(folder.empty() ? "." : folder, ec), end; !ec && it != end; it.increment(ec)) {
-    const std::string name = it->path().filename().string();
-    for (const TemporaryName& reading : ReadTemporaryName(name))
-      if (owned(reading.target, reading.writer != 0)) {
-        RemoveIfStale(it->path(), reading.writer, now);
-        break;
-      }
-  }
 }
 
 // A FIFO or the null device: opened and written, never replaced. A FIFO that
 // no one reads fails at once (ENXIO) instead of waiting for a reader.
 std::optional<WriteError> WriteStraight(const fs::path& file, const struct stat& expected, std::string_view bytes) {
-  const auto fail = [&](int error) { return WriteError{file, Reason(error)}; };
+  const auto fail = [&](int error) { return Failure(file, error); };
   Descriptor fd(::open(file.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK));
   if (fd.get() < 0) return fail(errno);
   struct stat st {};
@@ -207,11 +194,76 @@ std::optional<WriteError> WriteStraight(const fs::path& file, const struct stat&
   return std::nullopt;
 }
 
+FileStamp StampOf(const struct stat& st) {
+  return {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino),
+          static_cast<std::uint64_t>(st.st_size),
+          static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec};
+}
+
+// Writes `bytes` over the regular file `target`, which `expected` describes,
+// so that it stays the same file: same owner, same links. The temporary
+// `temporary`, holding the same bytes, is removed once the file holds them
+// whole, and kept when the file may have been overwritten in part.
+std::optional<WriteError> WriteInPlace(const fs::path& file, const fs::path& target, const struct stat& expected,
+                                       std::string_view bytes, const std::string& temporary) {
+  const auto discard = [&](int error) {
+    ::unlink(temporary.c_str());
+    return Failure(file, error);
+  };
+  Descriptor fd(::open(target.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC | O_NOFOLLOW));
+  if (fd.get() < 0) return discard(errno);
+  struct stat st {};
+  if (::fstat(fd.get(), &st) != 0) return discard(errno);
+  if (!SameFile(st, expected) || !S_ISREG(st.st_mode)) return discard(EAGAIN);  // replaced since it was looked at
+  // Room first: a full disk then stops the write before a byte is overwritten.
+  if (bytes.size() > static_cast<std::size_t>(st.st_size)) {
+    const int error = ::posix_fallocate(fd.get(), 0, static_cast<off_t>(bytes.size()));
+    if (error == ENOSPC || error == EDQUOT || error == EFBIG) {
+      ::ftruncate(fd.get(), st.st_size);
+      return discard(error);
+    }
+  }
+  if (!WriteAll(fd.get(), bytes) || ::ftruncate(fd.get(), static_cast<off_t>(bytes.size())) != 0 ||
+      ::fsync(fd.get()) != 0 || fd.Close() != 0)
+    return Failure(file, errno);  // the temporary holds the whole new content
+  ::unlink(temporary.c_str());
+  return std::nullopt;
+}
+
 }  // namespace
 
-std::optional<std::string> ReadWholeFile(const fs::path& file, ReadError* error, std::uintmax_t limit) {
+SystemErrorKind SystemErrorKindOf(int error) {
+  switch (error) {
+    case EACCES:
+    case EPERM:
+      return SystemErrorKind::PermissionDenied;
+    case ENOENT:
+    case ENOTDIR:
+      return SystemErrorKind::NoSuchFile;
+    case EISDIR:
+      return SystemErrorKind::IsFolder;
+    case ENAMETOOLONG:
+      return SystemErrorKind::NameTooLong;
+    case ENOSPC:
+    case EDQUOT:
+      return SystemErrorKind::NoSpace;
+    case EROFS:
+      return SystemErrorKind::ReadOnlyFileSystem;
+    case EBUSY:
+    case ETXTBSY:
+    case EWOULDBLOCK:
+      return SystemErrorKind::Busy;
+    default:
+      return SystemErrorKind::Other;
+  }
+}
+
+std::optional<std::string> ReadWholeFile(const fs::path& file, ReadError* error, std::uintmax_t limit, FileStamp* stamp,
+                                         bool* steady) {
   const auto fail = [error](ReadError::Kind kind, int code) -> std::optional<std::string> {
-    if (error) *error = {kind, code == 0 ? std::string() : Reason(code)};
+    if (error)
+      *error = {kind, code == 0 ? std::string() : Reason(code), 0,
+                code == 0 ? SystemErrorKind::Other : SystemErrorKindOf(code)};
     return std::nullopt;
   };
   const auto tooLarge = [error, limit]() -> std::optional<std::string> {
@@ -230,6 +282,8 @@ std::optional<std::string> ReadWholeFile(const fs::path& file, ReadError* error,
   if (::fstat(fd.get(), &st) != 0) return fail(ReadError::Kind::Unreadable, errno);
   if (!S_ISREG(st.st_mode)) return fail(ReadError::Kind::NotRegular, 0);
   if (static_cast<std::uintmax_t>(st.st_size) > limit) return tooLarge();
+  const FileStamp opened = StampOf(st);
+  if (stamp) *stamp = opened;
   std::string bytes;
   if (st.st_size > 0) bytes.reserve(static_cast<std::size_t>(st.st_size));
   std::vector<char> chunk(1 << 16);
@@ -247,11 +301,26 @@ std::optional<std::string> ReadWholeFile(const fs::path& file, ReadError* error,
     if (static_cast<std::uintmax_t>(got) > room) return tooLarge();
     bytes.append(chunk.data(), static_cast<std::size_t>(got));
   }
+  if (steady) {
+    struct stat now {};
+    *steady = ::stat(file.c_str(), &now) == 0 && StampOf(now) == opened && bytes.size() == opened.size;
+  }
   return bytes;
 }
 
+bool IsWritableFile(const fs::path& file) {
+  const Descriptor fd(::open(file.c_str(), O_RDWR | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+  struct stat st {};
+  return fd.get() >= 0 && ::fstat(fd.get(), &st) == 0 && (st.st_mode & 0222) != 0;
+}
+
 void RemoveStaleTemporaries(const fs::path& folder, const std::function<bool(std::string_view name)>& owned) {
-  RemoveStaleTemporariesOf(folder, [&](std::string_view of, bool) { return owned(of); });
+  std::error_code ec;
+  for (fs::directory_iterator it(folder.empty() ? "." : folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (const auto reading = ReadTemporaryName(name); reading && owned(reading->target))
+      RemoveIfStale(it->path(), reading->writer);
+  }
 }
 
 std::string_view TextUpToNul(std::string_view bytes) {
@@ -259,7 +328,7 @@ std::string_view TextUpToNul(std::string_view bytes) {
 }
 
 std::optional<WriteError> WriteWholeFile(const fs::path& file, std::string_view bytes, bool createOnly) {
-  const auto fail = [&](int error) { return WriteError{file, Reason(error)}; };
+  const auto fail = [&](int error) { return Failure(file, error); };
 
   struct stat st {};
   const bool exists = ::stat(file.c_str(), &st) == 0;
@@ -281,11 +350,10 @@ std::optional<WriteError> WriteWholeFile(const fs::path& file, std::string_view 
   if (!resolved) return fail(linkError);
   const fs::path& target = *resolved;
   const fs::path folder = target.parent_path();
-  const std::string name = target.filename().string();
-  const std::string shortened = ShortenedName(folder, name, kAdded);
-  std::string temporary = (folder / ("." + shortened + "." + std::to_string(::getpid()) + ".XXXXXX")).string();
+  const std::string shortened = ShortenedName(folder, target.filename().string());
+  std::string temporary = TemporaryPattern(folder, shortened);
 
-  Descriptor fd(::mkostemp(temporary.data(), O_CLOEXEC));
+  Descriptor fd(::mkostemps(temporary.data(), static_cast<int>(kSuffix.size()), O_CLOEXEC));
   if (fd.get() < 0) return fail(errno);
   const auto discard = [&](int error) {
     ::unlink(temporary.c_str());
@@ -299,9 +367,16 @@ std::optional<WriteError> WriteWholeFile(const fs::path& file, std::string_view 
   const Descriptor lock(::dup(fd.get()));
 
   if (!WriteAll(fd.get(), bytes)) return discard(errno);
+  // The owner and group first: giving them away clears set-id bits.
+  bool inPlace = exists && st.st_nlink > 1;
+  if (struct stat made{}; exists && ::fstat(fd.get(), &made) == 0 &&
+                          (made.st_uid != st.st_uid || made.st_gid != st.st_gid) &&
+                          ::fchown(fd.get(), st.st_uid, st.st_gid) != 0)
+    inPlace = true;
   if (::fchmod(fd.get(), exists ? st.st_mode & 07777 : NewFileMode()) != 0) return discard(errno);
   if (::fsync(fd.get()) != 0) return discard(errno);
   if (fd.Close() != 0) return discard(errno);
+  if (inPlace) return WriteInPlace(file, target, st, bytes, temporary);
   if (createOnly) {
     // Fails when a file has appeared there since: it is kept, not replaced.
     if (::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) != 0) {
@@ -311,12 +386,12 @@ std::optional<WriteError> WriteWholeFile(const fs::path& file, std::string_view 
       ::unlink(temporary.c_str());
     }
   } else if (::rename(temporary.c_str(), target.c_str()) != 0) {
+    // A sticky folder refuses to replace another's file that this process may write.
+    if (exists && (errno == EPERM || errno == EACCES)) return WriteInPlace(file, target, st, bytes, temporary);
     return discard(errno);
   }
   SyncFolder(folder);
-  const std::string earlier = ShortenedName(folder, name, kEarlierAdded);
-  RemoveStaleTemporariesOf(
-      folder, [&](std::string_view of, bool withWriter) { return of == (withWriter ? shortened : earlier); });
+  RemoveStaleTemporaries(folder, [&](std::string_view of) { return of == shortened; });
   return std::nullopt;
 }
 
@@ -326,6 +401,68 @@ int StandardStreamOf(const struct stat& st) {
     if (::fstat(fd, &stream) == 0 && SameFile(stream, st)) return fd;
   }
   return -1;
+}
+
+int StandardStreamOfFile(const fs::path& file) {
+  struct stat st {};
+  return ::stat(file.c_str(), &st) == 0 ? StandardStreamOf(st) : -1;
+}
+
+FileLock& FileLock::operator=(FileLock&& other) noexcept {
+  if (this != &other) {
+    if (handle_ >= 0) ::close(static_cast<int>(handle_));
+    handle_ = std::exchange(other.handle_, -1);
+  }
+  return *this;
+}
+
+FileLock::~FileLock() {
+  if (handle_ >= 0) ::close(static_cast<int>(handle_));  // closing releases the lock
+}
+
+struct FileLockMaker {
+  static FileLock Make(int fd) { return FileLock(fd); }
+};
+
+std::variant<FileLock, LockError> LockBeside(const fs::path& file, std::chrono::milliseconds wait) {
+  std::error_code ec;
+  fs::path lockFile = fs::weakly_canonical(file, ec);
+  if (ec) lockFile = file;
+  lockFile += ".lock";
+  const auto refuse = [&](LockFileProblem problem, int error) {
+    return LockError{problem, lockFile, error == 0 ? std::string() : Reason(error),
+                     error == 0 ? SystemErrorKind::Other : SystemErrorKindOf(error)};
+  };
+  // Looked at before opening: opening a device can have effects of its own.
+  struct stat st {};
+  const bool there = ::lstat(lockFile.c_str(), &st) == 0;
+  if (there && S_ISLNK(st.st_mode)) return refuse(LockFileProblem::Link, 0);
+  if (there && !S_ISREG(st.st_mode)) return refuse(LockFileProblem::NotRegular, 0);
+  constexpr int kFlags = O_CLOEXEC | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW;
+  int opened = ::open(lockFile.c_str(), O_RDWR | O_CREAT | kFlags, 0644);
+  if (opened < 0) {
+    const int failure = errno;
+    if (failure == ELOOP) return refuse(LockFileProblem::Link, 0);  // made a link since
+    // A read-only folder refuses to make it: that error is the one to tell.
+    if (!there || (failure != EACCES && failure != EPERM)) return refuse(LockFileProblem::Failed, failure);
+    // One that another user made, readable only, locks as well.
+    opened = ::open(lockFile.c_str(), O_RDONLY | kFlags);
+    if (opened < 0) return refuse(LockFileProblem::Unreadable, errno);
+  }
+  Descriptor fd(opened);
+  if (::fstat(fd.get(), &st) != 0) return refuse(LockFileProblem::Failed, errno);
+  if (!S_ISREG(st.st_mode)) return refuse(LockFileProblem::NotRegular, 0);
+  // Another window holds it for as long as its rewrite takes; one that
+  // holds it for much longer has stopped, and the change is not made.
+  const auto deadline = std::chrono::steady_clock::now() + wait;
+  while (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) {
+    const int failure = errno;
+    if (failure == EINTR) continue;
+    if (failure != EWOULDBLOCK) return refuse(LockFileProblem::Failed, failure);
+    if (std::chrono::steady_clock::now() > deadline) return refuse(LockFileProblem::Held, 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return FileLockMaker::Make(fd.release());
 }
 
 }  // namespace velmora

@@ -11,6 +11,8 @@
 
 #include "Files.h"
 #include "MessageBoxes.h"
+#include "Messages.h"
+#include "QtText.h"
 #include "VelmoraDlg.h"
 #include "WindowIds.h"
 
@@ -73,6 +75,17 @@ void ShowChangeFailure(CVelmoraDlg& window, const CoreDatabase::Change& change, 
     case CoreDatabase::Change::Result::Failed:
       if (change.error) window.ShowWriteFailure(CoreDatabase::kFileName, *change.error);
       return;
+    case CoreDatabase::Change::Result::NotLocked:
+      if (const auto& lock = change.lock)
+        MessageBoxes::Show(
+            &window, kAttention,
+            Join({notDone, ": ",
+                  LockFileProblemText(lock->problem, Cp1251FromUtf8Lossy(lock->lockFile.filename().string()),
+                                      lock->system, Cp1251FromUtf8Lossy(lock->reason))}));
+      return;
+    case CoreDatabase::Change::Result::BeingWritten:
+      MessageBoxes::Show(&window, kAttention, Join({notDone, ": ", BeingWrittenText(CoreDatabase::kFileName)}));
+      return;
     case CoreDatabase::Change::Result::Saved:
     case CoreDatabase::Change::Result::NotListed:
     case CoreDatabase::Change::Result::NameTaken:
@@ -88,6 +101,7 @@ void CVelmoraDlg::LoadCoreDatabase() {
   switch (loaded.status) {
     case CoreDatabase::LoadStatus::Loaded:
     case CoreDatabase::LoadStatus::ReadOnly:  // said when a change is refused
+      if (!loaded.steady) MessageBoxes::Show(this, kAttention, IncompleteDatabaseText(CoreDatabase::kFileName));
       return;
     case CoreDatabase::LoadStatus::Missing:
       MessageBoxes::Show(this, kAttention, "В папке с программой отсутствует файл базы данных сердечников!"_w);
@@ -96,7 +110,7 @@ void CVelmoraDlg::LoadCoreDatabase() {
       ShowReadFailure(CoreDatabase::kFileName, {ReadError::Kind::NotRegular, loaded.reason});
       return;
     case CoreDatabase::LoadStatus::Unreadable:
-      ShowReadFailure(CoreDatabase::kFileName, {ReadError::Kind::Unreadable, loaded.reason});
+      ShowReadFailure(CoreDatabase::kFileName, {ReadError::Kind::Unreadable, loaded.reason, 0, loaded.system});
       return;
     case CoreDatabase::LoadStatus::TooLarge:
       ShowReadFailure(CoreDatabase::kFileName, {ReadError::Kind::TooLarge, {}, CoreDatabase::kSizeLimit});

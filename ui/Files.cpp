@@ -7,6 +7,7 @@
 #include "DesignFile.h"
 #include "Encoding.h"
 #include "MessageBoxes.h"
+#include "Messages.h"
 #include "OutputRule.h"
 #include "QtText.h"
 #include "TextCompare.h"
@@ -53,7 +54,7 @@ void RemoveStaleTemporariesOfWindowFiles() {
 
 std::string WriteFailureText(std::string_view cp1251Name, const WriteError& error) {
   std::string text(std::string("Не удалось записать файл \""_w) + std::string(cp1251Name) + "\"");
-  if (!error.reason.empty()) text += ": " + Cp1251FromUtf8Lossy(error.reason);
+  if (!error.reason.empty()) text += ": " + SystemReasonText(error.kind, Cp1251FromUtf8Lossy(error.reason));
   return text;
 }
 

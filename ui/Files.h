@@ -31,12 +31,14 @@ std::optional<WriteError> WriteNamedFile(std::string_view cp1251Name, std::strin
 std::vector<std::string> ListDesignFileNames();
 
 // Removes what writes of the window's own files in the current folder left
-// behind when they were killed (see RemoveStaleTemporaries): of the core
+// behind when they were killed (see RemoveStaleTemporaries: only temporaries
+// of this version's form whose writer has ended): of the core
 // database, the settings file, and the designs, reports and plots it writes,
 // by their extensions (".sav", ".pdf", ".html", ".svg", ".png", any case).
 void RemoveStaleTemporariesOfWindowFiles();
 
-// "Не удалось записать файл "<name>": <reason>", Windows-1251.
+// "Не удалось записать файл "<name>": <reason>", Windows-1251, the reason in
+// the user's words with the system's text beside it.
 std::string WriteFailureText(std::string_view cp1251Name, const WriteError& error);
 
 // Why `file`, which the window names `cp1251Name`, may not be written as

@@ -8,6 +8,7 @@
 #include "Encoding.h"
 #include "Files.h"
 #include "MessageBoxes.h"
+#include "Messages.h"
 #include "NumberText.h"
 #include "QtText.h"
 #include "SettingsFile.h"
@@ -87,9 +88,9 @@ void CVelmoraDlg::ShowReadFailure(std::string_view name, const ReadError& error)
                          std::string("Файл "_w) + quoted + std::string(" не является обычным файлом и не прочитан"_w));
       return;
     case ReadError::Kind::Unreadable:
-      MessageBoxes::Show(
-          this, "Внимание!"_w,
-          std::string("Не удалось прочитать файл "_w) + quoted + ": " + Cp1251FromUtf8Lossy(error.reason));
+      MessageBoxes::Show(this, "Внимание!"_w,
+                         std::string("Не удалось прочитать файл "_w) + quoted + ": " +
+                             SystemReasonText(error.system, Cp1251FromUtf8Lossy(error.reason)));
       return;
     case ReadError::Kind::TooLarge:
       MessageBoxes::Show(this, "Внимание!"_w,

@@ -1,10 +1,13 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QXmlStreamReader>
 #include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 #include <map>
 #include <optional>
 #include <variant>
@@ -370,6 +373,19 @@ TEST_F(Plot, WritesNoPlotWithoutTurnsAndNoReportWhenTheFileFails) {
   EXPECT_EQ(unwritable.code, 2);
   EXPECT_EQ(unwritable.out, "");
   EXPECT_NE(unwritable.err, "");
+}
+
+// "--plot plot.svg" once deleted a user's hidden copies of the plot, taken
+// for temporaries that a killed write left.
+TEST_F(Plot, KeepsTheUsersHiddenFilesBesideIt) {
+  const std::string copies[] = {".plot.svg.backup", ".plot.svg.1234.backup", ".plot.svg.Ab12Z9"};
+  for (const auto& copy : copies) {
+    WriteFile(copy, "a user's copy");
+    const timespec old[2] = {{std::time(nullptr) - 3600, 0}, {std::time(nullptr) - 3600, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, copy.c_str(), old, 0), 0);
+  }
+  ASSERT_EQ(Calc({"--plot", "plot.svg"}).code, 0);
+  for (const auto& copy : copies) EXPECT_EQ(ReadFile(copy), "a user's copy") << copy;
 }
 
 // "--plot BaseRingCores.txt" once replaced the database with the SVG.

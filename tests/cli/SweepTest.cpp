@@ -12,6 +12,7 @@
 #include "CoreDatabase.h"
 #include "Cp1251.h"
 #include "Encoding.h"
+#include "InPlaceWriter.h"
 #include "Materials.h"
 #include "NumberText.h"
 #include "Presentation.h"
@@ -704,6 +705,20 @@ TEST_F(Sweep, RefusesBadRangesAndLimitsSayingWhy) {
   }
   // The limit counts designs in all, not values of one range.
   EXPECT_EQ(Calc({"--sweep", "--freq", "50:500:0.1", "--materials", "-26", "--max-rings", "1", "--top", "1"}).code, 0);
+}
+
+// A database another program keeps rewriting is read again for a while, then
+// swept as last read, with a warning that its cores may be incomplete.
+TEST_F(Sweep, WarnsWhenTheDatabaseKeepsChangingWhileItIsRead) {
+  const InPlaceWriter writer(
+      "BaseRingCores.txt", [](int i) { return SmallDatabase() + "[T" + std::to_string(i); },  // always inside a name
+      std::chrono::milliseconds(5));
+  const auto r = Calc({"--sweep"});
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_NE(
+      r.err.find("velmora-calc: warning: the core database \"BaseRingCores.txt\" kept changing while it was read"),
+      std::string::npos)
+      << r.err;
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <functional>
@@ -18,6 +19,7 @@
 #include "CoreDatabase.h"
 #include "FileBytes.h"
 #include "FileSizeLimit.h"
+#include "InPlaceWriter.h"
 #include "TempFolder.h"
 
 namespace velmora {
@@ -154,17 +156,134 @@ class CoreDatabaseFile : public testing::InTempFolder {
   const std::string file_{CoreDatabase::kFileName};
 };
 
-TEST_F(CoreDatabaseFile, AddingAppendsRightAfterTheLastByteAndSaves) {
+// An entry after a last line without its line end would glue onto it: the
+// cut entry of a half-written file once swallowed the new one ("OD =[RACE]").
+TEST_F(CoreDatabaseFile, AnAdditionNeverGluesOntoALastLineWithoutItsLineEnd) {
   const std::string unterminated = "[A]\r\nOD = 1\r\nID = 2\r\nH = 3\r\nAe = 4\r\nle = 5";
-  db_.SetText(unterminated);
-  ASSERT_EQ(db_.AddEntry("B", "10,2", " 5.1", "4 ", "9.8", "22").result, Result::Saved);
+  const std::string added = "[B]\r\nOD = 10,2\r\nID =  5.1\r\nH = 4 \r\nAe = 9.8\r\nle = 22\r\n\r\n";
+  const struct {
+    const char* what;
+    std::string text, expected;
+  } cases[] = {
+      {"no line end: CR LF first", unterminated, unterminated + "\r\n" + added},
+      {"a CR LF", unterminated + "\r\n", unterminated + "\r\n" + added},
+      {"an LF only", unterminated + "\n", unterminated + "\n" + added},
+      {"empty", "", added},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    db_.SetText(c.text);
+    ASSERT_EQ(db_.AddEntry("B", "10,2", " 5.1", "4 ", "9.8", "22").result, Result::Saved);
+    EXPECT_EQ(db_.Text(), c.expected);
+    EXPECT_EQ(ReadFile(file_), c.expected);
+    EXPECT_EQ(db_.Value("B", "OD"), "10,2");
+    if (!c.text.empty()) {
+      EXPECT_EQ(db_.Value("A", "le"), "5");
+    }
+  }
+}
 
-  const std::string expected = unterminated + "[B]\r\nOD = 10,2\r\nID =  5.1\r\nH = 4 \r\nAe = 9.8\r\nle = 22\r\n\r\n";
-  EXPECT_EQ(db_.Text(), expected);
-  EXPECT_EQ(ReadFile(file_), expected);
-  EXPECT_EQ(db_.EntryNames(), (Names{"A", "B"}));
-  EXPECT_EQ(db_.Value("A", "le"), "5");
-  EXPECT_EQ(db_.Value("B", "OD"), "10,2");
+TEST(CoreDatabaseReadBack, ATextEndsAtAnEntrysEndUnlessCutInsideItsNameOrBeforeAValue) {
+  const std::string whole = Entry("A") + Entry("B");
+  const struct {
+    std::string text;
+    bool ends;
+  } cases[] = {
+      {"", false},  // truncated, not written yet
+      {whole, true},
+      {whole.substr(0, whole.size() - 2), true},  // the last line without its CR LF
+      {whole.substr(0, whole.size() - 4), true},  // "le = 5"
+      {whole + "\r\n", true},
+      {"no entries\r\n", true},
+      {whole + "[", false},
+      {whole + "[T1", false},
+      {whole + "[T1]", false},
+      {whole + "[T1]\r", true},                    // a name line ends here: the quiet rule covers the rest
+      {whole.substr(0, whole.size() - 5), false},  // "le = "
+      {whole.substr(0, whole.size() - 7), false},  // "le"
+      {Entry("A") + "[B]\r\nOD =", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(CoreDatabase::EndsAtEntryEnd(c.text), c.ends);
+  }
+}
+
+std::string ManyEntries(int count, std::string_view prefix) {
+  std::string text;
+  for (int i = 0; i < count; ++i) text += Entry(std::string(prefix) + std::to_string(i), "12,5", "31.4");
+  return text;
+}
+
+// Each addition is made to the whole file, never to a picture of it taken in
+// the middle of another program's write: no core is lost, none is cut. A
+// reader such as velmora-calc gets the whole file as well.
+TEST_F(CoreDatabaseFile, AnAdditionWhileAnotherProgramRewritesTheFileInPlaceLosesNothing) {
+  const std::string full = ManyEntries(1500, "Ring ");
+  WriteFile(file_, full);
+  ASSERT_EQ(db_.Load().status, Status::Loaded);
+  // Chunks that end neither at a line nor at an entry.
+  const testing::InPlaceWriter writer(
+      file_, [&](int) { return full; }, std::chrono::milliseconds(250), 7001);
+  for (int i = 0; i < 6; ++i) {
+    SCOPED_TRACE(i);
+    const std::string name = "New " + std::to_string(i);
+    // Added to the writer's file, or to this one's own when the writer has
+    // not rewritten it since.
+    const std::string before = db_.Text();
+    const auto change = Add(db_, name);
+    ASSERT_EQ(change.result, Result::Saved);
+    EXPECT_TRUE(db_.Text() == full + Entry(name) || db_.Text() == before + Entry(name)) << db_.Text().size();
+    CoreDatabase reader;
+    bool steady = false;
+    ASSERT_TRUE(reader.Read(nullptr, &steady));
+    EXPECT_TRUE(steady);
+    EXPECT_TRUE(reader.Text() == full || reader.Text() == db_.Text()) << reader.Text().size();
+  }
+}
+
+// A file that ends in "[" is being written, not broken, as long as it changes.
+TEST_F(CoreDatabaseFile, AFileEndingInAnOpenBracketMidWriteIsWaitedFor) {
+  WriteFile(file_, Entry("A"));
+  ASSERT_EQ(db_.Load().status, Status::Loaded);
+  const std::string now = ManyEntries(50, "T");
+  const std::size_t cut = now.rfind('[') + 1;
+  const int fd = ::open(file_.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+  ASSERT_EQ(::write(fd, now.data(), cut), static_cast<ssize_t>(cut));
+  std::thread rest([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    (void)!::write(fd, now.data() + cut, now.size() - cut);
+    ::close(fd);
+  });
+  const auto change = Add(db_, "New");
+  rest.join();
+  EXPECT_EQ(change.result, Result::Saved);
+  EXPECT_EQ(change.guard, Guard::None);
+  EXPECT_TRUE(ReadFile(file_) == now + Entry("New")) << ReadFile(file_).size();
+}
+
+// A program that never stops writing: after the wait, the change is refused
+// and nothing is written; a reader takes the last version it read and says so.
+TEST_F(CoreDatabaseFile, AFileThatKeepsChangingIsNotWrittenAndItsReaderIsTold) {
+  WriteFile(file_, Entry("A"));
+  ASSERT_EQ(db_.Load().status, Status::Loaded);
+  // Ends inside a name at every moment but that of the truncation, and is
+  // another version every few milliseconds.
+  const testing::InPlaceWriter writer(
+      file_, [](int i) { return Entry("A") + "[T" + std::to_string(i); }, std::chrono::milliseconds(5));
+  auto read = std::async(std::launch::async, [] {
+    CoreDatabase reader;
+    bool steady = true;
+    const bool done = reader.Read(nullptr, &steady);
+    return done && !steady;
+  });
+  const auto start = std::chrono::steady_clock::now();
+  const auto change = Add(db_, "New");
+  const auto waited = std::chrono::steady_clock::now() - start;
+  EXPECT_TRUE(read.get()) << "read, but not steady";
+  EXPECT_EQ(change.result, Result::BeingWritten);
+  EXPECT_GE(waited, CoreDatabase::kWait);
+  EXPECT_EQ(ReadFile(file_).find("[New]"), std::string::npos);
 }
 
 TEST_F(CoreDatabaseFile, FirstAdditionAfterAFailedLoadCreatesTheFile) {
@@ -510,6 +629,68 @@ TEST_F(CoreDatabaseFile, AChangedFileThatMustNotBeWrittenIsLeftAlone) {
       EXPECT_EQ(ReadFile(file_), c.now);
     }
   }
+}
+
+// The lock file is never followed, nor taken for a lock when it is no plain
+// file: a dangling link once made an addition create the file it named.
+TEST_F(CoreDatabaseFile, ALockFileThatIsALinkOrAFolderIsRefusedAndNothingIsCreated) {
+  WriteFile("elsewhere.txt", "a user's file");
+  const struct {
+    const char* what;
+    std::function<void()> make;
+    LockFileProblem problem;
+  } cases[] = {
+      {"a dangling link", [] { std::filesystem::create_symlink("made-by-the-lock.txt", kLockFile); },
+       LockFileProblem::Link},
+      {"a link to a file", [] { std::filesystem::create_symlink("elsewhere.txt", kLockFile); }, LockFileProblem::Link},
+      {"a folder", [] { std::filesystem::create_directory(kLockFile); }, LockFileProblem::NotRegular},
+      {"a FIFO", [] { ::mkfifo(kLockFile.c_str(), 0644); }, LockFileProblem::NotRegular},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(kLockFile);
+    WriteFile(file_, Entry("A"));
+    c.make();
+    CoreDatabase db;
+    ASSERT_EQ(db.Load().status, Status::Loaded);
+    for (const auto& change : {Add(db, "B"), db.RemoveEntry("A")}) {
+      EXPECT_EQ(change.result, Result::NotLocked);
+      ASSERT_TRUE(change.lock.has_value());
+      EXPECT_EQ(change.lock->problem, c.problem);
+      EXPECT_EQ(change.lock->lockFile.filename(), kLockFile);
+    }
+    EXPECT_EQ(ReadFile(file_), Entry("A"));
+    EXPECT_EQ(ReadFile("elsewhere.txt"), "a user's file");
+    EXPECT_FALSE(std::filesystem::exists("made-by-the-lock.txt"));
+  }
+}
+
+// As the ordinary user: a lock file nobody may open, and a folder where none
+// can be made, are told as what they are, not as a missing file.
+TEST_F(CoreDatabaseFile, AnUnreadableLockFileOrAReadOnlyFolderIsToldAsSuch) {
+  if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind root; the ordinary user's run covers this";
+  WriteFile(file_, Entry("A"));
+  WriteFile(kLockFile, "");
+  ::chmod(kLockFile.c_str(), 0);
+  ASSERT_EQ(db_.Load().status, Status::Loaded);
+  auto change = Add(db_, "B");
+  EXPECT_EQ(change.result, Result::NotLocked);
+  ASSERT_TRUE(change.lock.has_value());
+  EXPECT_EQ(change.lock->problem, LockFileProblem::Unreadable);
+  EXPECT_EQ(change.lock->system, SystemErrorKind::PermissionDenied);
+
+  std::filesystem::remove(kLockFile);
+  std::filesystem::create_directory("locked");
+  WriteFile("locked/" + file_, Entry("A"));
+  std::filesystem::permissions("locked", std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+  CoreDatabase inLocked("locked/" + file_);
+  ASSERT_EQ(inLocked.Load().status, Status::Loaded) << "the file itself may be written";
+  change = Add(inLocked, "B");
+  EXPECT_EQ(change.result, Result::NotLocked);
+  ASSERT_TRUE(change.lock.has_value());
+  EXPECT_EQ(change.lock->problem, LockFileProblem::Failed);
+  EXPECT_EQ(change.lock->system, SystemErrorKind::PermissionDenied);
+  EXPECT_EQ(change.lock->reason, std::system_category().message(EACCES));
 }
 
 }  // namespace

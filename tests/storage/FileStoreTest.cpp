@@ -1,5 +1,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <pwd.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
@@ -212,11 +214,14 @@ TEST_F(FileStoreTest, SpecialTargetsAreWrittenStraightAndKept) {
   std::fflush(stdout);
   const int saved = ::dup(STDOUT_FILENO);
   ::dup2(out, STDOUT_FILENO);
+  const int stream = StandardStreamOfFile("out.txt");
   const auto error = WriteWholeFile("/dev/stdout", "plot\n");
   ::dup2(saved, STDOUT_FILENO);
   ::close(saved);
   ::close(out);
   ASSERT_EQ(error, std::nullopt);
+  EXPECT_EQ(stream, STDOUT_FILENO);
+  EXPECT_EQ(StandardStreamOfFile("out.txt"), -1) << "no more";
   EXPECT_EQ(ReadFile("out.txt"), "report\nplot\n");
   struct stat after {};
   ::stat("out.txt", &after);
@@ -239,35 +244,6 @@ TEST_F(FileStoreTest, NamesUpToTheFileSystemLimitCanBeWritten) {
   EXPECT_EQ(FolderEntries(Folder()).size(), 3u) << "no temporary left";
 }
 
-TEST_F(FileStoreTest, ASuccessfulWriteRemovesStaleTemporariesOfItsOwnTarget) {
-  const std::string longName(255, 'L');
-  const std::string longStem = "." + longName.substr(0, 247) + ".";
-  const auto make = [](const std::string& name, std::time_t age) {
-    WriteFile(name, "remnant");
-    const timespec times[2] = {{std::time(nullptr) - age, 0}, {std::time(nullptr) - age, 0}};
-    ASSERT_EQ(::utimensat(AT_FDCWD, name.c_str(), times, 0), 0);
-  };
-  const struct {
-    std::string name;
-    std::time_t age;  // s
-    bool removed;
-  } cases[] = {
-      {".f.txt.Ab12Z9", 120, true},   {longStem + "Q7w0pX", 120, true},
-      {".f.txt.Ab12Z8", 5, false},     // may be a write in progress
-      {".f.txt.Ab12-9", 120, false},   // not made by mkstemp
-      {".f.txt.Ab12Z9x", 120, false},  // one byte too many
-      {".g.txt.Ab12Z9", 120, false},   // another target's
-      {"f.txt.Ab12Z9", 120, false},    // not hidden
-  };
-  for (const auto& c : cases) make(c.name, c.age);
-  ASSERT_EQ(WriteWholeFile("f.txt", "new"), std::nullopt);
-  ASSERT_EQ(WriteWholeFile(longName, "new"), std::nullopt);
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    EXPECT_EQ(fs::exists(c.name), !c.removed);
-  }
-}
-
 // A process that has ended, reaped so that its id is free.
 pid_t EndedProcess() {
   const pid_t child = ::fork();
@@ -276,34 +252,69 @@ pid_t EndedProcess() {
   return child;
 }
 
-// A temporary names its writer's process and is locked while written: one
-// whose writer has ended goes with the next write of its target at once, one
-// still locked stays however old, and one neither locked nor ended stays
-// for the moment between its creation and its lock, not for good (another
-// process may have taken its writer's id).
-TEST_F(FileStoreTest, ASuccessfulWriteRemovesTheTemporariesOfEndedWriters) {
+// A writer killed while it held its temporary `.<target>.velmora-<pid>-Kill9x.tmp`
+// locked, as a write is between its temporary's creation and its rename;
+// gives the temporary's name.
+std::string KilledWritersTemporary(const std::string& target) {
+  int ready[2];
+  if (::pipe(ready) != 0) return {};
+  const pid_t child = ::fork();
+  if (child == 0) {
+    const std::string name = "." + target + ".velmora-" + std::to_string(::getpid()) + "-Kill9x.tmp";
+    const int fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL, 0600);
+    ::flock(fd, LOCK_EX);
+    (void)!::write(fd, "half", 4);
+    (void)!::write(ready[1], "x", 1);
+    for (;;) ::pause();
+  }
+  char x;
+  (void)!::read(ready[0], &x, 1);
+  ::close(ready[0]);
+  ::close(ready[1]);
+  ::kill(child, SIGKILL);
+  ::waitpid(child, nullptr, 0);
+  return "." + target + ".velmora-" + std::to_string(child) + "-Kill9x.tmp";
+}
+
+void MakeOld(const std::string& name, std::time_t age) {
+  const timespec times[2] = {{std::time(nullptr) - age, 0}, {std::time(nullptr) - age, 0}};
+  ASSERT_EQ(::utimensat(AT_FDCWD, name.c_str(), times, 0), 0) << name;
+}
+
+// Only what is provably a remnant of a write goes: a temporary of this
+// version's form, whose writer has ended and whose lock nobody holds. A
+// user's hidden copies look like earlier versions' temporaries, which stay
+// too, and so does one whose writer's id is alive, however old (the id may
+// be another process's by now, but a file left is harmless).
+TEST_F(FileStoreTest, ASuccessfulWriteRemovesOnlyTheTemporariesOfEndedWriters) {
   const std::string ended = std::to_string(EndedProcess());
   const std::string alive = std::to_string(::getpid());
   const std::string longName(255, 'L');
+  const std::string killed = KilledWritersTemporary("f.txt");
+  ASSERT_TRUE(std::filesystem::exists(killed));
   const struct {
     std::string name;
-    std::time_t age;  // s
     bool locked;
     bool removed;
   } cases[] = {
-      {".f.txt." + ended + ".Ab12Z9", 0, false, true},
-      {"." + longName.substr(0, 236) + "." + ended + ".Q7w0pX", 0, false, true},
-      {".f.txt." + ended + ".Ab12Z8", 120, true, false},  // still written, whatever the id says
-      {".f.txt." + alive + ".Ab12Z7", 0, false, false},   // just made, not locked yet
-      {".f.txt." + alive + ".Ab12Z6", 120, false, true},  // the id is another process's by now
-      {".f.txt." + alive + ".Ab12Z5", 120, true, false},
-      {".g.txt." + ended + ".Ab12Z9", 120, false, false},  // another target's
+      {killed, false, true},
+      {".f.txt.velmora-" + ended + "-Ab12Z9.tmp", false, true},
+      {"." + longName.substr(0, 224) + ".velmora-" + ended + "-Q7w0pX.tmp", false, true},
+      {".f.txt.velmora-" + ended + "-Ab12Z8.tmp", true, false},   // its lock is held: by a child of the writer
+      {".f.txt.velmora-" + alive + "-Ab12Z7.tmp", false, false},  // the id is alive
+      {".f.txt.velmora-" + ended + "-Ab12-9.tmp", false, false},  // not made by mkstemp
+      {".f.txt.velmora-" + ended + "-Ab12Z9", false, false},      // not of the form
+      {".g.txt.velmora-" + ended + "-Ab12Z9.tmp", false, false},  // another target's
+      {".f.txt." + ended + ".Ab12Z9", false, false},              // an earlier version's, or a user's
+      {".f.txt.Ab12Z9", false, false},
+      {".f.txt.backup", false, false},
+      {".f.txt.before", false, false},
+      {".f.txt.1234.backup", false, false},
   };
   std::vector<int> locks;
   for (const auto& c : cases) {
-    WriteFile(c.name, "remnant");
-    const timespec times[2] = {{std::time(nullptr) - c.age, 0}, {std::time(nullptr) - c.age, 0}};
-    ASSERT_EQ(::utimensat(AT_FDCWD, c.name.c_str(), times, 0), 0);
+    if (c.name != killed) WriteFile(c.name, "remnant");
+    MakeOld(c.name, 3600);
     if (!c.locked) continue;
     locks.push_back(::open(c.name.c_str(), O_RDONLY | O_CLOEXEC));
     ASSERT_EQ(::flock(locks.back(), LOCK_EX | LOCK_NB), 0);
@@ -330,9 +341,9 @@ TEST_F(FileStoreTest, ATemporaryIsNamedAfterItsTargetAndItsWriter) {
   ASSERT_GT(got, 0);
   const auto* first = reinterpret_cast<const inotify_event*>(events);
   const std::string name = first->name;
-  const std::string stem = ".f.txt." + std::to_string(::getpid()) + ".";
-  EXPECT_TRUE(name.starts_with(stem)) << name;
-  EXPECT_EQ(name.size(), stem.size() + 6) << name;
+  const std::string stem = ".f.txt.velmora-" + std::to_string(::getpid()) + "-";
+  EXPECT_TRUE(name.starts_with(stem) && name.ends_with(".tmp")) << name;
+  EXPECT_EQ(name.size(), stem.size() + 6 + 4) << name;
   EXPECT_EQ(FolderEntries(Folder()), std::set<std::string>{"f.txt"});
 }
 
@@ -345,10 +356,11 @@ TEST_F(FileStoreTest, StaleTemporariesOfChosenTargetsAreRemovedWithoutAWrite) {
     std::string name;
     bool removed;
   } cases[] = {
-      {".a.sav." + ended + ".Ab12Z9", true},
-      {".Velmora.ini." + ended + ".Ab12Z9", true},
-      {".a.sav." + alive + ".Ab12Z9", false},  // a write in progress
-      {".a.txt." + ended + ".Ab12Z9", false},  // not a file of the window's
+      {".a.sav.velmora-" + ended + "-Ab12Z9.tmp", true},
+      {".Velmora.ini.velmora-" + ended + "-Ab12Z9.tmp", true},
+      {".a.sav.velmora-" + alive + "-Ab12Z9.tmp", false},  // a write in progress
+      {".a.txt.velmora-" + ended + "-Ab12Z9.tmp", false},  // not a file of the window's
+      {".a.sav." + ended + ".Ab12Z9", false},
       {"a.sav", false},
   };
   for (const auto& c : cases) WriteFile(c.name, "x");
@@ -364,6 +376,99 @@ TEST_F(FileStoreTest, StaleTemporariesOfChosenTargetsAreRemovedWithoutAWrite) {
   EXPECT_EQ(std::count(asked.begin(), asked.end(), "a.sav"), 2) << "asked by the target's name";
 }
 
+struct Identity {
+  ino_t inode;
+  uid_t owner;
+  gid_t group;
+  unsigned mode;
+};
+
+Identity IdentityOf(const fs::path& file) {
+  struct stat st {};
+  ::stat(file.c_str(), &st);
+  return {st.st_ino, st.st_uid, st.st_gid, static_cast<unsigned>(st.st_mode & 07777)};
+}
+
+// Root saving a user's file leaves it the user's; a file with another name
+// (a hard link) is written in place, so that both names see the new bytes.
+TEST_F(FileStoreTest, ASaveKeepsTheFilesOwnerAndItsOtherNames) {
+  if (::geteuid() == 0) {
+    SCOPED_TRACE("another user's file, saved by root");
+    WriteFile("users.sav", "old");
+    ASSERT_EQ(::chown("users.sav", 12345, 23456), 0);
+    ::chmod("users.sav", 0640);
+    ASSERT_EQ(WriteWholeFile("users.sav", "new"), std::nullopt);
+    const Identity after = IdentityOf("users.sav");
+    EXPECT_EQ(after.owner, 12345u);
+    EXPECT_EQ(after.group, 23456u);
+    EXPECT_EQ(after.mode, 0640u);
+    EXPECT_EQ(ReadFile("users.sav"), "new");
+    fs::remove("users.sav");
+  }
+  WriteFile("f.txt", "a longer previous content");
+  ASSERT_EQ(::link("f.txt", "other name.txt"), 0);
+  const Identity before = IdentityOf("f.txt");
+  for (const std::string bytes : {"short", "a content longer than the one before it"}) {
+    SCOPED_TRACE(bytes);
+    ASSERT_EQ(WriteWholeFile("f.txt", bytes), std::nullopt);
+    EXPECT_EQ(ReadFile("other name.txt"), bytes);
+    EXPECT_EQ(IdentityOf("f.txt").inode, before.inode);
+  }
+  EXPECT_EQ(FolderEntries(Folder()), (std::set<std::string>{"f.txt", "other name.txt"})) << "no temporary left";
+}
+
+// In a shared sticky folder the rename over another user's file is refused,
+// although that user lets everyone write it: the file is written in place.
+TEST_F(FileStoreTest, AnotherUsersWritableFileInAStickyFolderIsWrittenInPlace) {
+  const passwd* user = ::getpwnam("velmora-test");
+  if (::geteuid() != 0 || user == nullptr)
+    GTEST_SKIP() << "needs root, to set up another user's file, and the tests' ordinary user";
+  fs::permissions(Folder(), fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
+  fs::create_directory("shared");
+  ::chmod("shared", 01777);
+  WriteFile("shared/f.txt", "root's");
+  ::chmod("shared/f.txt", 0666);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    if (::setgid(user->pw_gid) != 0 || ::setuid(user->pw_uid) != 0) ::_exit(2);
+    ::_exit(WriteWholeFile("shared/f.txt", "the user's") ? 1 : 0);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(ReadFile("shared/f.txt"), "the user's");
+  EXPECT_EQ(IdentityOf("shared/f.txt").owner, 0u);
+  EXPECT_EQ(FolderEntries("shared"), std::set<std::string>{"f.txt"});
+}
+
+TEST(SystemErrorKinds, NameTheErrorsAMessageTellsApart) {
+  using K = SystemErrorKind;
+  const struct {
+    int error;
+    K kind;
+  } cases[] = {
+      {EACCES, K::PermissionDenied},
+      {EPERM, K::PermissionDenied},
+      {ENOENT, K::NoSuchFile},
+      {ENOTDIR, K::NoSuchFile},
+      {EISDIR, K::IsFolder},
+      {ENAMETOOLONG, K::NameTooLong},
+      {ENOSPC, K::NoSpace},
+      {EDQUOT, K::NoSpace},
+      {EROFS, K::ReadOnlyFileSystem},
+      {EBUSY, K::Busy},
+      {EWOULDBLOCK, K::Busy},
+      {EIO, K::Other},
+      {EFBIG, K::Other},
+      {0, K::Other},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.error);
+    EXPECT_EQ(SystemErrorKindOf(c.error), c.kind);
+  }
+}
+
 TEST_F(FileStoreTest, CreateOnlyNeverReplacesAFile) {
   ASSERT_EQ(WriteWholeFile("new.txt", "created", true), std::nullopt);
   EXPECT_EQ(ReadFile("new.txt"), "created");
@@ -375,7 +480,7 @@ TEST_F(FileStoreTest, CreateOnlyNeverReplacesAFile) {
 }
 
 // Checks that writing `file` fails, names it, and leaves its folder as it was.
-void ExpectFailedWrite(const fs::path& file, std::string_view previous, bool diskFull) {
+void ExpectFailedWrite(const fs::path& file, std::string_view previous, bool diskFull, SystemErrorKind kind) {
   const fs::path folder = file.parent_path();
   const auto before = fs::exists(folder) ? FolderEntries(folder) : std::set<std::string>{};
   std::optional<WriteError> error;
@@ -388,6 +493,7 @@ void ExpectFailedWrite(const fs::path& file, std::string_view previous, bool dis
   ASSERT_TRUE(error.has_value());
   EXPECT_EQ(error->file, file);
   EXPECT_FALSE(error->reason.empty());
+  EXPECT_EQ(error->kind, kind);
   if (fs::is_regular_file(file)) {
     EXPECT_EQ(ReadFile(file), previous);
   }
@@ -402,20 +508,20 @@ TEST_F(FileStoreTest, AFailedWriteIsReportedAndLeavesThePreviousFileIntact) {
   WriteFile("folder/f.txt", previous);
   {
     SCOPED_TRACE("a write that fails midway (disk full)");
-    ExpectFailedWrite("folder/f.txt", previous, true);
+    ExpectFailedWrite("folder/f.txt", previous, true, SystemErrorKind::Other);
   }
   {
     SCOPED_TRACE("the target is a folder");
-    ExpectFailedWrite("folder/dir", previous, false);
+    ExpectFailedWrite("folder/dir", previous, false, SystemErrorKind::IsFolder);
   }
   {
     SCOPED_TRACE("a folder that does not exist");
-    ExpectFailedWrite("missing/f.txt", previous, false);
+    ExpectFailedWrite("missing/f.txt", previous, false, SystemErrorKind::NoSuchFile);
   }
   {
     SCOPED_TRACE("a file without write permission, which binds root too");
     ::chmod("folder/f.txt", 0444);
-    ExpectFailedWrite("folder/f.txt", previous, false);
+    ExpectFailedWrite("folder/f.txt", previous, false, SystemErrorKind::PermissionDenied);
   }
 }
 
@@ -424,7 +530,7 @@ TEST_F(FileStoreTest, AReadOnlyFolderRefusesTheWrite) {
   fs::create_directory("locked");
   WriteFile("locked/f.txt", "previous");
   fs::permissions("locked", fs::perms::owner_read | fs::perms::owner_exec);
-  ExpectFailedWrite("locked/f.txt", "previous", false);
+  ExpectFailedWrite("locked/f.txt", "previous", false, SystemErrorKind::PermissionDenied);
 }
 
 }  // namespace

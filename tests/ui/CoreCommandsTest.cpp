@@ -208,12 +208,14 @@ TEST_F(CoreCommandsTest, AFailedAdditionInAReadOnlyFolderOrOverAFolderListsNoCor
     const char* what;
     std::function<void()> make;
     std::function<void()> undo;
+    std::string_view told;  // how the message begins
   } cases[] = {
       {"a read-only folder", [this] { fs::permissions(Folder(), fs::perms(0555)); },
-       [this] { fs::permissions(Folder(), fs::perms(0755)); }},
+       [this] { fs::permissions(Folder(), fs::perms(0755)); },
+       "Сердечник не добавлен: не удалось создать файл блокировки \"BaseRingCores.txt.lock\": нет прав доступа ("_w},
       {"a folder in the file's place",
        [] { fs::remove("BaseRingCores.txt"), fs::create_directory("BaseRingCores.txt"); },
-       [] { fs::remove("BaseRingCores.txt"); }},
+       [] { fs::remove("BaseRingCores.txt"); }, "Не удалось записать файл \"BaseRingCores.txt\": "_w},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -229,8 +231,7 @@ TEST_F(CoreCommandsTest, AFailedAdditionInAReadOnlyFolderOrOverAFolderListsNoCor
     Click(wnd::kAddCore);
     c.undo();
     ASSERT_EQ(boxes.boxes.size(), 1u);
-    EXPECT_TRUE(boxes.boxes[0].text.starts_with(std::string("Не удалось записать файл \"BaseRingCores.txt\": "_w)))
-        << boxes.boxes[0].text;
+    EXPECT_TRUE(boxes.boxes[0].text.starts_with(c.told)) << boxes.boxes[0].text;
     EXPECT_EQ(window->ItemCount(wnd::kCoreList), 8);
     EXPECT_EQ(window->FindPrefix(wnd::kCoreList, "A1"), -1);
     EXPECT_EQ(window->Database().ListedIgnoringCase("A1"), std::nullopt);
@@ -413,7 +414,7 @@ TEST_F(GuardedDatabaseTest, AnUnreadableOrSpecialDatabaseIsNamedAndNeverReplaced
          ::chmod("BaseRingCores.txt", 0644);
          return ReadFile("BaseRingCores.txt") == CoreDatabaseFixture();
        },
-       std::string("Не удалось прочитать файл \"BaseRingCores.txt\": "_w)},
+       std::string("Не удалось прочитать файл \"BaseRingCores.txt\": нет прав доступа ("_w)},
       {"a folder", [] { fs::remove("BaseRingCores.txt"), fs::create_directory("BaseRingCores.txt"); },
        [] { return fs::is_directory("BaseRingCores.txt"); }, notRegular},
       {"a FIFO, which once blocked the start",
@@ -478,6 +479,21 @@ TEST_F(GuardedDatabaseTest, NoCoreIsAppendedToAnUnclosedBracket) {
   Click(wnd::kDeleteCore);  // deleting loses nothing else
   EXPECT_EQ(window->ItemCount(wnd::kCoreList), 8);
   EXPECT_EQ(ReadFile("BaseRingCores.txt").find("[T106]"), std::string::npos);
+}
+
+// A dangling link in the lock file's place once made an addition create the
+// file it named: it is refused, named, and what to do is said.
+TEST_F(GuardedDatabaseTest, ALockFileThatIsALinkIsNamedAndNothingIsCreated) {
+  std::filesystem::create_symlink("elsewhere.txt", "BaseRingCores.txt.lock");
+  Open();
+  TryToAdd("A1");
+  ASSERT_EQ(boxes.boxes.size(), 1u);
+  EXPECT_EQ(boxes.boxes[0].text,
+            std::string("Сердечник не добавлен: файл блокировки \"BaseRingCores.txt.lock\" является символической "
+                        "ссылкой, по которой программа не идёт. Удалите его: программа создаст файл блокировки "
+                        "заново"_w));
+  EXPECT_FALSE(std::filesystem::exists("elsewhere.txt"));
+  EXPECT_EQ(ReadFile("BaseRingCores.txt"), CoreDatabaseFixture());
 }
 
 }  // namespace

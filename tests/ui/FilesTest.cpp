@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
+#include <system_error>
 
 #include "Cp1251.h"
 #include "Encoding.h"
 #include "FileBytes.h"
 #include "Files.h"
+#include "QtText.h"
 #include "TempFolder.h"
 
 namespace velmora {
@@ -57,14 +61,27 @@ TEST(Files, AFittedNameTakesAsManyWholeCharactersAsTheFolderHasRoomFor) {
   }
 }
 
+// The reason in the user's words, the system's text beside it.
 TEST(Files, AFailedWriteIsReportedWithTheFileAndTheReason) {
   testing::TempCurrentFolder folder;
   std::filesystem::create_directory(folder.Path() / "Velmora.ini");  // nothing can replace a folder
   const auto error = WriteNamedFile("Velmora.ini", "x");
   ASSERT_TRUE(error.has_value());
-  const std::string text = WriteFailureText("Velmora.ini", *error);
-  EXPECT_TRUE(text.starts_with(std::string("Не удалось записать файл \"Velmora.ini\": "_w))) << text;
-  EXPECT_GT(text.size(), std::string("Не удалось записать файл \"Velmora.ini\": "_w).size());
+  EXPECT_EQ(WriteFailureText("Velmora.ini", *error),
+            std::string("Не удалось записать файл \"Velmora.ini\": на этом месте папка ("_w) +
+                Cp1251FromUtf8Lossy(std::system_category().message(EISDIR)) + ")");
+}
+
+TEST(Files, AWriteInAReadOnlyFolderIsToldAsMissingRights) {
+  if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind root; the ordinary user's run covers this";
+  testing::TempCurrentFolder folder;
+  std::filesystem::create_directory("locked");
+  std::filesystem::permissions("locked", std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+  const auto error = WriteNamedFile("locked/Velmora.ini", "x");
+  ASSERT_TRUE(error.has_value());
+  EXPECT_EQ(WriteFailureText("Velmora.ini", *error),
+            std::string("Не удалось записать файл \"Velmora.ini\": нет прав доступа ("_w) +
+                Cp1251FromUtf8Lossy(std::system_category().message(EACCES)) + ")");
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <ctime>
 #include <functional>
 #include <map>
 
@@ -287,13 +289,14 @@ TEST_F(StartTest, FilesOverTheirLimitsAreNamedAndNotRead) {
 }
 
 // Temporaries that writes killed before their end left beside the window's
-// own files: the database, the settings, designs, reports and plots.
-TEST_F(StartTest, TheStartRemovesTheStaleTemporariesOfTheWindowsFiles) {
+// own files: the database, the settings, designs, reports and plots. A
+// user's hidden copies of them stay, however old.
+TEST_F(StartTest, TheStartRemovesTheStaleTemporariesOfTheWindowsFilesAndNothingElse) {
   const pid_t child = ::fork();
   if (child == 0) ::_exit(0);
   ::waitpid(child, nullptr, 0);
-  const std::string ended = "." + std::to_string(child) + ".Ab12Z9";
-  const std::string alive = "." + std::to_string(::getpid()) + ".Ab12Z9";
+  const std::string ended = ".velmora-" + std::to_string(child) + "-Ab12Z9.tmp";
+  const std::string alive = ".velmora-" + std::to_string(::getpid()) + "-Ab12Z9.tmp";
   const struct {
     std::string name;
     bool removed;
@@ -308,8 +311,18 @@ TEST_F(StartTest, TheStartRemovesTheStaleTemporariesOfTheWindowsFiles) {
       {".Velmora.ini" + alive, false},  // a write in progress, for all the window
                                         // knows
       {".notes.txt" + ended, false},    // not a file of the window's
+      {".BaseRingCores.txt.backup", false},
+      {".Velmora.ini.before", false},
+      {".design.sav.backup", false},
+      {".plot.svg.backup", false},
+      {".plot.svg.1234.backup", false},
+      {".Velmora.ini." + std::to_string(child) + ".Ab12Z9", false},  // an earlier version's form
   };
-  for (const auto& c : cases) WriteFile(c.name, "remnant");
+  for (const auto& c : cases) {
+    WriteFile(c.name, "remnant");
+    const timespec old[2] = {{std::time(nullptr) - 3600, 0}, {std::time(nullptr) - 3600, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, c.name.c_str(), old, 0), 0);
+  }
   Open();
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
