@@ -103,6 +103,11 @@ std::variant<CoreDatabase, std::string> ReadDatabase(const Options& options) {
   // Load would want write access; the tool only reads the database.
   CoreDatabase db{std::filesystem::path(options.db)};
   if (ReadError error{}; !db.Read(&error)) return ReadProblem("core database", options.db, error);
+  // Its names would come out garbled and match no name given, as in the window,
+  // which lists none of them.
+  if (const UnicodeForm form = DetectUnicodeForm(db.Text()); form != UnicodeForm::None)
+    return "the core database " + Quoted(options.db) + " is " + (form == UnicodeForm::Utf16 ? "UTF-16" : "UTF-8") +
+           " text, not Windows-1251, and is not used: save it as Windows-1251";
   return db;
 }
 

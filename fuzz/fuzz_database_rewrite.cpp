@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "CoreDatabase.h"
+#include "Encoding.h"
 #include "FileStore.h"
 #include "FuzzCheck.h"
 #include "TextCompare.h"
@@ -115,6 +116,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   CoreDatabase db(file);
   const auto loaded = db.Load();
+  if (velmora::DetectUnicodeForm(text) != velmora::UnicodeForm::None) {
+    // UTF-8 or UTF-16 text is neither listed nor ever written.
+    FUZZ_CHECK(loaded.status == CoreDatabase::LoadStatus::NotCp1251 && db.EntryNames().empty());
+    FUZZ_CHECK(db.AddEntry(name, "1", "2", "3", "4", "5").result == Result::Refused);
+    FUZZ_CHECK(FileBytes(file) == text);
+    return 0;
+  }
   FUZZ_CHECK(loaded.status == (readOnly ? CoreDatabase::LoadStatus::ReadOnly : CoreDatabase::LoadStatus::Loaded));
   FUZZ_CHECK(db.Text() == text);  // whole, NUL bytes included
   Listing listing = List(text);

@@ -1,11 +1,13 @@
 #pragma once
-// Every message box text a calculation can show, Windows-1251.
+// Every message box text a calculation can show, and the notice of a core
+// database in the wrong encoding; Windows-1251.
 
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "Calculation.h"
+#include "Encoding.h"
 
 namespace velmora {
 
@@ -27,5 +29,10 @@ std::optional<Message> AgingNotice(const DesignResults& results);
 // The notice that the desired wire diameter (mm) was replaced by the standard
 // one.
 Message DiameterReplacedMessage(double desired, double standard);
+
+// The notice that the core database `fileName` (Windows-1251) is UTF-8 or
+// UTF-16 text: its cores are not listed, the file is left as it is, and how
+// to mend it.
+Message NotCp1251DatabaseMessage(std::string_view fileName, UnicodeForm form);
 
 }  // namespace velmora

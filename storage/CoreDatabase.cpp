@@ -154,6 +154,11 @@ CoreDatabase::LoadResult CoreDatabase::Load() {
     fileState_ = FileState::NotLoaded;
     return {LoadStatus::Unreadable, error.reason};
   }
+  if (const UnicodeForm form = DetectUnicodeForm(text_); form != UnicodeForm::None) {
+    text_.clear();
+    fileState_ = FileState::NotCp1251;
+    return {LoadStatus::NotCp1251, {}, form};
+  }
   if (!IsWritableFile(file_)) return {LoadStatus::ReadOnly, {}};
   fileState_ = FileState::Whole;
   return {LoadStatus::Loaded, {}};
@@ -303,6 +308,8 @@ CoreDatabase::Guard CoreDatabase::RemovalGuard() const {
       return Guard::ReadOnly;
     case FileState::NotLoaded:
       return Guard::NotLoaded;
+    case FileState::NotCp1251:
+      return Guard::NotCp1251;
     case FileState::Absent:
     case FileState::Whole:
       break;

@@ -13,6 +13,7 @@
 
 #include "ControlIds.h"
 #include "CoreGeometry.h"
+#include "Encoding.h"
 #include "FileStore.h"
 
 namespace velmora {
@@ -33,10 +34,15 @@ class CoreDatabase {
     NotRegular,  // a folder, a device or a FIFO: not read, and never written
     Unreadable,  // there, but it could not be read: never written
     TooLarge,    // larger than kSizeLimit: not read, and never written
+    // UTF-8 or UTF-16 (`form`), not Windows-1251 text: nothing is listed, as
+    // every name would be garbled, and it is never written, as an entry in
+    // Windows-1251 would damage it
+    NotCp1251,
   };
   struct LoadResult {
     LoadStatus status;
     std::string reason;  // the system's description when Missing or Unreadable, UTF-8
+    UnicodeForm form = UnicodeForm::None;
   };
 
   // Reads the whole file, NUL bytes included, up to kSizeLimit. The text is
@@ -121,11 +127,13 @@ class CoreDatabase {
   // - ReadOnly: it was read, but may not be written;
   // - NotLoaded: it is there but was not read (unreadable, or no regular
   //   file), and a rewrite would replace it by what the window lists;
+  // - NotCp1251: it is UTF-8 or UTF-16 text, which the program's entries
+  //   would damage;
   // - OpenBracket, for additions only: the text ends in a "[" that no "]"
   //   closes, and the new entry would merge with it into one name.
   // A database whose file was missing may create it; one that has appeared
   // since is read first, as a changed file is (see Change).
-  enum class Guard { None, ReadOnly, NotLoaded, OpenBracket };
+  enum class Guard { None, ReadOnly, NotLoaded, NotCp1251, OpenBracket };
   Guard AdditionGuard() const;
   Guard RemovalGuard() const;
 
@@ -191,7 +199,7 @@ class CoreDatabase {
   const std::filesystem::path& File() const { return file_; }
 
  private:
-  enum class FileState { Absent, Whole, ReadOnly, NotLoaded };
+  enum class FileState { Absent, Whole, ReadOnly, NotLoaded, NotCp1251 };
   // What the file held when it was last read or written here.
   struct FileMark {
     bool exists = false;

@@ -11,6 +11,7 @@
 
 #include "Files.h"
 #include "MessageBoxes.h"
+#include "Messages.h"
 #include "VelmoraDlg.h"
 #include "WindowIds.h"
 
@@ -53,6 +54,11 @@ std::string GuardText(CoreDatabase::Guard guard, std::string_view notDone) {
       return Join({notDone,
                    ": файл базы данных сердечников \"BaseRingCores.txt\" не был прочитан, и его перезапись "
                    "уничтожила бы его содержимое"_w});
+    case CoreDatabase::Guard::NotCp1251:
+      return Join({notDone,
+                   ": файл базы данных сердечников \"BaseRingCores.txt\" записан не в кодировке Windows-1251, и "
+                   "его перезапись испортила бы его. Сохраните его в кодировке Windows-1251 и запустите программу "
+                   "снова"_w});
     case CoreDatabase::Guard::OpenBracket:
       return Join({notDone,
                    ": в файле базы данных сердечников \"BaseRingCores.txt\" после последней \"[\" нет \"]\", "
@@ -101,6 +107,11 @@ void CVelmoraDlg::LoadCoreDatabase() {
     case CoreDatabase::LoadStatus::TooLarge:
       ShowReadFailure(CoreDatabase::kFileName, {ReadError::Kind::TooLarge, {}, CoreDatabase::kSizeLimit});
       return;
+    case CoreDatabase::LoadStatus::NotCp1251: {
+      const Message message = NotCp1251DatabaseMessage(CoreDatabase::kFileName, loaded.form);
+      MessageBoxes::Show(this, message.caption, message.text);
+      return;
+    }
   }
 }
 

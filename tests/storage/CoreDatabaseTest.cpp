@@ -227,6 +227,29 @@ TEST_F(CoreDatabaseFile, RemovingAnUnknownNameChangesNothing) {
   EXPECT_FALSE(std::filesystem::exists(file_));
 }
 
+// A file saved as UTF-8 or UTF-16 would list garbled names, and an entry in
+// Windows-1251 would damage it: nothing is listed, nothing written.
+TEST_F(CoreDatabaseFile, ADatabaseInUtf8OrUtf16IsNeitherListedNorWritten) {
+  const struct {
+    std::string bytes;
+    UnicodeForm form;
+  } cases[] = {{"\xEF\xBB\xBF" + Entry("T106"), UnicodeForm::Utf8},
+               {std::string("\xFF\xFE[\0T\0]\0\r\0\n\0", 12), UnicodeForm::Utf16}};
+  for (const auto& c : cases) {
+    WriteFile(file_, c.bytes);
+    CoreDatabase db;
+    const auto loaded = db.Load();
+    EXPECT_EQ(loaded.status, Status::NotCp1251);
+    EXPECT_EQ(loaded.form, c.form);
+    EXPECT_TRUE(db.EntryNames().empty());
+    EXPECT_EQ(db.RemovalGuard(), CoreDatabase::Guard::NotCp1251);
+    const auto change = Add(db, "A1");
+    EXPECT_EQ(change.result, Result::Refused);
+    EXPECT_EQ(change.guard, CoreDatabase::Guard::NotCp1251);
+    EXPECT_EQ(ReadFile(file_), c.bytes);
+  }
+}
+
 TEST(CoreDatabaseCheck, RefusesWhatWouldBreakTheFile) {
   using R = CoreDatabase::Refusal;
   const struct {

@@ -463,6 +463,47 @@ TEST_F(GuardedDatabaseTest, ANulByteHidesNoCoreAndAnAdditionKeepsThemAll) {
             text + "[A1]\r\nOD = 39.9\r\nID = 24.1\r\nH = 14.5\r\nAe = 112.2\r\nle = 96.4\r\n\r\n");
 }
 
+// A database saved as UTF-8 or UTF-16 once listed garbage and refused every
+// core without a word on why. It is named at start, lists nothing, and is
+// never rewritten: an entry in Windows-1251 would damage it.
+TEST_F(GuardedDatabaseTest, ADatabaseInUtf8OrUtf16IsNamedListsNothingAndIsKept) {
+  const std::string utf8 = Utf8FromCp1251(CoreDatabaseFixture());
+  std::string utf16 = "\xFF\xFE";
+  for (const QChar c : QString::fromStdString(utf8)) {
+    utf16 += static_cast<char>(c.unicode() & 0xFF);
+    utf16 += static_cast<char>(c.unicode() >> 8);
+  }
+  const struct {
+    const char* form;
+    std::string bytes;
+  } cases[] = {{"UTF-8", utf8}, {"UTF-16", utf16}};
+  const std::string notCp1251 = std::string(
+      ": файл базы данных сердечников \"BaseRingCores.txt\" записан не в кодировке Windows-1251, и его перезапись "
+      "испортила бы его. Сохраните его в кодировке Windows-1251 и запустите программу снова"_w);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.form);
+    WriteFile("BaseRingCores.txt", c.bytes);
+    boxes.boxes.clear();
+    Open();
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(boxes.boxes[0].caption, std::string("Внимание!"_w));
+    EXPECT_EQ(boxes.boxes[0].text,
+              std::string("Файл базы данных сердечников \"BaseRingCores.txt\" записан в кодировке "_w) + c.form +
+                  std::string(", а не Windows-1251: его сердечники не показаны, и программа этот файл не изменяет. "
+                              "Сохраните его в текстовом редакторе в кодировке Windows-1251 и запустите программу "
+                              "снова."_w));
+    EXPECT_EQ(window->ItemCount(wnd::kCoreList), 0);
+
+    TryToAdd("A1");
+    Click(wnd::kAddMode);
+    Click(wnd::kDeleteCore);
+    ASSERT_EQ(boxes.boxes.size(), 3u);
+    EXPECT_EQ(boxes.boxes[1].text, std::string("Сердечник не добавлен"_w) + notCp1251);
+    EXPECT_EQ(boxes.boxes[2].text, std::string("Сердечник не удален"_w) + notCp1251);
+    EXPECT_EQ(ReadFile("BaseRingCores.txt"), c.bytes);
+  }
+}
+
 TEST_F(GuardedDatabaseTest, NoCoreIsAppendedToAnUnclosedBracket) {
   const std::string text = CoreDatabaseFixture() + "[T999\r\nOD = 1\r\n";
   WriteFile("BaseRingCores.txt", text);
