@@ -162,7 +162,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       for (const auto& e : listing.entries) taken = taken || velmora::CompareIgnoringCase(e.name, name) == 0;
       FUZZ_CHECK(added.reloaded == changedOutside);
       changedOutside = false;
-      if (guarded || (added.reloaded && taken)) {
+      if (guarded || taken) {
         FUZZ_CHECK(added.result == (guarded ? Result::Refused : Result::NameTaken));
         FUZZ_CHECK(db.Text() == fileBefore && FileBytes(file) == fileBefore);
         continue;

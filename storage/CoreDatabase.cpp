@@ -414,12 +414,11 @@ CoreDatabase::Change CoreDatabase::AddEntry(std::string_view name, std::string_v
     return change;
   }
   if (!CatchUp(change, &CoreDatabase::AdditionGuard)) return change;
-  if (change.reloaded) {
-    if (auto taken = ListedIgnoringCase(name)) {
-      change.result = Change::Result::NameTaken;
-      change.taken = std::move(*taken);
-      return change;
-    }
+  // Against the text as the file holds it now, whether read back or not.
+  if (auto taken = ListedIgnoringCase(name)) {
+    change.result = Change::Result::NameTaken;
+    change.taken = std::move(*taken);
+    return change;
   }
   Commit(text_ + ComposeEntry(name, od, id, h, ae, le), change);
   return change;

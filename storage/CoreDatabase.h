@@ -160,7 +160,7 @@ class CoreDatabase {
       Saved,      // the file holds the change
       NotListed,  // removal: the text lists no such entry, and nothing is read or written
       Refused,    // `guard` forbids the change; nothing is written
-      NameTaken,  // addition: the changed file lists the name, ignoring case, as `taken`
+      NameTaken,  // addition: the file, as read back, lists the name, ignoring case, as `taken`
       Gone,       // removal: the changed file lists the entry no more
       Failed,     // the file could not be locked, read back or written: `error` says why
     };
@@ -172,7 +172,8 @@ class CoreDatabase {
   };
 
   // Appends ComposeEntry(...) to the text, right after its last byte, and
-  // saves. When saving fails, the text lacks the entry. An entry that CheckEntry
+  // saves, unless the file lists the name already (NameTaken). When saving
+  // fails, the text lacks the entry. An entry that CheckEntry
   // refuses is a caller's error: AddEntry then throws std::invalid_argument
   // and changes neither the text nor the file. A file that was missing is
   // created, never put in place of one that appears meanwhile.

@@ -212,11 +212,6 @@ void CVelmoraDlg::OnAddCore() {
     refuse(" Вы забыли перед добавлением ввести название сердечника"_w, wnd::kCoreList);
     return;
   }
-  if (const auto same = database_.ListedIgnoringCase(name)) {
-    refuse(Join({" В базе уже есть сердечник с названием \""_w, *same, "\". Введите другое название"_w}),
-           wnd::kCoreList);
-    return;
-  }
   for (const int id : kRingFields) {
     if (texts_[id].empty()) {
       refuse(" Вы забыли перед добавлением ввести все размеры и данные"_w, id);
@@ -240,12 +235,18 @@ void CVelmoraDlg::OnAddCore() {
     refuse(beyond->message.text, beyond->control);
     return;
   }
+  // The name is checked against the file as read back under the lock, not
+  // against this window's text: another window may have deleted or added it.
+  const bool listedHere = database_.ListedIgnoringCase(name).has_value();
   const CoreDatabase::Change change = database_.AddEntry(name, od, id, h, ae, le);
   if (change.result != CoreDatabase::Change::Result::Saved) {
     // Nothing added: add mode stays, with everything as typed, and the list
     // shows what the file holds now.
     if (change.reloaded) RefillCoreListInAddMode(name);
-    if (change.result == CoreDatabase::Change::Result::NameTaken)
+    if (change.result == CoreDatabase::Change::Result::NameTaken && listedHere)
+      refuse(Join({" В базе уже есть сердечник с названием \""_w, change.taken, "\". Введите другое название"_w}),
+             wnd::kCoreList);
+    else if (change.result == CoreDatabase::Change::Result::NameTaken)
       refuse(Join({" Сердечник не добавлен: тем временем в файл базы данных сердечников \"BaseRingCores.txt\" "
                    "добавлен сердечник с названием \""_w,
                    change.taken, "\" (другим окном программы или в текстовом редакторе). Введите другое название"_w}),

@@ -227,6 +227,24 @@ TEST_F(CoreDatabaseFile, RemovingAnUnknownNameChangesNothing) {
   EXPECT_FALSE(std::filesystem::exists(file_));
 }
 
+// The name is checked against the file as read back, not against what this
+// database last knew: another may have removed it.
+TEST_F(CoreDatabaseFile, ANameIsTakenWhileTheFileListsIt) {
+  WriteFile(file_, Entry("T106"));
+  CoreDatabase a, b;
+  ASSERT_EQ(a.Load().status, Status::Loaded);
+  ASSERT_EQ(b.Load().status, Status::Loaded);
+  const auto taken = Add(a, "t106");
+  EXPECT_EQ(taken.result, Result::NameTaken);
+  EXPECT_FALSE(taken.reloaded);
+  EXPECT_EQ(taken.taken, "T106");
+  ASSERT_EQ(a.RemoveEntry("T106").result, Result::Saved);
+  const auto added = Add(b, "t106");
+  EXPECT_EQ(added.result, Result::Saved);
+  EXPECT_TRUE(added.reloaded);
+  EXPECT_EQ(ReadFile(file_), Entry("t106"));
+}
+
 // A file saved as UTF-8 or UTF-16 would list garbled names, and an entry in
 // Windows-1251 would damage it: nothing is listed, nothing written.
 TEST_F(CoreDatabaseFile, ADatabaseInUtf8OrUtf16IsNeitherListedNorWritten) {

@@ -111,7 +111,12 @@ TEST_F(CoreCommandsTest, AddingRefusesAMissingNameMissingDataBracketsANameTakenA
       {"a name in the list", "T106", {"1", "1", "1", "1", "1"}, taken("T106"), wnd::kCoreList},
       {"a name in the list in other case", "t106", {"1", "1", "1", "1", "1"}, taken("T106"), wnd::kCoreList},
       {"a Cyrillic name in other case", "к20Х12х6", {"1", "1", "1", "1", "1"}, taken("К20х12х6"_w), wnd::kCoreList},
-      {"a name taken, data missing", "T157", {"", "", "", "", ""}, taken("T157"), wnd::kCoreList},
+      // The name is checked last, against the file as it is then.
+      {"a name taken, data missing",
+       "T157",
+       {"", "", "", "", ""},
+       std::string(" Вы забыли перед добавлением ввести все размеры и данные"_w),
+       ctl::kOD},
       {"an Ae of 1e300",
        "R1",
        {"26.92", "14.48", "11.1", "1e300", "63"},
@@ -352,6 +357,44 @@ TEST_F(CoreCommandsTest, DeletingAsksFirstAndKeepsTheFieldsAndResults) {
   Click(wnd::kDeleteCore);  // nothing selected: asks, then stops
   EXPECT_EQ(boxes.boxes.size(), 3u);
   EXPECT_EQ(window->ItemCount(wnd::kCoreList), 7);
+}
+
+// A window once refused a name that another window had deleted from the
+// file, going by its own text: the name is checked against the file.
+TEST_F(CoreCommandsTest, ANameDeletedByAnotherWindowMayBeAddedAgain) {
+  Open();
+  CVelmoraDlg other;  // lists T106 until it reads the file back
+  other.Create();
+  other.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&other));
+  window->Select(wnd::kCoreList, window->FindPrefix(wnd::kCoreList, "T106"));
+  Click(wnd::kDeleteCore);
+  boxes.boxes.clear();
+  const auto add = [&other](const char* name) {
+    if (other.AddMode() == 0) QTest::mouseClick(other.Control(wnd::kAddMode), Qt::LeftButton);
+    auto* edit = static_cast<QComboBox*>(other.Control(wnd::kCoreList))->lineEdit();
+    edit->clear();
+    Type(edit, QString::fromLatin1(name));
+    const char* typed[] = {"39.9", "24.1", "14.5", "112.2", "96.4"};
+    for (int i = 0; i < 5; ++i) {
+      auto* field = static_cast<QLineEdit*>(other.Control(kAddable[i]));
+      field->setFocus();
+      field->selectAll();
+      Type(field, QString::fromLatin1(typed[i]));
+    }
+    QTest::mouseClick(other.Control(wnd::kAddCore), Qt::LeftButton);
+  };
+  add("t106");
+  EXPECT_TRUE(boxes.boxes.empty()) << boxes.boxes[0].text;
+  EXPECT_EQ(other.AddMode(), 0);
+  EXPECT_TRUE(ReadFile("BaseRingCores.txt")
+                  .ends_with(CoreDatabase::ComposeEntry("t106", "39.9", "24.1", "14.5", "112.2", "96.4")));
+
+  add("T106");  // the name is in the file now
+  ASSERT_EQ(boxes.boxes.size(), 1u);
+  EXPECT_EQ(boxes.boxes[0].text,
+            std::string(" В базе уже есть сердечник с названием \"t106\". Введите другое название"_w));
+  EXPECT_EQ(other.AddMode(), 1);
 }
 
 class GuardedDatabaseTest : public CoreCommandsTest {
