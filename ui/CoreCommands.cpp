@@ -147,6 +147,8 @@ void CVelmoraDlg::SelectCoreByName() {
 
 void CVelmoraDlg::EnableCoreFields(bool typing) {
   for (int id : wnd::kCoreFields) Enable(id, typing && id != ctl::kAn && id != ctl::kVe);
+  // In add mode no core is selected, and the one to come back to must stay.
+  Enable(wnd::kDeleteCore, !typing);
 }
 
 void CVelmoraDlg::LoadCoreData() {
@@ -266,6 +268,7 @@ void CVelmoraDlg::OnAddCore() {
 }
 
 void CVelmoraDlg::OnDeleteCore() {
+  if (addMode_ != 0) return;  // the button is disabled then: the core to come back to stays
   if (const auto guard = database_.RemovalGuard(); guard != CoreDatabase::Guard::None) {
     MessageBoxes::Show(this, kAttention, GuardText(guard, "Сердечник не удален"_w));
     return;

@@ -47,7 +47,9 @@ class CVelmoraDlg : public Dialog {
   void LoadCoreDatabase();
   void FillCoreList();
   void SelectCoreByName();
-  void EnableCoreFields(bool typing);  // typing: in add mode
+  // typing: in add mode, where the ring's fields open and «Удалить из базы»,
+  // which would lose the core to come back to, is disabled.
+  void EnableCoreFields(bool typing);
   // Design files by bare Windows-1251 name. Reading stores the "core" value
   // as the core name to select and leaves the current core name alone; when
   // it fails, `error` (if given) says why. Writing reports a value the file

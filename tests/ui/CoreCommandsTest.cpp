@@ -397,6 +397,38 @@ TEST_F(CoreCommandsTest, ANameDeletedByAnotherWindowMayBeAddedAgain) {
   EXPECT_EQ(other.AddMode(), 1);
 }
 
+// «Удалить из базы» asked, and then lost the core to come back to. In add
+// mode it does nothing, whatever starts it, and add mode stays as it was.
+TEST_F(CoreCommandsTest, DeletingIsOffInAddMode) {
+  Open();
+  EXPECT_TRUE(window->IsEnabled(wnd::kDeleteCore));
+  Click(wnd::kAddMode);
+  EXPECT_FALSE(window->IsEnabled(wnd::kDeleteCore));
+  Type(Widget<QComboBox>(wnd::kCoreList)->lineEdit(), "New");
+  Retype(ctl::kOD, "39.9");
+  Click(wnd::kDeleteCore);
+  window->OnDeleteCore();
+  EXPECT_TRUE(boxes.boxes.empty());
+  EXPECT_EQ(window->AddMode(), 1);
+  EXPECT_EQ(Text(wnd::kCoreList), "New");
+  EXPECT_EQ(Text(ctl::kOD), "39.9");
+  EXPECT_EQ(window->RememberedCoreIndex(), 0);
+  EXPECT_EQ(ReadFile("BaseRingCores.txt"), CoreDatabaseFixture());
+
+  Click(wnd::kAddMode);
+  EXPECT_TRUE(window->IsEnabled(wnd::kDeleteCore));
+  EXPECT_EQ(Text(wnd::kCoreList), "T106");
+
+  // A successful addition leaves add mode too.
+  Click(wnd::kAddMode);
+  Type(Widget<QComboBox>(wnd::kCoreList)->lineEdit(), "New");
+  const char* typed[] = {"39.9", "24.1", "14.5", "112.2", "96.4"};
+  for (int i = 0; i < 5; ++i) Retype(kAddable[i], QString::fromLatin1(typed[i]));
+  Click(wnd::kAddCore);
+  ASSERT_EQ(window->AddMode(), 0);
+  EXPECT_TRUE(window->IsEnabled(wnd::kDeleteCore));
+}
+
 class GuardedDatabaseTest : public CoreCommandsTest {
  protected:
   void TryToAdd(const char* name) {
