@@ -280,6 +280,7 @@ void CVelmoraDlg::OnDeleteCore() {
   if (coreIndex_ < 0) return;
   inputs_.core = ItemText(wnd::kCoreList, coreIndex_);
   const std::string name = inputs_.core;
+  const int deleted = coreIndex_;
   const CoreDatabase::Change change = database_.RemoveEntry(name);
   // The list shows what the file holds now: without the core, or, when
   // nothing was written, as the text was.
@@ -292,6 +293,23 @@ void CVelmoraDlg::OnDeleteCore() {
               "программы или в текстовом редакторе). Список сердечников показывает файл, как он есть"_w}));
   else
     ShowChangeFailure(*this, change, "Сердечник не удален"_w);
+  SelectCoreAfterDelete(name, deleted);
+}
+
+void CVelmoraDlg::SelectCoreAfterDelete(std::string_view name, int deletedIndex) {
+  // The ring shown and calculated is the one the design names, so that a
+  // save or the exit writes the core the results are of: the core itself
+  // when it is still listed (nothing was written, or another entry has its
+  // name), otherwise the one that took its place in the list, or the new
+  // last one.
+  int index = -1;
+  const int count = ItemCount(wnd::kCoreList);
+  for (int i = 0; i < count && index < 0; ++i)
+    if (ItemText(wnd::kCoreList, i) == name) index = i;
+  if (index < 0) index = std::min(deletedIndex, count - 1);
+  if (index < 0) return;  // none left: the design keeps the ring it was calculated on
+  Select(wnd::kCoreList, index);
+  OnCoreSelected();
 }
 
 }  // namespace velmora

@@ -128,6 +128,9 @@ class CVelmoraDlg : public Dialog {
   // FillCoreList while a new core's name is typed: the name and the rest of
   // add mode stay.
   void RefillCoreListInAddMode(std::string_view typedName);
+  // After a delete: selects, loads and calculates the core the list shows in
+  // the deleted one's place, or the same core when it is still listed.
+  void SelectCoreAfterDelete(std::string_view name, int deletedIndex);
   // After a refusal of an input: the focus goes to the input's field, its
   // text selected. False when the refusal names none the user can retype.
   bool FocusRefusedField(const RunEnd& end);

@@ -2,7 +2,9 @@
 #include <unistd.h>
 
 #include <functional>
+#include <tuple>
 
+#include "DesignFile.h"
 #include "Encoding.h"
 #include "Presentation.h"
 #include "WindowFixture.h"
@@ -331,9 +333,8 @@ TEST_F(CoreCommandsTest, TwoWindowsAndAnEditorKeepEachOthersCores) {
   EXPECT_EQ(names(other), names(*window));
 }
 
-TEST_F(CoreCommandsTest, DeletingAsksFirstAndKeepsTheFieldsAndResults) {
+TEST_F(CoreCommandsTest, DeletingAsksFirst) {
   Open();
-  const std::string lreq = Text(ctl::kLreq);
   boxes.answers = {BoxAnswer::Cancel};
   Click(wnd::kDeleteCore);
   ASSERT_EQ(boxes.boxes.size(), 1u);
@@ -342,21 +343,117 @@ TEST_F(CoreCommandsTest, DeletingAsksFirstAndKeepsTheFieldsAndResults) {
   EXPECT_EQ(boxes.boxes[0].buttons, BoxButtons::OkCancel);
   EXPECT_EQ(window->ItemCount(wnd::kCoreList), 8);
   EXPECT_EQ(Text(wnd::kCoreList), "T106");
+  EXPECT_EQ(ReadFile("BaseRingCores.txt"), CoreDatabaseFixture());
 
-  Click(wnd::kDeleteCore);  // OK
-  EXPECT_EQ(boxes.boxes.size(), 2u);
-  EXPECT_EQ(window->ItemCount(wnd::kCoreList), 7);
-  EXPECT_EQ(window->FindPrefix(wnd::kCoreList, "T106"), -1);
-  EXPECT_EQ(window->Selection(wnd::kCoreList), -1);
-  EXPECT_EQ(Text(ctl::kOD), kT106.texts.OD);
-  EXPECT_EQ(Text(ctl::kLreq), lreq);
-  const std::string file = ReadFile("BaseRingCores.txt");
-  EXPECT_EQ(file.find("T106"), std::string::npos);
-  EXPECT_EQ(file.size(), CoreDatabaseFixture().size() - 64) << "exactly the one entry cut";
-
+  window->Select(wnd::kCoreList, -1);
   Click(wnd::kDeleteCore);  // nothing selected: asks, then stops
-  EXPECT_EQ(boxes.boxes.size(), 3u);
-  EXPECT_EQ(window->ItemCount(wnd::kCoreList), 7);
+  EXPECT_EQ(boxes.boxes.size(), 2u);
+  EXPECT_EQ(window->ItemCount(wnd::kCoreList), 8);
+  EXPECT_EQ(ReadFile("BaseRingCores.txt"), CoreDatabaseFixture());
+}
+
+// The deleted ring was once still shown and calculated while the design
+// named the last core of the file, which the exit then stored. After a
+// delete, the core that took its place in the list (or the new last one) is
+// selected, and shown and calculated as a window that picks it shows it; the
+// exit stores its name. When nothing was deleted, the core stays.
+TEST_F(CoreCommandsTest, AfterADeleteTheNextCoreIsShownCalculatedAndStored) {
+  namespace fs = std::filesystem;
+  const std::string k20("К20х12х6"_w);
+  const struct {
+    const char* what;
+    std::string deleted;
+    Ring next;
+    int index;
+    std::function<void()> make = [] {};
+    std::function<void()> undo = [] {};
+    std::string told = {};  // the beginning of the message after the question
+    bool binds = true;      // false where the folder holds back no one but root
+  } cases[] = {
+      {"a core in the middle", "T157", kT200, 3},
+      {"the last core", k20, kT50, 6},
+      {"a core another window deleted meanwhile", "T157", kT200, 3,
+       [] {
+         std::string text = CoreDatabaseFixture();
+         const std::string t157 = DatabaseText({kT157});
+         WriteFile("BaseRingCores.txt", text.erase(text.find(t157), t157.size()));
+       },
+       [] {}, std::string("Сердечник \"T157\" уже удален"_w)},
+      {"a delete in a read-only folder", "T157", kT157, 3, [this] { fs::permissions(Folder(), fs::perms(0555)); },
+       [this] { fs::permissions(Folder(), fs::perms(0755)); },
+       std::string("Не удалось записать файл \"BaseRingCores.txt\": "_w), ::geteuid() != 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (!c.binds) continue;
+    fs::remove("Velmora.ini");
+    WriteFile("BaseRingCores.txt", CoreDatabaseFixture());
+    Open();
+    Pick(wnd::kCoreList, window->FindPrefix(wnd::kCoreList, c.deleted));
+    ASSERT_EQ(window->Inputs().core, c.deleted);
+    c.make();
+    boxes.boxes.clear();
+    Click(wnd::kDeleteCore);
+    c.undo();
+    ASSERT_GE(boxes.boxes.size(), 1u);
+    if (!c.told.empty()) {
+      ASSERT_GE(boxes.boxes.size(), 2u);
+      EXPECT_TRUE(boxes.boxes[1].text.starts_with(c.told)) << boxes.boxes[1].text;
+    }
+    EXPECT_EQ(window->Selection(wnd::kCoreList), c.index);
+    EXPECT_EQ(Text(wnd::kCoreList), c.next.name);
+    EXPECT_EQ(window->Inputs().core, c.next.name);
+    EXPECT_EQ(window->RememberedCoreIndex(), c.index);
+    for (const auto& [id, text] : CoreFieldTexts(c.next)) EXPECT_EQ(Text(id), text) << id;
+    const CoreGeometry& g = window->Geometry();
+    EXPECT_EQ(
+        std::tuple(g.OD, g.ID, g.H, g.Ae, g.le),
+        std::tuple(c.next.geometry.OD, c.next.geometry.ID, c.next.geometry.H, c.next.geometry.Ae, c.next.geometry.le));
+
+    CVelmoraDlg picked;  // on the file as it is now
+    picked.Create();
+    picked.Select(wnd::kCoreList, c.index);
+    picked.OnCoreSelected();
+    EXPECT_EQ(picked.Inputs().core, c.next.name);
+    EXPECT_EQ(window->Texts(), picked.Texts()) << "every result, as calculated on the ring shown";
+
+    QTest::keyClick(Widget<QLineEdit>(wnd::kUmin), Qt::Key_Escape);  // the exit
+    DesignInputs stored;
+    ASSERT_TRUE(ReadDesignFile("Velmora.ini", stored));
+    EXPECT_EQ(stored.core, c.next.name);
+  }
+}
+
+// «Удалить из базы» asked, and then lost the core to come back to. In add
+// mode it does nothing, whatever starts it, and add mode stays as it was.
+TEST_F(CoreCommandsTest, DeletingIsOffInAddMode) {
+  Open();
+  EXPECT_TRUE(window->IsEnabled(wnd::kDeleteCore));
+  Click(wnd::kAddMode);
+  EXPECT_FALSE(window->IsEnabled(wnd::kDeleteCore));
+  Type(Widget<QComboBox>(wnd::kCoreList)->lineEdit(), "New");
+  Retype(ctl::kOD, "39.9");
+  Click(wnd::kDeleteCore);
+  window->OnDeleteCore();
+  EXPECT_TRUE(boxes.boxes.empty());
+  EXPECT_EQ(window->AddMode(), 1);
+  EXPECT_EQ(Text(wnd::kCoreList), "New");
+  EXPECT_EQ(Text(ctl::kOD), "39.9");
+  EXPECT_EQ(window->RememberedCoreIndex(), 0);
+  EXPECT_EQ(ReadFile("BaseRingCores.txt"), CoreDatabaseFixture());
+
+  Click(wnd::kAddMode);
+  EXPECT_TRUE(window->IsEnabled(wnd::kDeleteCore));
+  EXPECT_EQ(Text(wnd::kCoreList), "T106");
+
+  // A successful addition leaves add mode too.
+  Click(wnd::kAddMode);
+  Type(Widget<QComboBox>(wnd::kCoreList)->lineEdit(), "New");
+  const char* typed[] = {"39.9", "24.1", "14.5", "112.2", "96.4"};
+  for (int i = 0; i < 5; ++i) Retype(kAddable[i], QString::fromLatin1(typed[i]));
+  Click(wnd::kAddCore);
+  ASSERT_EQ(window->AddMode(), 0);
+  EXPECT_TRUE(window->IsEnabled(wnd::kDeleteCore));
 }
 
 // A window once refused a name that another window had deleted from the
@@ -395,38 +492,6 @@ TEST_F(CoreCommandsTest, ANameDeletedByAnotherWindowMayBeAddedAgain) {
   EXPECT_EQ(boxes.boxes[0].text,
             std::string(" В базе уже есть сердечник с названием \"t106\". Введите другое название"_w));
   EXPECT_EQ(other.AddMode(), 1);
-}
-
-// «Удалить из базы» asked, and then lost the core to come back to. In add
-// mode it does nothing, whatever starts it, and add mode stays as it was.
-TEST_F(CoreCommandsTest, DeletingIsOffInAddMode) {
-  Open();
-  EXPECT_TRUE(window->IsEnabled(wnd::kDeleteCore));
-  Click(wnd::kAddMode);
-  EXPECT_FALSE(window->IsEnabled(wnd::kDeleteCore));
-  Type(Widget<QComboBox>(wnd::kCoreList)->lineEdit(), "New");
-  Retype(ctl::kOD, "39.9");
-  Click(wnd::kDeleteCore);
-  window->OnDeleteCore();
-  EXPECT_TRUE(boxes.boxes.empty());
-  EXPECT_EQ(window->AddMode(), 1);
-  EXPECT_EQ(Text(wnd::kCoreList), "New");
-  EXPECT_EQ(Text(ctl::kOD), "39.9");
-  EXPECT_EQ(window->RememberedCoreIndex(), 0);
-  EXPECT_EQ(ReadFile("BaseRingCores.txt"), CoreDatabaseFixture());
-
-  Click(wnd::kAddMode);
-  EXPECT_TRUE(window->IsEnabled(wnd::kDeleteCore));
-  EXPECT_EQ(Text(wnd::kCoreList), "T106");
-
-  // A successful addition leaves add mode too.
-  Click(wnd::kAddMode);
-  Type(Widget<QComboBox>(wnd::kCoreList)->lineEdit(), "New");
-  const char* typed[] = {"39.9", "24.1", "14.5", "112.2", "96.4"};
-  for (int i = 0; i < 5; ++i) Retype(kAddable[i], QString::fromLatin1(typed[i]));
-  Click(wnd::kAddCore);
-  ASSERT_EQ(window->AddMode(), 0);
-  EXPECT_TRUE(window->IsEnabled(wnd::kDeleteCore));
 }
 
 class GuardedDatabaseTest : public CoreCommandsTest {
