@@ -16,6 +16,23 @@ using CoreCommandsTest = WindowTest;
 
 const int kAddable[] = {ctl::kOD, ctl::kID, ctl::kH, ctl::kAe, ctl::kLe};
 
+// Adds a core in window `w` as a user would: add mode on, the name and a
+// ring's five values typed, «Добавить в базу».
+void AddAsTyped(CVelmoraDlg& w, const char* name) {
+  if (w.AddMode() == 0) QTest::mouseClick(w.Control(wnd::kAddMode), Qt::LeftButton);
+  auto* edit = static_cast<QComboBox*>(w.Control(wnd::kCoreList))->lineEdit();
+  edit->clear();
+  Type(edit, QString::fromLatin1(name));
+  const char* typed[] = {"39.9", "24.1", "14.5", "112.2", "96.4"};
+  for (int i = 0; i < 5; ++i) {
+    auto* field = static_cast<QLineEdit*>(w.Control(kAddable[i]));
+    field->setFocus();
+    field->selectAll();
+    Type(field, QString::fromLatin1(typed[i]));
+  }
+  QTest::mouseClick(w.Control(wnd::kAddCore), Qt::LeftButton);
+}
+
 TEST_F(CoreCommandsTest, ACoreWrittenWithCommasShowsPointsAndIsCalculated) {
   Open();
   Pick(wnd::kCoreList, 2);
@@ -256,18 +273,6 @@ TEST_F(CoreCommandsTest, TwoWindowsAndAnEditorKeepEachOthersCores) {
   other.Create();
   other.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&other));
-  const auto add = [](CVelmoraDlg& w, const char* name) {
-    QTest::mouseClick(w.Control(wnd::kAddMode), Qt::LeftButton);
-    Type(static_cast<QComboBox*>(w.Control(wnd::kCoreList))->lineEdit(), QString::fromLatin1(name));
-    const char* typed[] = {"39.9", "24.1", "14.5", "112.2", "96.4"};
-    for (int i = 0; i < 5; ++i) {
-      auto* edit = static_cast<QLineEdit*>(w.Control(kAddable[i]));
-      edit->setFocus();
-      edit->selectAll();
-      Type(edit, QString::fromLatin1(typed[i]));
-    }
-    QTest::mouseClick(w.Control(wnd::kAddCore), Qt::LeftButton);
-  };
   const auto remove = [](CVelmoraDlg& w, const char* name) {
     w.Select(wnd::kCoreList, w.FindPrefix(wnd::kCoreList, name));
     QTest::mouseClick(w.Control(wnd::kDeleteCore), Qt::LeftButton);
@@ -281,8 +286,8 @@ TEST_F(CoreCommandsTest, TwoWindowsAndAnEditorKeepEachOthersCores) {
     return listed;
   };
 
-  add(*window, "AAA-one");
-  add(other, "BBB-two");
+  AddAsTyped(*window, "AAA-one");
+  AddAsTyped(other, "BBB-two");
   EXPECT_TRUE(boxes.boxes.empty());
   std::string file = CoreDatabaseFixture() + entry("AAA-one") + entry("BBB-two");
   EXPECT_EQ(ReadFile("BaseRingCores.txt"), file);
@@ -292,7 +297,7 @@ TEST_F(CoreCommandsTest, TwoWindowsAndAnEditorKeepEachOthersCores) {
   // An editor adds a core; the next addition keeps it, and lists it.
   file += "[Edited]\r\nOD = 1\r\n";
   WriteFile("BaseRingCores.txt", file);
-  add(*window, "CCC");
+  AddAsTyped(*window, "CCC");
   file += entry("CCC");
   EXPECT_EQ(ReadFile("BaseRingCores.txt"), file);
   EXPECT_TRUE(boxes.boxes.empty());
@@ -300,7 +305,7 @@ TEST_F(CoreCommandsTest, TwoWindowsAndAnEditorKeepEachOthersCores) {
   EXPECT_NE(window->FindPrefix(wnd::kCoreList, "Edited"), -1);
 
   // The other window, not knowing of CCC, adds it again in other case.
-  add(other, "ccc");
+  AddAsTyped(other, "ccc");
   ASSERT_EQ(boxes.boxes.size(), 1u);
   EXPECT_EQ(boxes.boxes[0].caption, std::string("Внимание!"_w));
   EXPECT_EQ(boxes.boxes[0].buttons, BoxButtons::Ok);
@@ -467,27 +472,13 @@ TEST_F(CoreCommandsTest, ANameDeletedByAnotherWindowMayBeAddedAgain) {
   window->Select(wnd::kCoreList, window->FindPrefix(wnd::kCoreList, "T106"));
   Click(wnd::kDeleteCore);
   boxes.boxes.clear();
-  const auto add = [&other](const char* name) {
-    if (other.AddMode() == 0) QTest::mouseClick(other.Control(wnd::kAddMode), Qt::LeftButton);
-    auto* edit = static_cast<QComboBox*>(other.Control(wnd::kCoreList))->lineEdit();
-    edit->clear();
-    Type(edit, QString::fromLatin1(name));
-    const char* typed[] = {"39.9", "24.1", "14.5", "112.2", "96.4"};
-    for (int i = 0; i < 5; ++i) {
-      auto* field = static_cast<QLineEdit*>(other.Control(kAddable[i]));
-      field->setFocus();
-      field->selectAll();
-      Type(field, QString::fromLatin1(typed[i]));
-    }
-    QTest::mouseClick(other.Control(wnd::kAddCore), Qt::LeftButton);
-  };
-  add("t106");
+  AddAsTyped(other, "t106");
   EXPECT_TRUE(boxes.boxes.empty()) << boxes.boxes[0].text;
   EXPECT_EQ(other.AddMode(), 0);
   EXPECT_TRUE(ReadFile("BaseRingCores.txt")
                   .ends_with(CoreDatabase::ComposeEntry("t106", "39.9", "24.1", "14.5", "112.2", "96.4")));
 
-  add("T106");  // the name is in the file now
+  AddAsTyped(other, "T106");  // the name is in the file now
   ASSERT_EQ(boxes.boxes.size(), 1u);
   EXPECT_EQ(boxes.boxes[0].text,
             std::string(" В базе уже есть сердечник с названием \"t106\". Введите другое название"_w));
