@@ -91,11 +91,11 @@ std::size_t Utf8SequenceAt(std::string_view bytes, std::size_t at) {
 bool IsUtf8BeyondAscii(std::string_view bytes) {
   bool beyond = false;
   for (std::size_t at = 0; at < bytes.size();) {
-    // Eight ASCII bytes at a time: a large database is mostly numbers.
-    if (std::uint64_t word = 0; at + 8 <= bytes.size()) {
-      std::memcpy(&word, bytes.data() + at, 8);
-      if ((word & 0x8080808080808080u) == 0) {
-        at += 8;
+    // 32 ASCII bytes at a time: a large database is mostly numbers.
+    if (std::uint64_t words[4]; at + sizeof words <= bytes.size()) {
+      std::memcpy(words, bytes.data() + at, sizeof words);
+      if (((words[0] | words[1] | words[2] | words[3]) & 0x8080808080808080u) == 0) {
+        at += sizeof words;
         continue;
       }
     }
