@@ -131,10 +131,14 @@ void CVelmoraDlg::RefillCoreListInAddMode(std::string_view typedName) {
   const std::string current = inputs_.core;
   FillCoreList();
   inputs_.core = current;
-  coreIndex_ = -1;
-  for (int i = 0, count = ItemCount(wnd::kCoreList); i < count && coreIndex_ < 0 && !remembered.empty(); ++i)
-    if (ItemText(wnd::kCoreList, i) == remembered) coreIndex_ = i;
+  coreIndex_ = remembered.empty() ? -1 : CoreItemNamed(remembered);
   SetText(wnd::kCoreList, typedName);
+}
+
+int CVelmoraDlg::CoreItemNamed(std::string_view name) const {
+  for (int i = 0, count = ItemCount(wnd::kCoreList); i < count; ++i)
+    if (ItemText(wnd::kCoreList, i) == name) return i;
+  return -1;
 }
 
 void CVelmoraDlg::SelectCoreByName() {
@@ -302,11 +306,8 @@ void CVelmoraDlg::SelectCoreAfterDelete(std::string_view name, int deletedIndex)
   // when it is still listed (nothing was written, or another entry has its
   // name), otherwise the one that took its place in the list, or the new
   // last one.
-  int index = -1;
-  const int count = ItemCount(wnd::kCoreList);
-  for (int i = 0; i < count && index < 0; ++i)
-    if (ItemText(wnd::kCoreList, i) == name) index = i;
-  if (index < 0) index = std::min(deletedIndex, count - 1);
+  int index = CoreItemNamed(name);
+  if (index < 0) index = std::min(deletedIndex, ItemCount(wnd::kCoreList) - 1);
   if (index < 0) return;  // none left: the design keeps the ring it was calculated on
   Select(wnd::kCoreList, index);
   OnCoreSelected();

@@ -128,6 +128,8 @@ class CVelmoraDlg : public Dialog {
   // FillCoreList while a new core's name is typed: the name and the rest of
   // add mode stay.
   void RefillCoreListInAddMode(std::string_view typedName);
+  // The first core list item whose text is exactly `name`, -1 for none.
+  int CoreItemNamed(std::string_view name) const;
   // After a delete: selects, loads and calculates the core the list shows in
   // the deleted one's place, or the same core when it is still listed.
   void SelectCoreAfterDelete(std::string_view name, int deletedIndex);
