@@ -149,6 +149,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       continue;
     }
     const std::string fileBefore = FileBytes(file);
+    // An entry added or cut can leave text that reads as UTF-8 or UTF-16:
+    // then nothing is written any more, on the text or as read back.
+    const auto unicode = [](const std::string& t) {
+      return velmora::DetectUnicodeForm(t) != velmora::UnicodeForm::None;
+    };
+    if (unicode(before) || (changedOutside && unicode(fileBefore))) {
+      FUZZ_CHECK(db.AddEntry(name, "1,5", "2", "3", "4", "5").result == Result::Refused);
+      FUZZ_CHECK(FileBytes(file) == fileBefore);
+      return 0;
+    }
     if (choice % 2 == 0 || List(before).entries.empty()) {
       const auto endsOpen = [](const Listing& l) { return !l.entries.empty() && !l.entries.back().closed; };
       const auto added = db.AddEntry(name, "1,5", "2", "3", "4", "5");

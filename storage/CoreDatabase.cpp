@@ -314,6 +314,8 @@ CoreDatabase::Guard CoreDatabase::RemovalGuard() const {
     case FileState::Whole:
       break;
   }
+  // As read back after an editor saved the file as UTF-8 or UTF-16 meanwhile.
+  if (DetectUnicodeForm(text_) != UnicodeForm::None) return Guard::NotCp1251;
   return Guard::None;
 }
 

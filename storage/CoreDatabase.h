@@ -127,8 +127,8 @@ class CoreDatabase {
   // - ReadOnly: it was read, but may not be written;
   // - NotLoaded: it is there but was not read (unreadable, or no regular
   //   file), and a rewrite would replace it by what the window lists;
-  // - NotCp1251: it is UTF-8 or UTF-16 text, which the program's entries
-  //   would damage;
+  // - NotCp1251: it was loaded, or read back, as UTF-8 or UTF-16 text,
+  //   which the program's entries would damage;
   // - OpenBracket, for additions only: the text ends in a "[" that no "]"
   //   closes, and the new entry would merge with it into one name.
   // A database whose file was missing may create it; one that has appeared

@@ -265,6 +265,18 @@ TEST_F(CoreDatabaseFile, ADatabaseInUtf8OrUtf16IsNeitherListedNorWritten) {
     EXPECT_EQ(change.result, Result::Refused);
     EXPECT_EQ(change.guard, CoreDatabase::Guard::NotCp1251);
     EXPECT_EQ(ReadFile(file_), c.bytes);
+
+    // Saved so by an editor after a Windows-1251 file was loaded: read back,
+    // and left alone.
+    WriteFile(file_, Entry("T50"));
+    CoreDatabase before;
+    ASSERT_EQ(before.Load().status, Status::Loaded);
+    WriteFile(file_, c.bytes);
+    for (const auto& later : {Add(before, "A1"), before.RemoveEntry("T50")}) {
+      EXPECT_EQ(later.result, Result::Refused);
+      EXPECT_EQ(later.guard, CoreDatabase::Guard::NotCp1251);
+    }
+    EXPECT_EQ(ReadFile(file_), c.bytes);
   }
 }
 
