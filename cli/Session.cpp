@@ -108,6 +108,11 @@ std::variant<CoreDatabase, std::string> ReadDatabase(const Options& options, std
     warnings.push_back("the core database " + Quoted(options.db) +
                        " kept changing while it was read: another program is writing it, and the cores read may "
                        "be incomplete");
+  // Its names would come out garbled and match no name given, as in the window,
+  // which lists none of them.
+  if (const UnicodeForm form = DetectUnicodeForm(db.Text()); form != UnicodeForm::None)
+    return "the core database " + Quoted(options.db) + " is " + (form == UnicodeForm::Utf16 ? "UTF-16" : "UTF-8") +
+           " text, not Windows-1251, and is not used: save it as Windows-1251";
   return db;
 }
 

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "CoreDatabase.h"
+#include "Encoding.h"
 #include "FileStore.h"
 #include "FuzzCheck.h"
 #include "TextCompare.h"
@@ -125,6 +126,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   CoreDatabase db(file);
   const auto loaded = db.Load();
+  if (velmora::DetectUnicodeForm(text) != velmora::UnicodeForm::None) {
+    // UTF-8 or UTF-16 text is neither listed nor ever written.
+    FUZZ_CHECK(loaded.status == CoreDatabase::LoadStatus::NotCp1251 && db.EntryNames().empty());
+    FUZZ_CHECK(db.AddEntry(name, "1", "2", "3", "4", "5").result == Result::Refused);
+    FUZZ_CHECK(FileBytes(file) == text);
+    return 0;
+  }
   FUZZ_CHECK(loaded.status == (readOnly ? CoreDatabase::LoadStatus::ReadOnly : CoreDatabase::LoadStatus::Loaded));
   FUZZ_CHECK(db.Text() == text);  // whole, NUL bytes included
   Listing listing = List(text);
@@ -151,6 +159,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       continue;
     }
     const std::string fileBefore = FileBytes(file);
+    // An entry added or cut can leave text that reads as UTF-8 or UTF-16:
+    // then nothing is written any more, on the text or as read back.
+    const auto unicode = [](const std::string& t) {
+      return velmora::DetectUnicodeForm(t) != velmora::UnicodeForm::None;
+    };
+    if (unicode(before) || (changedOutside && unicode(fileBefore))) {
+      FUZZ_CHECK(db.AddEntry(name, "1,5", "2", "3", "4", "5").result == Result::Refused);
+      FUZZ_CHECK(FileBytes(file) == fileBefore);
+      return 0;
+    }
     if (choice % 2 == 0 || List(before).entries.empty()) {
       const auto endsOpen = [](const Listing& l) { return !l.entries.empty() && !l.entries.back().closed; };
       const auto added = db.AddEntry(name, "1,5", "2", "3", "4", "5");
@@ -164,7 +182,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       for (const auto& e : listing.entries) taken = taken || velmora::CompareIgnoringCase(e.name, name) == 0;
       FUZZ_CHECK(added.reloaded == changedOutside);
       changedOutside = false;
-      if (guarded || (added.reloaded && taken)) {
+      if (guarded || taken) {
         FUZZ_CHECK(added.result == (guarded ? Result::Refused : Result::NameTaken));
         FUZZ_CHECK(db.Text() == fileBefore && FileBytes(file) == fileBefore);
         continue;

@@ -277,4 +277,14 @@ std::string IncompleteDatabaseText(std::string_view fileName) {
   return std::string("Список сердечников может быть неполным: "_w).append(StillWriting(fileName));
 }
 
+Message NotCp1251DatabaseMessage(std::string_view fileName, UnicodeForm form) {
+  std::string text("Файл базы данных сердечников \""_w);
+  text.append(fileName).append(form == UnicodeForm::Utf16 ? "\" записан в кодировке UTF-16"_w
+                                                          : "\" записан в кодировке UTF-8"_w);
+  text +=
+      ", а не Windows-1251: его сердечники не показаны, и программа этот файл не изменяет. Сохраните его в "
+      "текстовом редакторе в кодировке Windows-1251 и запустите программу снова."_w;
+  return {std::string(kAlert), std::move(text)};
+}
+
 }  // namespace velmora

@@ -1,13 +1,15 @@
 #pragma once
 // Every message box text a calculation can show, those of the files the
-// window writes, and the words of the file messages that name a system error
-// or the core database's lock, Windows-1251.
+// window writes, the words of the file messages that name a system error or
+// the core database's lock, and the notice of a core database in the wrong
+// encoding; Windows-1251.
 
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "Calculation.h"
+#include "Encoding.h"
 #include "OutputKind.h"
 #include "SystemError.h"
 
@@ -57,5 +59,10 @@ std::string LockFileProblemText(LockFileProblem problem, std::string_view lockNa
 // read.
 std::string BeingWrittenText(std::string_view fileName);
 std::string IncompleteDatabaseText(std::string_view fileName);
+
+// The notice that the core database `fileName` (Windows-1251) is UTF-8 or
+// UTF-16 text: its cores are not listed, the file is left as it is, and how
+// to mend it.
+Message NotCp1251DatabaseMessage(std::string_view fileName, UnicodeForm form);
 
 }  // namespace velmora

@@ -100,6 +100,11 @@ CoreDatabase::LoadResult CoreDatabase::Load() {
     fileState_ = FileState::NotLoaded;
     return {LoadStatus::Unreadable, error.reason, true, error.system};
   }
+  if (const UnicodeForm form = DetectUnicodeForm(text_); form != UnicodeForm::None) {
+    text_.clear();
+    fileState_ = FileState::NotCp1251;
+    return {.status = LoadStatus::NotCp1251, .steady = steady, .form = form};
+  }
   // Every change rewrites the file: one that cannot be written is read-only.
   if (!IsWritableFile(file_)) return {LoadStatus::ReadOnly, {}, steady};
   fileState_ = FileState::Whole;
@@ -305,10 +310,14 @@ CoreDatabase::Guard CoreDatabase::RemovalGuard() const {
       return Guard::ReadOnly;
     case FileState::NotLoaded:
       return Guard::NotLoaded;
+    case FileState::NotCp1251:
+      return Guard::NotCp1251;
     case FileState::Absent:
     case FileState::Whole:
       break;
   }
+  // As read back after an editor saved the file as UTF-8 or UTF-16 meanwhile.
+  if (DetectUnicodeForm(text_) != UnicodeForm::None) return Guard::NotCp1251;
   return Guard::None;
 }
 
@@ -418,12 +427,11 @@ CoreDatabase::Change CoreDatabase::AddEntry(std::string_view name, std::string_v
   const Deadline deadline = Clock::now() + kWait;
   const auto lock = Lock(change, deadline);
   if (!lock || !CatchUp(change, &CoreDatabase::AdditionGuard, deadline)) return change;
-  if (change.reloaded) {
-    if (auto taken = ListedIgnoringCase(name)) {
-      change.result = Change::Result::NameTaken;
-      change.taken = std::move(*taken);
-      return change;
-    }
+  // Against the text as the file holds it now, whether read back or not.
+  if (auto taken = ListedIgnoringCase(name)) {
+    change.result = Change::Result::NameTaken;
+    change.taken = std::move(*taken);
+    return change;
   }
   const bool lineOpen = !text_.empty() && text_.back() != '\n' && text_.back() != '\r';
   Commit(text_ + (lineOpen ? "\r\n" : "") + ComposeEntry(name, od, id, h, ae, le), change);

@@ -14,6 +14,7 @@
 
 #include "ControlIds.h"
 #include "CoreGeometry.h"
+#include "Encoding.h"
 #include "FileStore.h"
 
 namespace velmora {
@@ -34,6 +35,10 @@ class CoreDatabase {
     NotRegular,  // a folder, a device or a FIFO: not read, and never written
     Unreadable,  // there, but it could not be read: never written
     TooLarge,    // larger than kSizeLimit: not read, and never written
+    // UTF-8 or UTF-16 (`form`), not Windows-1251 text: nothing is listed, as
+    // every name would be garbled, and it is never written, as an entry in
+    // Windows-1251 would damage it
+    NotCp1251,
   };
   struct LoadResult {
     LoadStatus status;
@@ -42,6 +47,7 @@ class CoreDatabase {
     // the text is the last whole version read, which may lack cores.
     bool steady = true;
     SystemErrorKind system = SystemErrorKind::Other;  // Missing or Unreadable: the kind of the system's error
+    UnicodeForm form = UnicodeForm::None;
   };
 
   // How long a change waits for the lock and for the file to be read back
@@ -147,11 +153,13 @@ class CoreDatabase {
   // - ReadOnly: it was read, but may not be written;
   // - NotLoaded: it is there but was not read (unreadable, or no regular
   //   file), and a rewrite would replace it by what the window lists;
+  // - NotCp1251: it was loaded, or read back, as UTF-8 or UTF-16 text,
+  //   which the program's entries would damage;
   // - OpenBracket, for additions only: the text ends in a "[" that no "]"
   //   closes, and the new entry would merge with it into one name.
   // A database whose file was missing may create it; one that has appeared
   // since is read first, as a changed file is (see Change).
-  enum class Guard { None, ReadOnly, NotLoaded, OpenBracket };
+  enum class Guard { None, ReadOnly, NotLoaded, NotCp1251, OpenBracket };
   Guard AdditionGuard() const;
   Guard RemovalGuard() const;
 
@@ -178,7 +186,7 @@ class CoreDatabase {
       Saved,         // the file holds the change
       NotListed,     // removal: the text lists no such entry, and nothing is read or written
       Refused,       // `guard` forbids the change; nothing is written
-      NameTaken,     // addition: the changed file lists the name, ignoring case, as `taken`
+      NameTaken,     // addition: the file, as read back, lists the name, ignoring case, as `taken`
       Gone,          // removal: the changed file lists the entry no more
       Failed,        // the file could not be read back or written: `error` says why
       NotLocked,     // the lock file could not be locked: `lock` says why; nothing is read or written
@@ -192,9 +200,10 @@ class CoreDatabase {
     std::optional<LockError> lock;
   };
 
-  // Appends ComposeEntry(...) to the text and saves; a text whose last line
-  // lacks its line end gets a CR LF first, so that the entry never glues onto
-  // that line. When saving fails, the text lacks the entry. An entry that CheckEntry
+  // Appends ComposeEntry(...) to the text and saves, unless the file lists
+  // the name already (NameTaken); a text whose last line lacks its line end
+  // gets a CR LF first, so that the entry never glues onto that line. When
+  // saving fails, the text lacks the entry. An entry that CheckEntry
   // refuses is a caller's error: AddEntry then throws std::invalid_argument
   // and changes neither the text nor the file. A file that was missing is
   // created, never put in place of one that appears meanwhile.
@@ -221,7 +230,7 @@ class CoreDatabase {
   const std::filesystem::path& File() const { return file_; }
 
  private:
-  enum class FileState { Absent, Whole, ReadOnly, NotLoaded };
+  enum class FileState { Absent, Whole, ReadOnly, NotLoaded, NotCp1251 };
   // What the file held when it was last read or written here.
   struct FileMark {
     bool exists = false;

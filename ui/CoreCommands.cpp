@@ -55,6 +55,11 @@ std::string GuardText(CoreDatabase::Guard guard, std::string_view notDone) {
       return Join({notDone,
                    ": файл базы данных сердечников \"BaseRingCores.txt\" не был прочитан, и его перезапись "
                    "уничтожила бы его содержимое"_w});
+    case CoreDatabase::Guard::NotCp1251:
+      return Join({notDone,
+                   ": файл базы данных сердечников \"BaseRingCores.txt\" записан не в кодировке Windows-1251, и "
+                   "его перезапись испортила бы его. Сохраните его в кодировке Windows-1251 и запустите программу "
+                   "снова"_w});
     case CoreDatabase::Guard::OpenBracket:
       return Join({notDone,
                    ": в файле базы данных сердечников \"BaseRingCores.txt\" после последней \"[\" нет \"]\", "
@@ -115,6 +120,11 @@ void CVelmoraDlg::LoadCoreDatabase() {
     case CoreDatabase::LoadStatus::TooLarge:
       ShowReadFailure(CoreDatabase::kFileName, {ReadError::Kind::TooLarge, {}, CoreDatabase::kSizeLimit});
       return;
+    case CoreDatabase::LoadStatus::NotCp1251: {
+      const Message message = NotCp1251DatabaseMessage(CoreDatabase::kFileName, loaded.form);
+      MessageBoxes::Show(this, message.caption, message.text);
+      return;
+    }
   }
 }
 
@@ -134,10 +144,14 @@ void CVelmoraDlg::RefillCoreListInAddMode(std::string_view typedName) {
   const std::string current = inputs_.core;
   FillCoreList();
   inputs_.core = current;
-  coreIndex_ = -1;
-  for (int i = 0, count = ItemCount(wnd::kCoreList); i < count && coreIndex_ < 0 && !remembered.empty(); ++i)
-    if (ItemText(wnd::kCoreList, i) == remembered) coreIndex_ = i;
+  coreIndex_ = remembered.empty() ? -1 : CoreItemNamed(remembered);
   SetText(wnd::kCoreList, typedName);
+}
+
+int CVelmoraDlg::CoreItemNamed(std::string_view name) const {
+  for (int i = 0, count = ItemCount(wnd::kCoreList); i < count; ++i)
+    if (ItemText(wnd::kCoreList, i) == name) return i;
+  return -1;
 }
 
 void CVelmoraDlg::SelectCoreByName() {
@@ -150,6 +164,8 @@ void CVelmoraDlg::SelectCoreByName() {
 
 void CVelmoraDlg::EnableCoreFields(bool typing) {
   for (int id : wnd::kCoreFields) Enable(id, typing && id != ctl::kAn && id != ctl::kVe);
+  // In add mode no core is selected, and the one to come back to must stay.
+  Enable(wnd::kDeleteCore, !typing);
 }
 
 void CVelmoraDlg::LoadCoreData() {
@@ -215,11 +231,6 @@ void CVelmoraDlg::OnAddCore() {
     refuse(" Вы забыли перед добавлением ввести название сердечника"_w, wnd::kCoreList);
     return;
   }
-  if (const auto same = database_.ListedIgnoringCase(name)) {
-    refuse(Join({" В базе уже есть сердечник с названием \""_w, *same, "\". Введите другое название"_w}),
-           wnd::kCoreList);
-    return;
-  }
   for (const int id : kRingFields) {
     if (texts_[id].empty()) {
       refuse(" Вы забыли перед добавлением ввести все размеры и данные"_w, id);
@@ -243,12 +254,18 @@ void CVelmoraDlg::OnAddCore() {
     refuse(beyond->message.text, beyond->control);
     return;
   }
+  // The name is checked against the file as read back under the lock, not
+  // against this window's text: another window may have deleted or added it.
+  const bool listedHere = database_.ListedIgnoringCase(name).has_value();
   const CoreDatabase::Change change = database_.AddEntry(name, od, id, h, ae, le);
   if (change.result != CoreDatabase::Change::Result::Saved) {
     // Nothing added: add mode stays, with everything as typed, and the list
     // shows what the file holds now.
     if (change.reloaded) RefillCoreListInAddMode(name);
-    if (change.result == CoreDatabase::Change::Result::NameTaken)
+    if (change.result == CoreDatabase::Change::Result::NameTaken && listedHere)
+      refuse(Join({" В базе уже есть сердечник с названием \""_w, change.taken, "\". Введите другое название"_w}),
+             wnd::kCoreList);
+    else if (change.result == CoreDatabase::Change::Result::NameTaken)
       refuse(Join({" Сердечник не добавлен: тем временем в файл базы данных сердечников \"BaseRingCores.txt\" "
                    "добавлен сердечник с названием \""_w,
                    change.taken, "\" (другим окном программы или в текстовом редакторе). Введите другое название"_w}),
@@ -268,6 +285,7 @@ void CVelmoraDlg::OnAddCore() {
 }
 
 void CVelmoraDlg::OnDeleteCore() {
+  if (addMode_ != 0) return;  // the button is disabled then: the core to come back to stays
   if (const auto guard = database_.RemovalGuard(); guard != CoreDatabase::Guard::None) {
     MessageBoxes::Show(this, kAttention, GuardText(guard, "Сердечник не удален"_w));
     return;
@@ -279,6 +297,7 @@ void CVelmoraDlg::OnDeleteCore() {
   if (coreIndex_ < 0) return;
   inputs_.core = ItemText(wnd::kCoreList, coreIndex_);
   const std::string name = inputs_.core;
+  const int deleted = coreIndex_;
   const CoreDatabase::Change change = database_.RemoveEntry(name);
   // The list shows what the file holds now: without the core, or, when
   // nothing was written, as the text was.
@@ -291,6 +310,20 @@ void CVelmoraDlg::OnDeleteCore() {
               "программы или в текстовом редакторе). Список сердечников показывает файл, как он есть"_w}));
   else
     ShowChangeFailure(*this, change, "Сердечник не удален"_w);
+  SelectCoreAfterDelete(name, deleted);
+}
+
+void CVelmoraDlg::SelectCoreAfterDelete(std::string_view name, int deletedIndex) {
+  // The ring shown and calculated is the one the design names, so that a
+  // save or the exit writes the core the results are of: the core itself
+  // when it is still listed (nothing was written, or another entry has its
+  // name), otherwise the one that took its place in the list, or the new
+  // last one.
+  int index = CoreItemNamed(name);
+  if (index < 0) index = std::min(deletedIndex, ItemCount(wnd::kCoreList) - 1);
+  if (index < 0) return;  // none left: the design keeps the ring it was calculated on
+  Select(wnd::kCoreList, index);
+  OnCoreSelected();
 }
 
 }  // namespace velmora

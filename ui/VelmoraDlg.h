@@ -47,7 +47,9 @@ class CVelmoraDlg : public Dialog {
   void LoadCoreDatabase();
   void FillCoreList();
   void SelectCoreByName();
-  void EnableCoreFields(bool typing);  // typing: in add mode
+  // typing: in add mode, where the ring's fields open and «Удалить из базы»,
+  // which would lose the core to come back to, is disabled.
+  void EnableCoreFields(bool typing);
   // Design files by bare Windows-1251 name. Reading stores the "core" value
   // as the core name to select and leaves the current core name alone; when
   // it fails, `error` (if given) says why. Writing reports a value the file
@@ -126,6 +128,11 @@ class CVelmoraDlg : public Dialog {
   // FillCoreList while a new core's name is typed: the name and the rest of
   // add mode stay.
   void RefillCoreListInAddMode(std::string_view typedName);
+  // The first core list item whose text is exactly `name`, -1 for none.
+  int CoreItemNamed(std::string_view name) const;
+  // After a delete: selects, loads and calculates the core the list shows in
+  // the deleted one's place, or the same core when it is still listed.
+  void SelectCoreAfterDelete(std::string_view name, int deletedIndex);
   // After a refusal of an input: the focus goes to the input's field, its
   // text selected. False when the refusal names none the user can retype.
   bool FocusRefusedField(const RunEnd& end);

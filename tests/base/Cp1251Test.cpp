@@ -28,5 +28,44 @@ TEST(Cp1251, RefusesWhatTheCodePageCannotHold) {
   EXPECT_EQ(Cp1251FromUtf8("Привет, T106"), std::string("Привет, T106"_w));
 }
 
+// UTF-16 of a Unicode text, little or big endian, without a mark.
+std::string Utf16(std::u16string_view text, bool bigEndian) {
+  std::string bytes;
+  for (const char16_t unit : text) {
+    const char high = static_cast<char>(unit >> 8), low = static_cast<char>(unit & 0xFF);
+    bytes += bigEndian ? high : low;
+    bytes += bigEndian ? low : high;
+  }
+  return bytes;
+}
+
+TEST(Cp1251, TellsADatabaseInUtf8OrUtf16FromWindows1251Text) {
+  const std::string database = "[К20х12х6]\r\nOD = 20,0\r\nID = 12.0\r\n[T106]\r\nOD = 26.9\r\n\r\n";  // UTF-8
+  const std::u16string wide = u"[К20х12х6]\r\nOD = 20,0\r\n[T106]\r\nOD = 26.9\r\n";
+  const struct {
+    const char* what;
+    std::string bytes;
+    UnicodeForm form;
+  } cases[] = {
+      {"empty", "", UnicodeForm::None},
+      {"plain ASCII", "[T106]\r\nOD = 26.9\r\n", UnicodeForm::None},
+      {"Windows-1251 with Cyrillic", *Cp1251FromUtf8(database), UnicodeForm::None},
+      {"Windows-1251 with NUL bytes", std::string("[A]\r\n\0\0[B]\0\r\nOD = 1\r\n", 21), UnicodeForm::None},
+      {"Windows-1251 ending in a letter", "[T" + std::string("Р"_w), UnicodeForm::None},
+      {"all Windows-1251 letters",
+       *Cp1251FromUtf8("АБВГДЕЁЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯабвгдеёжзийклмнопрстуфхцчшщъыьэюя№«»°±µ"), UnicodeForm::None},
+      {"an overlong form is no UTF-8", "[\xC0\xAF]", UnicodeForm::None},
+      {"UTF-8 with its mark", "\xEF\xBB\xBF[T106]\r\n", UnicodeForm::Utf8},
+      {"UTF-8 holding Cyrillic", database, UnicodeForm::Utf8},
+      {"UTF-8 holding a micro sign only", "[T106 \xC2\xB5]\r\n", UnicodeForm::Utf8},
+      {"UTF-16 little endian with its mark", "\xFF\xFE" + Utf16(wide, false), UnicodeForm::Utf16},
+      {"UTF-16 big endian with its mark", "\xFE\xFF" + Utf16(wide, true), UnicodeForm::Utf16},
+      {"UTF-16 little endian without a mark", Utf16(wide, false), UnicodeForm::Utf16},
+      {"UTF-16 big endian without a mark", Utf16(wide, true), UnicodeForm::Utf16},
+      {"UTF-16 of Cyrillic only", Utf16(u"Кольцо", false), UnicodeForm::Utf16},
+  };
+  for (const auto& c : cases) EXPECT_EQ(DetectUnicodeForm(c.bytes), c.form) << c.what;
+}
+
 }  // namespace
 }  // namespace velmora

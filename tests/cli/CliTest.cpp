@@ -766,6 +766,31 @@ TEST_F(CalcTool, RefusesFilesThatAreNotRegularWithExitStatusTwo) {
   }
 }
 
+// As the window, which lists no core of such a file: its names would come
+// out garbled.
+TEST_F(CalcTool, RefusesADatabaseInUtf8OrUtf16WithExitStatusTwo) {
+  WriteFile("utf8.txt", Utf8FromCp1251(Database()));
+  WriteFile("utf16.txt", std::string("\xFF\xFE[\0T\0]\0", 8));
+  const struct {
+    std::vector<std::string> args;
+    const char* err;
+  } cases[] = {
+      {{"--db", "utf8.txt", "--core", "T106"},
+       "velmora-calc: the core database \"utf8.txt\" is UTF-8 text, not Windows-1251, and is not used: save it as "
+       "Windows-1251\n"},
+      {{"--sweep", "--db", "utf16.txt"},
+       "velmora-calc: the core database \"utf16.txt\" is UTF-16 text, not Windows-1251, and is not used: save it as "
+       "Windows-1251\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args[1]);
+    const auto r = Calc(c.args);
+    EXPECT_EQ(r.code, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, c.err);
+  }
+}
+
 TEST_F(CalcTool, WritesTheSameUnderACommaDecimalLocale) {
   const auto notice = Design("desired.sav", [](DesignInputs& in) {
     in.use_D = 1;

@@ -346,6 +346,59 @@ TEST_F(CoreDatabaseFile, RemovingAnUnknownNameChangesNothing) {
   EXPECT_FALSE(std::filesystem::exists(file_));
 }
 
+// The name is checked against the file as read back, not against what this
+// database last knew: another may have removed it.
+TEST_F(CoreDatabaseFile, ANameIsTakenWhileTheFileListsIt) {
+  WriteFile(file_, Entry("T106"));
+  CoreDatabase a, b;
+  ASSERT_EQ(a.Load().status, Status::Loaded);
+  ASSERT_EQ(b.Load().status, Status::Loaded);
+  const auto taken = Add(a, "t106");
+  EXPECT_EQ(taken.result, Result::NameTaken);
+  EXPECT_FALSE(taken.reloaded);
+  EXPECT_EQ(taken.taken, "T106");
+  ASSERT_EQ(a.RemoveEntry("T106").result, Result::Saved);
+  const auto added = Add(b, "t106");
+  EXPECT_EQ(added.result, Result::Saved);
+  EXPECT_TRUE(added.reloaded);
+  EXPECT_EQ(ReadFile(file_), Entry("t106"));
+}
+
+// A file saved as UTF-8 or UTF-16 would list garbled names, and an entry in
+// Windows-1251 would damage it: nothing is listed, nothing written.
+TEST_F(CoreDatabaseFile, ADatabaseInUtf8OrUtf16IsNeitherListedNorWritten) {
+  const struct {
+    std::string bytes;
+    UnicodeForm form;
+  } cases[] = {{"\xEF\xBB\xBF" + Entry("T106"), UnicodeForm::Utf8},
+               {std::string("\xFF\xFE[\0T\0]\0\r\0\n\0", 12), UnicodeForm::Utf16}};
+  for (const auto& c : cases) {
+    WriteFile(file_, c.bytes);
+    CoreDatabase db;
+    const auto loaded = db.Load();
+    EXPECT_EQ(loaded.status, Status::NotCp1251);
+    EXPECT_EQ(loaded.form, c.form);
+    EXPECT_TRUE(db.EntryNames().empty());
+    EXPECT_EQ(db.RemovalGuard(), CoreDatabase::Guard::NotCp1251);
+    const auto change = Add(db, "A1");
+    EXPECT_EQ(change.result, Result::Refused);
+    EXPECT_EQ(change.guard, CoreDatabase::Guard::NotCp1251);
+    EXPECT_EQ(ReadFile(file_), c.bytes);
+
+    // Saved so by an editor after a Windows-1251 file was loaded: read back,
+    // and left alone.
+    WriteFile(file_, Entry("T50"));
+    CoreDatabase before;
+    ASSERT_EQ(before.Load().status, Status::Loaded);
+    WriteFile(file_, c.bytes);
+    for (const auto& later : {Add(before, "A1"), before.RemoveEntry("T50")}) {
+      EXPECT_EQ(later.result, Result::Refused);
+      EXPECT_EQ(later.guard, CoreDatabase::Guard::NotCp1251);
+    }
+    EXPECT_EQ(ReadFile(file_), c.bytes);
+  }
+}
+
 TEST(CoreDatabaseCheck, RefusesWhatWouldBreakTheFile) {
   using R = CoreDatabase::Refusal;
   const struct {

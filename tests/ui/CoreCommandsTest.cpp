@@ -2,7 +2,9 @@
 #include <unistd.h>
 
 #include <functional>
+#include <tuple>
 
+#include "DesignFile.h"
 #include "Encoding.h"
 #include "Presentation.h"
 #include "WindowFixture.h"
@@ -13,6 +15,23 @@ namespace {
 using CoreCommandsTest = WindowTest;
 
 const int kAddable[] = {ctl::kOD, ctl::kID, ctl::kH, ctl::kAe, ctl::kLe};
+
+// Adds a core in window `w` as a user would: add mode on, the name and a
+// ring's five values typed, «Добавить в базу».
+void AddAsTyped(CVelmoraDlg& w, const char* name) {
+  if (w.AddMode() == 0) QTest::mouseClick(w.Control(wnd::kAddMode), Qt::LeftButton);
+  auto* edit = static_cast<QComboBox*>(w.Control(wnd::kCoreList))->lineEdit();
+  edit->clear();
+  Type(edit, QString::fromLatin1(name));
+  const char* typed[] = {"39.9", "24.1", "14.5", "112.2", "96.4"};
+  for (int i = 0; i < 5; ++i) {
+    auto* field = static_cast<QLineEdit*>(w.Control(kAddable[i]));
+    field->setFocus();
+    field->selectAll();
+    Type(field, QString::fromLatin1(typed[i]));
+  }
+  QTest::mouseClick(w.Control(wnd::kAddCore), Qt::LeftButton);
+}
 
 TEST_F(CoreCommandsTest, ACoreWrittenWithCommasShowsPointsAndIsCalculated) {
   Open();
@@ -111,7 +130,12 @@ TEST_F(CoreCommandsTest, AddingRefusesAMissingNameMissingDataBracketsANameTakenA
       {"a name in the list", "T106", {"1", "1", "1", "1", "1"}, taken("T106"), wnd::kCoreList},
       {"a name in the list in other case", "t106", {"1", "1", "1", "1", "1"}, taken("T106"), wnd::kCoreList},
       {"a Cyrillic name in other case", "к20Х12х6", {"1", "1", "1", "1", "1"}, taken("К20х12х6"_w), wnd::kCoreList},
-      {"a name taken, data missing", "T157", {"", "", "", "", ""}, taken("T157"), wnd::kCoreList},
+      // The name is checked last, against the file as it is then.
+      {"a name taken, data missing",
+       "T157",
+       {"", "", "", "", ""},
+       std::string(" Вы забыли перед добавлением ввести все размеры и данные"_w),
+       ctl::kOD},
       {"an Ae of 1e300",
        "R1",
        {"26.92", "14.48", "11.1", "1e300", "63"},
@@ -250,18 +274,6 @@ TEST_F(CoreCommandsTest, TwoWindowsAndAnEditorKeepEachOthersCores) {
   other.Create();
   other.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&other));
-  const auto add = [](CVelmoraDlg& w, const char* name) {
-    QTest::mouseClick(w.Control(wnd::kAddMode), Qt::LeftButton);
-    Type(static_cast<QComboBox*>(w.Control(wnd::kCoreList))->lineEdit(), QString::fromLatin1(name));
-    const char* typed[] = {"39.9", "24.1", "14.5", "112.2", "96.4"};
-    for (int i = 0; i < 5; ++i) {
-      auto* edit = static_cast<QLineEdit*>(w.Control(kAddable[i]));
-      edit->setFocus();
-      edit->selectAll();
-      Type(edit, QString::fromLatin1(typed[i]));
-    }
-    QTest::mouseClick(w.Control(wnd::kAddCore), Qt::LeftButton);
-  };
   const auto remove = [](CVelmoraDlg& w, const char* name) {
     w.Select(wnd::kCoreList, w.FindPrefix(wnd::kCoreList, name));
     QTest::mouseClick(w.Control(wnd::kDeleteCore), Qt::LeftButton);
@@ -275,8 +287,8 @@ TEST_F(CoreCommandsTest, TwoWindowsAndAnEditorKeepEachOthersCores) {
     return listed;
   };
 
-  add(*window, "AAA-one");
-  add(other, "BBB-two");
+  AddAsTyped(*window, "AAA-one");
+  AddAsTyped(other, "BBB-two");
   EXPECT_TRUE(boxes.boxes.empty());
   std::string file = CoreDatabaseFixture() + entry("AAA-one") + entry("BBB-two");
   EXPECT_EQ(ReadFile("BaseRingCores.txt"), file);
@@ -286,7 +298,7 @@ TEST_F(CoreCommandsTest, TwoWindowsAndAnEditorKeepEachOthersCores) {
   // An editor adds a core; the next addition keeps it, and lists it.
   file += "[Edited]\r\nOD = 1\r\n";
   WriteFile("BaseRingCores.txt", file);
-  add(*window, "CCC");
+  AddAsTyped(*window, "CCC");
   file += entry("CCC");
   EXPECT_EQ(ReadFile("BaseRingCores.txt"), file);
   EXPECT_TRUE(boxes.boxes.empty());
@@ -294,7 +306,7 @@ TEST_F(CoreCommandsTest, TwoWindowsAndAnEditorKeepEachOthersCores) {
   EXPECT_NE(window->FindPrefix(wnd::kCoreList, "Edited"), -1);
 
   // The other window, not knowing of CCC, adds it again in other case.
-  add(other, "ccc");
+  AddAsTyped(other, "ccc");
   ASSERT_EQ(boxes.boxes.size(), 1u);
   EXPECT_EQ(boxes.boxes[0].caption, std::string("Внимание!"_w));
   EXPECT_EQ(boxes.boxes[0].buttons, BoxButtons::Ok);
@@ -327,9 +339,8 @@ TEST_F(CoreCommandsTest, TwoWindowsAndAnEditorKeepEachOthersCores) {
   EXPECT_EQ(names(other), names(*window));
 }
 
-TEST_F(CoreCommandsTest, DeletingAsksFirstAndKeepsTheFieldsAndResults) {
+TEST_F(CoreCommandsTest, DeletingAsksFirst) {
   Open();
-  const std::string lreq = Text(ctl::kLreq);
   boxes.answers = {BoxAnswer::Cancel};
   Click(wnd::kDeleteCore);
   ASSERT_EQ(boxes.boxes.size(), 1u);
@@ -338,21 +349,141 @@ TEST_F(CoreCommandsTest, DeletingAsksFirstAndKeepsTheFieldsAndResults) {
   EXPECT_EQ(boxes.boxes[0].buttons, BoxButtons::OkCancel);
   EXPECT_EQ(window->ItemCount(wnd::kCoreList), 8);
   EXPECT_EQ(Text(wnd::kCoreList), "T106");
+  EXPECT_EQ(ReadFile("BaseRingCores.txt"), CoreDatabaseFixture());
 
-  Click(wnd::kDeleteCore);  // OK
-  EXPECT_EQ(boxes.boxes.size(), 2u);
-  EXPECT_EQ(window->ItemCount(wnd::kCoreList), 7);
-  EXPECT_EQ(window->FindPrefix(wnd::kCoreList, "T106"), -1);
-  EXPECT_EQ(window->Selection(wnd::kCoreList), -1);
-  EXPECT_EQ(Text(ctl::kOD), kT106.texts.OD);
-  EXPECT_EQ(Text(ctl::kLreq), lreq);
-  const std::string file = ReadFile("BaseRingCores.txt");
-  EXPECT_EQ(file.find("T106"), std::string::npos);
-  EXPECT_EQ(file.size(), CoreDatabaseFixture().size() - 64) << "exactly the one entry cut";
-
+  window->Select(wnd::kCoreList, -1);
   Click(wnd::kDeleteCore);  // nothing selected: asks, then stops
-  EXPECT_EQ(boxes.boxes.size(), 3u);
-  EXPECT_EQ(window->ItemCount(wnd::kCoreList), 7);
+  EXPECT_EQ(boxes.boxes.size(), 2u);
+  EXPECT_EQ(window->ItemCount(wnd::kCoreList), 8);
+  EXPECT_EQ(ReadFile("BaseRingCores.txt"), CoreDatabaseFixture());
+}
+
+// The deleted ring was once still shown and calculated while the design
+// named the last core of the file, which the exit then stored. After a
+// delete, the core that took its place in the list (or the new last one) is
+// selected, and shown and calculated as a window that picks it shows it; the
+// exit stores its name. When nothing was deleted, the core stays.
+TEST_F(CoreCommandsTest, AfterADeleteTheNextCoreIsShownCalculatedAndStored) {
+  namespace fs = std::filesystem;
+  const std::string k20("К20х12х6"_w);
+  const struct {
+    const char* what;
+    std::string deleted;
+    Ring next;
+    int index;
+    std::function<void()> make = [] {};
+    std::function<void()> undo = [] {};
+    std::string told = {};  // the beginning of the message after the question
+    bool binds = true;      // false where the folder holds back no one but root
+  } cases[] = {
+      {"a core in the middle", "T157", kT200, 3},
+      {"the last core", k20, kT50, 6},
+      {"a core another window deleted meanwhile", "T157", kT200, 3,
+       [] {
+         std::string text = CoreDatabaseFixture();
+         const std::string t157 = DatabaseText({kT157});
+         WriteFile("BaseRingCores.txt", text.erase(text.find(t157), t157.size()));
+       },
+       [] {}, std::string("Сердечник \"T157\" уже удален"_w)},
+      {"a delete in a read-only folder", "T157", kT157, 3, [this] { fs::permissions(Folder(), fs::perms(0555)); },
+       [this] { fs::permissions(Folder(), fs::perms(0755)); },
+       std::string("Не удалось записать файл \"BaseRingCores.txt\": "_w), ::geteuid() != 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (!c.binds) continue;
+    fs::remove("Velmora.ini");
+    WriteFile("BaseRingCores.txt", CoreDatabaseFixture());
+    Open();
+    Pick(wnd::kCoreList, window->FindPrefix(wnd::kCoreList, c.deleted));
+    ASSERT_EQ(window->Inputs().core, c.deleted);
+    c.make();
+    boxes.boxes.clear();
+    Click(wnd::kDeleteCore);
+    c.undo();
+    ASSERT_GE(boxes.boxes.size(), 1u);
+    if (!c.told.empty()) {
+      ASSERT_GE(boxes.boxes.size(), 2u);
+      EXPECT_TRUE(boxes.boxes[1].text.starts_with(c.told)) << boxes.boxes[1].text;
+    }
+    EXPECT_EQ(window->Selection(wnd::kCoreList), c.index);
+    EXPECT_EQ(Text(wnd::kCoreList), c.next.name);
+    EXPECT_EQ(window->Inputs().core, c.next.name);
+    EXPECT_EQ(window->RememberedCoreIndex(), c.index);
+    for (const auto& [id, text] : CoreFieldTexts(c.next)) EXPECT_EQ(Text(id), text) << id;
+    const CoreGeometry& g = window->Geometry();
+    EXPECT_EQ(
+        std::tuple(g.OD, g.ID, g.H, g.Ae, g.le),
+        std::tuple(c.next.geometry.OD, c.next.geometry.ID, c.next.geometry.H, c.next.geometry.Ae, c.next.geometry.le));
+
+    CVelmoraDlg picked;  // on the file as it is now
+    picked.Create();
+    picked.Select(wnd::kCoreList, c.index);
+    picked.OnCoreSelected();
+    EXPECT_EQ(picked.Inputs().core, c.next.name);
+    EXPECT_EQ(window->Texts(), picked.Texts()) << "every result, as calculated on the ring shown";
+
+    QTest::keyClick(Widget<QLineEdit>(wnd::kUmin), Qt::Key_Escape);  // the exit
+    DesignInputs stored;
+    ASSERT_TRUE(ReadDesignFile("Velmora.ini", stored));
+    EXPECT_EQ(stored.core, c.next.name);
+  }
+}
+
+// «Удалить из базы» asked, and then lost the core to come back to. In add
+// mode it does nothing, whatever starts it, and add mode stays as it was.
+TEST_F(CoreCommandsTest, DeletingIsOffInAddMode) {
+  Open();
+  EXPECT_TRUE(window->IsEnabled(wnd::kDeleteCore));
+  Click(wnd::kAddMode);
+  EXPECT_FALSE(window->IsEnabled(wnd::kDeleteCore));
+  Type(Widget<QComboBox>(wnd::kCoreList)->lineEdit(), "New");
+  Retype(ctl::kOD, "39.9");
+  Click(wnd::kDeleteCore);
+  window->OnDeleteCore();
+  EXPECT_TRUE(boxes.boxes.empty());
+  EXPECT_EQ(window->AddMode(), 1);
+  EXPECT_EQ(Text(wnd::kCoreList), "New");
+  EXPECT_EQ(Text(ctl::kOD), "39.9");
+  EXPECT_EQ(window->RememberedCoreIndex(), 0);
+  EXPECT_EQ(ReadFile("BaseRingCores.txt"), CoreDatabaseFixture());
+
+  Click(wnd::kAddMode);
+  EXPECT_TRUE(window->IsEnabled(wnd::kDeleteCore));
+  EXPECT_EQ(Text(wnd::kCoreList), "T106");
+
+  // A successful addition leaves add mode too.
+  Click(wnd::kAddMode);
+  Type(Widget<QComboBox>(wnd::kCoreList)->lineEdit(), "New");
+  const char* typed[] = {"39.9", "24.1", "14.5", "112.2", "96.4"};
+  for (int i = 0; i < 5; ++i) Retype(kAddable[i], QString::fromLatin1(typed[i]));
+  Click(wnd::kAddCore);
+  ASSERT_EQ(window->AddMode(), 0);
+  EXPECT_TRUE(window->IsEnabled(wnd::kDeleteCore));
+}
+
+// A window once refused a name that another window had deleted from the
+// file, going by its own text: the name is checked against the file.
+TEST_F(CoreCommandsTest, ANameDeletedByAnotherWindowMayBeAddedAgain) {
+  Open();
+  CVelmoraDlg other;  // lists T106 until it reads the file back
+  other.Create();
+  other.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&other));
+  window->Select(wnd::kCoreList, window->FindPrefix(wnd::kCoreList, "T106"));
+  Click(wnd::kDeleteCore);
+  boxes.boxes.clear();
+  AddAsTyped(other, "t106");
+  EXPECT_TRUE(boxes.boxes.empty()) << boxes.boxes[0].text;
+  EXPECT_EQ(other.AddMode(), 0);
+  EXPECT_TRUE(ReadFile("BaseRingCores.txt")
+                  .ends_with(CoreDatabase::ComposeEntry("t106", "39.9", "24.1", "14.5", "112.2", "96.4")));
+
+  AddAsTyped(other, "T106");  // the name is in the file now
+  ASSERT_EQ(boxes.boxes.size(), 1u);
+  EXPECT_EQ(boxes.boxes[0].text,
+            std::string(" В базе уже есть сердечник с названием \"t106\". Введите другое название"_w));
+  EXPECT_EQ(other.AddMode(), 1);
 }
 
 class GuardedDatabaseTest : public CoreCommandsTest {
@@ -462,6 +593,47 @@ TEST_F(GuardedDatabaseTest, ANulByteHidesNoCoreAndAnAdditionKeepsThemAll) {
   EXPECT_EQ(window->ItemCount(wnd::kCoreList), 9);
   EXPECT_EQ(ReadFile("BaseRingCores.txt"),
             text + "[A1]\r\nOD = 39.9\r\nID = 24.1\r\nH = 14.5\r\nAe = 112.2\r\nle = 96.4\r\n\r\n");
+}
+
+// A database saved as UTF-8 or UTF-16 once listed garbage and refused every
+// core without a word on why. It is named at start, lists nothing, and is
+// never rewritten: an entry in Windows-1251 would damage it.
+TEST_F(GuardedDatabaseTest, ADatabaseInUtf8OrUtf16IsNamedListsNothingAndIsKept) {
+  const std::string utf8 = Utf8FromCp1251(CoreDatabaseFixture());
+  std::string utf16 = "\xFF\xFE";
+  for (const QChar c : QString::fromStdString(utf8)) {
+    utf16 += static_cast<char>(c.unicode() & 0xFF);
+    utf16 += static_cast<char>(c.unicode() >> 8);
+  }
+  const struct {
+    const char* form;
+    std::string bytes;
+  } cases[] = {{"UTF-8", utf8}, {"UTF-16", utf16}};
+  const std::string notCp1251 = std::string(
+      ": файл базы данных сердечников \"BaseRingCores.txt\" записан не в кодировке Windows-1251, и его перезапись "
+      "испортила бы его. Сохраните его в кодировке Windows-1251 и запустите программу снова"_w);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.form);
+    WriteFile("BaseRingCores.txt", c.bytes);
+    boxes.boxes.clear();
+    Open();
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(boxes.boxes[0].caption, std::string("Внимание!"_w));
+    EXPECT_EQ(boxes.boxes[0].text,
+              std::string("Файл базы данных сердечников \"BaseRingCores.txt\" записан в кодировке "_w) + c.form +
+                  std::string(", а не Windows-1251: его сердечники не показаны, и программа этот файл не изменяет. "
+                              "Сохраните его в текстовом редакторе в кодировке Windows-1251 и запустите программу "
+                              "снова."_w));
+    EXPECT_EQ(window->ItemCount(wnd::kCoreList), 0);
+
+    TryToAdd("A1");
+    Click(wnd::kAddMode);
+    Click(wnd::kDeleteCore);
+    ASSERT_EQ(boxes.boxes.size(), 3u);
+    EXPECT_EQ(boxes.boxes[1].text, std::string("Сердечник не добавлен"_w) + notCp1251);
+    EXPECT_EQ(boxes.boxes[2].text, std::string("Сердечник не удален"_w) + notCp1251);
+    EXPECT_EQ(ReadFile("BaseRingCores.txt"), c.bytes);
+  }
 }
 
 TEST_F(GuardedDatabaseTest, NoCoreIsAppendedToAnUnclosedBracket) {
