@@ -103,7 +103,7 @@ CoreDatabase::LoadResult CoreDatabase::Load() {
   if (const UnicodeForm form = DetectUnicodeForm(text_); form != UnicodeForm::None) {
     text_.clear();
     fileState_ = FileState::NotCp1251;
-    return {.status = LoadStatus::NotCp1251, .steady = steady, .form = form};
+    return {LoadStatus::NotCp1251, {}, steady, SystemErrorKind::Other, form};
   }
   // Every change rewrites the file: one that cannot be written is read-only.
   if (!IsWritableFile(file_)) return {LoadStatus::ReadOnly, {}, steady};
