@@ -1,9 +1,10 @@
 #pragma once
-// Storage's platform file: whole-file reads and safe whole-file writes, the
-// lock beside a file, and the kinds of system errors. The rest of storage
-// works on bytes and names and makes no system call of its own; this form
-// is the POSIX one. Paths are already in the file system's encoding (UTF-8);
-// the caller converts Windows-1251 names.
+// Storage's platform interface: whole-file reads and safe whole-file writes,
+// the lock beside a file, and the kinds of system errors. The rest of storage
+// works on bytes and names and makes no system call of its own; the build
+// picks the file that implements this (FileStorePosix.cpp). Paths are
+// already in the file system's encoding (UTF-8); the caller converts
+// Windows-1251 names.
 
 #include <chrono>
 #include <cstdint>
