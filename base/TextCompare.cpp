@@ -71,7 +71,8 @@ namespace {
 const std::array<std::uint8_t, 256> kRanks = [] {
   std::array<std::pair<char16_t, int>, 256> folded{};
   for (int b = 0; b < 256; ++b)
-    folded[static_cast<std::size_t>(b)] = {cp1251::CodePointOf(static_cast<unsigned char>(FoldCase(static_cast<char>(b)))), b};
+    folded[static_cast<std::size_t>(b)] = {
+        cp1251::CodePointOf(static_cast<unsigned char>(FoldCase(static_cast<char>(b)))), b};
   std::sort(folded.begin(), folded.end());
   std::array<std::uint8_t, 256> ranks{};
   int rank = 0;
@@ -115,6 +116,14 @@ std::vector<std::size_t> SortedOrderIgnoringCase(std::span<const std::string_vie
   std::vector<std::size_t> order(texts.size());
   for (std::size_t i = 0; i < order.size(); ++i) order[i] = keyed[i].place;
   return order;
+}
+
+void SortIgnoringCase(std::vector<std::string>& texts) {
+  const std::vector<std::string_view> views(texts.begin(), texts.end());
+  std::vector<std::string> sorted;
+  sorted.reserve(texts.size());
+  for (const std::size_t at : SortedOrderIgnoringCase(views)) sorted.push_back(std::move(texts[at]));
+  texts = std::move(sorted);
 }
 
 }  // namespace velmora

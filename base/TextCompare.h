@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -22,5 +23,8 @@ bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix);
 // CompareIgnoringCase, which folds every byte of both texts at each of its
 // comparisons.
 std::vector<std::size_t> SortedOrderIgnoringCase(std::span<const std::string_view> texts);
+
+// `texts` in that order.
+void SortIgnoringCase(std::vector<std::string>& texts);
 
 }  // namespace velmora
