@@ -73,8 +73,8 @@ bool AdviserTableModel::Counted(int column, const CalcOptions& options) {
   return !value || ValueCounted(*value, options);
 }
 
-void AdviserTableModel::SetResult(std::vector<std::string> cores, std::vector<std::string> materials,
-                                  std::vector<SearchRow> rows) {
+void AdviserTableModel::SetResult(std::shared_ptr<const std::vector<SearchCore>> cores,
+                                  std::vector<std::string> materials, std::vector<SearchRow> rows) {
   beginResetModel();
   cores_ = std::move(cores);
   materials_ = std::move(materials);
@@ -97,7 +97,7 @@ int AdviserTableModel::columnCount(const QModelIndex& parent) const {
 QString AdviserTableModel::Cell(const SearchRow& r, int column) const {
   switch (column) {
     case kCore:
-      return ToQString(cores_[r.core]);
+      return ToQString((*cores_)[r.core].name);
     case kMaterial:
       return ToQString(materials_[r.material]);
     case kWire:

@@ -4,6 +4,7 @@
 
 #include <QAbstractTableModel>
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -55,9 +56,11 @@ class AdviserTableModel : public QAbstractTableModel {
   using QAbstractTableModel::QAbstractTableModel;
 
   // A new result, in its own order (least total loss first). Names are
-  // Windows-1251, indexed as the rows' core and material.
-  void SetResult(std::vector<std::string> cores, std::vector<std::string> materials, std::vector<SearchRow> rows);
-  void Clear() { SetResult({}, {}, {}); }
+  // Windows-1251, indexed as the rows' core and material; the cores are
+  // shared, as a large database has millions.
+  void SetResult(std::shared_ptr<const std::vector<SearchCore>> cores, std::vector<std::string> materials,
+                 std::vector<SearchRow> rows);
+  void Clear() { SetResult(nullptr, {}, {}); }
 
   const std::vector<SearchRow>& Rows() const { return rows_; }
   // The result's row shown at a table row, and the other way round.
@@ -75,7 +78,8 @@ class AdviserTableModel : public QAbstractTableModel {
  private:
   QString Cell(const SearchRow& row, int column) const;
 
-  std::vector<std::string> cores_, materials_;
+  std::shared_ptr<const std::vector<SearchCore>> cores_;
+  std::vector<std::string> materials_;
   std::vector<SearchRow> rows_;
   std::vector<std::size_t> order_;  // result row at each table row
   std::vector<int> position_;       // table row of each result row
