@@ -33,7 +33,7 @@ struct AdviserCoreSource {
 std::vector<SearchCore> AdviserCores(const CoreDatabase& db, std::atomic<std::size_t>* read = nullptr,
                                      std::stop_token stop = {});
 
-// The search on the machine's threads.
+// The search on the CPUs the process may use.
 inline SearchOutcome RunAdviserSearch(const SearchPlan& plan, std::atomic<std::size_t>& progress,
                                       std::stop_token stop) {
   return RunSearch(plan, 0, std::move(stop), &progress);
