@@ -1,8 +1,7 @@
 #include "CoreRecords.h"
 
-#include <optional>
+#include <algorithm>
 #include <unordered_map>
-#include <unordered_set>
 
 #include "KeyValue.h"
 #include "NumberText.h"
@@ -67,12 +66,17 @@ CoreRecords::CoreRecords(const CoreDatabase& db, std::stop_token stop, std::atom
   // A lookup takes the first "[name]" of the text. Each "[" of the text
   // opens a listed entry or stands inside a listed name, so for a name
   // without "[" that is the first entry whose name is the name, or ends in
-  // "[name". Such entries all come before the name's own, which is their
-  // last, so one pass finds them. A name that holds "[" is looked up through
-  // the index, once every entry is read.
+  // "[name", which comes no later than the name's own first entry: one pass
+  // finds it. A name that holds "[" is looked up through the index, once
+  // every entry is read.
   const std::string_view text = db.Text();
+  // Each entry but one that ends the listing takes a "]" of its own.
+  const auto entries =
+      static_cast<std::size_t>(std::min(std::ranges::count(text, '['), std::ranges::count(text, ']') + 1));
+  records_.reserve(entries);
   std::unordered_map<std::string_view, std::size_t> firstEndingIn;  // by what a name ends in after its last "["
-  std::vector<std::size_t> bracketed;                               // records of names holding "["
+  firstEndingIn.reserve(entries);
+  std::vector<std::size_t> bracketed;  // records of names holding "["
   for (std::size_t open = text.find('['); open != std::string_view::npos;) {
     if (records_.size() % kEntriesPerLook == 0) {
       if (stop.stop_requested()) break;
@@ -120,9 +124,17 @@ std::vector<std::size_t> CoreRecords::ListOrder(bool eachNameOnce) const {
   for (std::size_t i = 0; i < names.size(); ++i) names[i] = records_[i].name;
   std::vector<std::size_t> order = SortedOrderIgnoringCase(names);
   if (!eachNameOnce) return order;
-  std::unordered_set<std::string_view> seen;
-  seen.reserve(order.size());
-  std::erase_if(order, [&](std::size_t at) { return !seen.insert(names[at]).second; });
+  // Equal names stand among the names equal to them ignoring case, which
+  // stand together: each is looked for among the ones kept of those.
+  std::size_t kept = 0, run = 0;  // `run`: where the kept names equal to the last ignoring case begin
+  for (const std::size_t at : order) {
+    if (kept == 0 || CompareIgnoringCase(names[order[kept - 1]], names[at]) != 0) run = kept;
+    if (std::none_of(order.begin() + static_cast<std::ptrdiff_t>(run),
+                     order.begin() + static_cast<std::ptrdiff_t>(kept),
+                     [&](std::size_t other) { return names[other] == names[at]; }))
+      order[kept++] = at;
+  }
+  order.resize(kept);
   return order;
 }
 
