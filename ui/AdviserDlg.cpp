@@ -514,7 +514,6 @@ void CAdviserDlg::StartSearch() {
           this, [this, generation] { OnSearchFailed(generation); }, Qt::QueuedConnection);
     }
   });
-  progressTimer_.start();
 }
 
 void CAdviserDlg::StartReadingCores() {
