@@ -1,12 +1,12 @@
 // The adviser's search over the shipped database, as the window runs it (on
-// the machine's threads, counting its progress, then ranked): the default
-// search (52 rings × 14 materials × 1 to 3 rings) and the design space over
-// 19 frequencies and 11 ripples. On a generated database of 200,000 rings in
-// random order: the cores the adviser opens with, each read from the
-// database, and its search in one material.
+// the CPUs the process may use, counting its progress, then ranked): the
+// default search (52 rings × 14 materials × 1 to 3 rings) and the design
+// space over 19 frequencies and 11 ripples. On a generated database of
+// 200,000 rings in random order: the cores the adviser opens with, read from
+// the database in one pass and sorted as the window lists them, and its
+// search in one material.
 
 #include <benchmark/benchmark.h>
-
 
 #include "AdviserSearch.h"
 #include "CoreDatabase.h"
