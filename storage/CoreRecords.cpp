@@ -1,6 +1,7 @@
 #include "CoreRecords.h"
 
 #include <algorithm>
+#include <optional>
 #include <unordered_map>
 
 #include "KeyValue.h"
@@ -43,6 +44,13 @@ std::array<std::string_view, 5> BodyValues(std::string_view body) {
     }
   }
   return values;
+}
+
+// The values of the entry whose "]" stands at `close`: its body runs to the
+// next "[".
+std::array<std::string_view, 5> ValuesAfter(std::string_view text, std::size_t close) {
+  const std::size_t next = text.find('[', close);
+  return BodyValues(text.substr(close + 1, (next == std::string_view::npos ? text.size() : next) - close - 1));
 }
 
 void ReadNumbers(CoreRecord& record) {
@@ -90,11 +98,9 @@ CoreRecords::CoreRecords(const CoreDatabase& db, std::stop_token stop, std::atom
       ReadNumbers(record);
       break;
     }
-    const std::size_t next = text.find('[', close);
     CoreRecord record;
     record.name = text.substr(open + 1, close - open - 1);
-    record.values =
-        BodyValues(text.substr(close + 1, (next == std::string_view::npos ? text.size() : next) - close - 1));
+    record.values = ValuesAfter(text, close);
     const std::size_t lastOpen = record.name.rfind('[');
     const bool plain = lastOpen == std::string_view::npos;
     const auto [first, isFirst] =
@@ -105,14 +111,14 @@ CoreRecords::CoreRecords(const CoreDatabase& db, std::stop_token stop, std::atom
     if (!plain) bracketed.push_back(records_.size());
     ReadNumbers(record);
     records_.push_back(record);
-    open = next;
+    open = text.find('[', close);
   }
   if (!bracketed.empty()) {
     const CoreDatabase::Index index(db);
     for (const std::size_t at : bracketed) {
       CoreRecord& record = records_[at];
-      for (std::size_t k = 0; k < kRingKeys.size(); ++k)
-        record.values[k] = copies_.emplace_back(index.Value(record.name, kRingKeys[k]));
+      const std::optional<std::size_t> first = index.Find(record.name);
+      record.values = first ? ValuesAfter(text, *first + record.name.size() + 1) : std::array<std::string_view, 5>{};
       ReadNumbers(record);
     }
   }

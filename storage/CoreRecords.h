@@ -6,7 +6,6 @@
 #include <array>
 #include <atomic>
 #include <cstddef>
-#include <deque>
 #include <span>
 #include <stop_token>
 #include <string>
@@ -54,7 +53,6 @@ class CoreRecords {
 
  private:
   std::vector<CoreRecord> records_;
-  std::deque<std::string> copies_;  // values looked up through the index, which copies them
 };
 
 }  // namespace velmora

@@ -122,7 +122,8 @@ void ExpectRecordsAgree(const CoreDatabase& db) {
   }
 }
 
-// The sweep reads every core through the index: it must agree with the plain
+// The sweep and the adviser read every core from the records, which look a
+// name that holds "[" up through the index: both must agree with the plain
 // lookup wherever a name stands, also where the text is damaged.
 TEST(CoreDatabaseLookup, TheIndexGivesWhatTheDatabaseGives) {
   CoreDatabase db;
