@@ -89,6 +89,13 @@ std::uint8_t Rank(char byte) {
 
 }  // namespace
 
+bool EqualIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (Rank(a[i]) != Rank(b[i])) return false;
+  return true;
+}
+
 std::vector<std::size_t> SortedOrderIgnoringCase(std::span<const std::string_view> texts) {
   // The ranks of each text's first eight bytes, packed so that comparing
   // the numbers compares those bytes; the rest is compared only between

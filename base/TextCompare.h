@@ -18,6 +18,9 @@ int CompareIgnoringCase(std::string_view a, std::string_view b);
 
 bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix);
 
+// CompareIgnoringCase(a, b) == 0, faster.
+bool EqualIgnoringCase(std::string_view a, std::string_view b);
+
 // The places of `texts` in the order of a sorted list: by CompareIgnoringCase,
 // equal texts in their own order. Much faster than a stable sort with
 // CompareIgnoringCase, which folds every byte of both texts at each of its

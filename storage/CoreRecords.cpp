@@ -134,7 +134,7 @@ std::vector<std::size_t> CoreRecords::ListOrder(bool eachNameOnce) const {
   // stand together: each is looked for among the ones kept of those.
   std::size_t kept = 0, run = 0;  // `run`: where the kept names equal to the last ignoring case begin
   for (const std::size_t at : order) {
-    if (kept == 0 || CompareIgnoringCase(names[order[kept - 1]], names[at]) != 0) run = kept;
+    if (kept == 0 || !EqualIgnoringCase(names[order[kept - 1]], names[at])) run = kept;
     if (std::none_of(order.begin() + static_cast<std::ptrdiff_t>(run),
                      order.begin() + static_cast<std::ptrdiff_t>(kept),
                      [&](std::size_t other) { return names[other] == names[at]; }))

@@ -24,7 +24,7 @@ TEST(TextCompare, FoldsLatinAndCyrillicCase) {
 }
 
 // The order of a sorted list, as a stable sort with CompareIgnoringCase gives
-// it: on texts that differ only in case, share long beginnings, are
+// it, and equality as it sees it: on texts that differ only in case, share long beginnings, are
 // beginnings of each other, hold every byte (NUL and 0xFF included) or
 // repeat.
 TEST(TextCompare, TheSortedOrderIsTheStableSortsOrder) {
@@ -43,6 +43,10 @@ TEST(TextCompare, TheSortedOrderIsTheStableSortsOrder) {
                    [&](std::size_t a, std::size_t b) { return CompareIgnoringCase(texts[a], texts[b]) < 0; });
   const std::vector<std::string_view> views(texts.begin(), texts.end());
   EXPECT_EQ(SortedOrderIgnoringCase(views), expected);
+  for (std::size_t i = 1; i < texts.size(); ++i)
+    ASSERT_EQ(EqualIgnoringCase(texts[expected[i - 1]], texts[expected[i]]),
+              CompareIgnoringCase(texts[expected[i - 1]], texts[expected[i]]) == 0)
+        << i;
   EXPECT_TRUE(SortedOrderIgnoringCase({}).empty());
 }
 
