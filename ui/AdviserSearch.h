@@ -19,7 +19,7 @@ namespace velmora {
 using AdviserSearch =
     std::function<SearchOutcome(const SearchPlan&, std::atomic<std::size_t>& progress, std::stop_token stop)>;
 
-// The cores the adviser searches, read on its thread, replaceable in tests:
+// The cores the adviser searches, read on its own thread, off the window's:
 // `size` is what there is to read, which `read` counts as it goes; a stop
 // request ends the reading soon, with the cores read so far.
 struct AdviserCoreSource {
