@@ -383,6 +383,51 @@ TEST_F(AdviserTest, WhenTheFirstSearchIsRefusedOnlyTheSearchButtonIsOn) {
                         "увеличьте их шаг: не более 1000000."_w));
 }
 
+// Cores read until the test lets them go, or a stop request comes.
+struct HeldCores {
+  std::mutex mutex;
+  std::condition_variable_any released;
+  bool go = false;
+  int reads = 0;
+};
+
+// The adviser reads its cores on its own thread: the window goes on, the bar
+// and the status line show the reading, Stop ends it, and the search that
+// follows a new reading is the usual one.
+TEST_F(AdviserTest, TheCoresAreReadOffTheWindowsThreadWithTheProgressShown) {
+  Open();
+  auto held = std::make_shared<HeldCores>();
+  const CoreDatabase& db = window->Database();
+  const AdviserCoreSource source{100, [held, &db](std::atomic<std::size_t>& read, std::stop_token stop) {
+                                   std::unique_lock lock(held->mutex);
+                                   ++held->reads;
+                                   read = 40;
+                                   held->released.wait(lock, stop, [&] { return held->go; });
+                                   return AdviserCores(db);
+                                 }};
+  CAdviserDlg a(window->Inputs(), source, RunAdviserSearch, {}, window.get());
+  a.Create();
+  ShowForInput(a);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return a.Progress()->value() == 40; }));
+  EXPECT_EQ(a.Progress()->maximum(), 100);
+  EXPECT_EQ(a.Text(CAdviserDlg::kStatus), std::string("Чтение базы сердечников..."_w));
+  EXPECT_TRUE(a.Searching());
+  EXPECT_FALSE(a.IsEnabled(CAdviserDlg::kSearch));
+  Click(a, CAdviserDlg::kStop);
+  WaitForSearch(a);
+  EXPECT_EQ(a.Text(CAdviserDlg::kStatus), std::string("Чтение базы сердечников прервано."_w));
+  EXPECT_EQ(a.Table()->model()->rowCount(), 0);
+  {
+    const std::lock_guard lock(held->mutex);
+    held->go = true;
+  }
+  SearchAgain(a);  // reads the cores again, and searches
+  EXPECT_EQ(held->reads, 2);
+  EXPECT_EQ(Count(a, CAdviserDlg::kCalculated), kDefaultDesigns);
+  EXPECT_GT(a.Table()->model()->rowCount(), 0);
+  a.Command(CAdviserDlg::kClose);
+}
+
 TEST_F(AdviserTest, TheFillAndMuLimitsAreOnAndTheOthersOffAtFirst) {
   struct Case {
     const char* name;
