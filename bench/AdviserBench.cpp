@@ -1,38 +1,28 @@
 // The adviser's search over the shipped database, as the window runs it (on
-// the machine's threads, counting its progress, then ranked): the default
-// search (52 rings × 14 materials × 1 to 3 rings) and the design space over
-// 19 frequencies and 11 ripples. On a generated database of 200,000 rings in
-// random order: the cores the adviser opens with, each read from the
-// database, and its search in one material.
+// the CPUs the process may use, counting its progress, then ranked): the
+// default search (52 rings × 14 materials × 1 to 3 rings) and the design
+// space over 19 frequencies and 11 ripples. On a generated database of
+// 200,000 rings in random order: the cores the adviser opens with, read from
+// the database in one pass and sorted as the window lists them, and its
+// search in one material.
 
 #include <benchmark/benchmark.h>
-
-#include <algorithm>
 
 #include "AdviserSearch.h"
 #include "CoreDatabase.h"
 #include "FileStore.h"
 #include "LargeDatabase.h"
 #include "Presentation.h"
-#include "TextCompare.h"
 
 namespace velmora {
 namespace {
-
-// The database's names as the main window lists them: sorted ignoring case.
-std::vector<std::string> ListedNames(const CoreDatabase& db) {
-  std::vector<std::string> names = db.EntryNames();
-  std::stable_sort(names.begin(), names.end(),
-                   [](const std::string& a, const std::string& b) { return CompareIgnoringCase(a, b) < 0; });
-  return names;
-}
 
 // The starting design on every core of `db` in every material.
 SearchPlan PlanOn(const CoreDatabase& db) {
   SearchPlan plan;
   DesignInputs inputs;  // the starting design
   plan.design = ConvertInputs(inputs);
-  plan.cores = AdviserCores(ListedNames(db), db);
+  plan.cores = AdviserCores(db);
   for (const CoreMaterial& m : MaterialCatalogue()) plan.materials.push_back(&m);
   return plan;
 }
@@ -77,9 +67,13 @@ BENCHMARK(BM_AdviserDesignSpace)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Once a lookup in the database's text per core, which took minutes.
 void BM_AdviserCoresLargeDatabase(benchmark::State& state) {
-  const std::vector<std::string> names = ListedNames(LargeDatabase());
-  for (auto _ : state) benchmark::DoNotOptimize(AdviserCores(names, LargeDatabase()).data());
-  state.counters["cores"] = static_cast<double>(names.size());
+  std::size_t cores = 0;
+  for (auto _ : state) {
+    const std::vector<SearchCore> read = AdviserCores(LargeDatabase());
+    cores = read.size();
+    benchmark::DoNotOptimize(read.data());
+  }
+  state.counters["cores"] = static_cast<double>(cores);
 }
 BENCHMARK(BM_AdviserCoresLargeDatabase)->Unit(benchmark::kMillisecond)->UseRealTime();
 

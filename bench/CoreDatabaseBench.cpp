@@ -1,7 +1,8 @@
 // The core database on texts where the work could grow faster than the text:
-// - the index (as velmora-calc's sweep builds it and reads every listed core
-//   through it) on a megabyte of "[" closed by one "]", alone and after the
-//   shipped database, and on a megabyte of "[" and "]" at random;
+// - the index, reading every listed core through it, and the records read
+//   in one pass (as velmora-calc's sweep and the adviser read the cores), on
+//   a megabyte of "[" closed by one "]", alone and after the shipped
+//   database, and on a megabyte of "[" and "]" at random;
 // - an addition and a removal, each reading the file back and rewriting it,
 //   on a generated database of 200,000 cores in random order.
 
@@ -14,6 +15,7 @@
 #include <unordered_set>
 
 #include "CoreDatabase.h"
+#include "CoreRecords.h"
 #include "FileStore.h"
 #include "RandomOrderDatabase.h"
 
@@ -40,6 +42,24 @@ void IndexAndReadEveryCore(benchmark::State& state, const std::string& text) {
   state.counters["bytes"] = static_cast<double>(text.size());
 }
 
+// Reads the records of every listed entry, and their list order.
+void ReadRecords(benchmark::State& state, const std::string& text) {
+  CoreDatabase db;
+  db.SetText(text);
+  for (auto _ : state) {
+    const CoreRecords records(db);
+    benchmark::DoNotOptimize(records.ListOrder(true).data());
+  }
+  state.counters["bytes"] = static_cast<double>(text.size());
+}
+
+std::string RandomBrackets() {
+  std::string text(kMegabyte, '[');
+  std::mt19937 random(5);
+  for (char& c : text) c = random() % 2 == 0 ? '[' : ']';
+  return text;
+}
+
 void BM_IndexRunOfOpeningBrackets(benchmark::State& state) {
   IndexAndReadEveryCore(state, std::string(kMegabyte, '[') + "]");
 }
@@ -51,12 +71,25 @@ void BM_IndexShippedDatabaseAndARunOfOpeningBrackets(benchmark::State& state) {
 BENCHMARK(BM_IndexShippedDatabaseAndARunOfOpeningBrackets)->Unit(benchmark::kMillisecond);
 
 void BM_IndexRandomBrackets(benchmark::State& state) {
-  std::string text(kMegabyte, '[');
-  std::mt19937 random(5);
-  for (char& c : text) c = random() % 2 == 0 ? '[' : ']';
-  IndexAndReadEveryCore(state, text);
+  IndexAndReadEveryCore(state, RandomBrackets());
 }
 BENCHMARK(BM_IndexRandomBrackets)->Unit(benchmark::kMillisecond);
+
+void BM_RecordsRunOfOpeningBrackets(benchmark::State& state) {
+  ReadRecords(state, ReadWholeFile(VELMORA_SHIPPED_DB).value_or("") + std::string(kMegabyte, '[') + "]");
+}
+BENCHMARK(BM_RecordsRunOfOpeningBrackets)->Unit(benchmark::kMillisecond);
+
+void BM_RecordsRandomBrackets(benchmark::State& state) {
+  ReadRecords(state, RandomBrackets());
+}
+BENCHMARK(BM_RecordsRandomBrackets)->Unit(benchmark::kMillisecond);
+
+// 200,000 cores in random order, as the window and the sweep read them.
+void BM_Records200k(benchmark::State& state) {
+  ReadRecords(state, bench::RandomOrderDatabase(200000));
+}
+BENCHMARK(BM_Records200k)->Unit(benchmark::kMillisecond);
 
 // A folder of its own holding the generated database, for one benchmark.
 class DatabaseFolder {

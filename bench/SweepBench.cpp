@@ -1,5 +1,7 @@
 // The core search over the shipped database: 52 rings × 14 materials × 1 to 3
-// rings, on one thread and on every hardware thread, and the whole command
+// rings, on one thread, on every hardware thread and on the threads the
+// search starts itself, one per CPU the process may use (run under taskset,
+// the last two differ), and the whole command
 // in-process (database read, sweep, ranking and table); the design space over
 // 19 frequencies and 11 ripples as well, in-process and as a whole
 // velmora-calc process, ranked or with only its Pareto front; and the whole
@@ -29,6 +31,7 @@
 #include "Presentation.h"
 #include "Search.h"
 #include "Sweep.h"
+#include "UsableCpus.h"
 
 namespace velmora {
 namespace {
@@ -47,9 +50,11 @@ SearchPlan ShippedPlan() {
   return plan;
 }
 
-// Searches and ranks the plan on state.range(0) threads.
+// Searches and ranks the plan on state.range(0) threads (0: as many as the
+// search starts by itself).
 void SearchAndRank(benchmark::State& state, const SearchPlan& plan) {
   const auto threads = static_cast<unsigned>(state.range(0));
+  state.counters["threads"] = threads == 0 ? UsableCpuCount() : threads;
   for (auto _ : state) {
     auto outcome = RunSearch(plan, threads);
     RankRows(outcome.rows, RankBy::Ptot);
@@ -66,6 +71,7 @@ void BM_SweepShippedDatabase(benchmark::State& state) {
 BENCHMARK(BM_SweepShippedDatabase)
     ->Arg(1)
     ->Arg(static_cast<long>(std::max(1u, std::thread::hardware_concurrency())))
+    ->Arg(0)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
@@ -80,6 +86,7 @@ void BM_SweepDesignSpace(benchmark::State& state) {
 BENCHMARK(BM_SweepDesignSpace)
     ->Arg(1)
     ->Arg(static_cast<long>(std::max(1u, std::thread::hardware_concurrency())))
+    ->Arg(0)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

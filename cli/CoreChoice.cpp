@@ -8,9 +8,8 @@
 namespace velmora::cli {
 
 std::vector<std::string> SortedCoreNames(const CoreDatabase& db) {
-  auto names = db.EntryNames();
-  std::stable_sort(names.begin(), names.end(),
-                   [](const std::string& a, const std::string& b) { return CompareIgnoringCase(a, b) < 0; });
+  std::vector<std::string> names = db.EntryNames();
+  SortIgnoringCase(names);
   return names;
 }
 

@@ -1,11 +1,13 @@
-// The core database in memory: listing, lookup of every listed name (plain
-// and through the index), removal of each of them, and an appended entry.
+// The core database in memory: listing, lookup of every listed name (plain,
+// through the index and in the records read in one pass), removal of each of
+// them, and an appended entry.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstdint>
 #include <string>
 
 #include "CoreDatabase.h"
+#include "CoreRecords.h"
 #include "FuzzCheck.h"
 
 namespace {
@@ -57,7 +59,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   const auto names = db.EntryNames();
   const CoreDatabase::Index index(db);
+  const velmora::CoreRecords records(db);
+  FUZZ_CHECK(records.All().size() == names.size());
   for (std::size_t i = 0; i < names.size() && i < kMaxNames; ++i) {
+    const velmora::CoreRecord& record = records.All()[i];
+    FUZZ_CHECK(record.name == names[i]);
+    velmora::ControlTexts texts;
+    velmora::CoreGeometry ring;
+    db.ReadRing(names[i], texts, ring);
+    const velmora::CoreGeometry read = record.Ring();
+    FUZZ_CHECK(read.OD == ring.OD && read.ID == ring.ID && read.H == ring.H && read.Ae == ring.Ae &&
+               read.le == ring.le);
+    for (std::size_t k = 0; k < 5; ++k) FUZZ_CHECK(record.values[k] == db.Value(names[i], kKeys[k]));
     // A name's tail after a "[" in it is looked up too: its first "[tail]"
     // may stand inside that name.
     const std::string tail = names[i].substr(names[i].rfind('[') + 1);

@@ -135,9 +135,7 @@ void Dialog::AddItems(int id, std::vector<std::string> cp1251) {
     return;
   }
   // Stable: each item after those that equal or precede it, as AddItem places it.
-  if (sorted)
-    std::ranges::stable_sort(cp1251,
-                             [](const std::string& a, const std::string& b) { return CompareIgnoringCase(a, b) < 0; });
+  if (sorted) SortIgnoringCase(cp1251);
   ++quiet_;
   control.InsertAll(control.Count(), cp1251);
   --quiet_;

@@ -8,8 +8,12 @@
 namespace velmora {
 
 QString ToQString(std::string_view cp1251) {
-  const std::string utf8 = Utf8FromCp1251(cp1251);
-  return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+  // Every character of the code page is one UTF-16 unit: no UTF-8 between,
+  // which a long core list would pay for at each of its names.
+  QString text(static_cast<qsizetype>(cp1251.size()), Qt::Uninitialized);
+  QChar* out = text.data();
+  for (const char byte : cp1251) *out++ = QChar(cp1251::CodePointOf(static_cast<unsigned char>(byte)));
+  return text;
 }
 
 std::string FromQString(const QString& text) {

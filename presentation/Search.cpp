@@ -14,6 +14,7 @@
 #include "Formulas.h"
 #include "ParetoFront.h"
 #include "TextCompare.h"
+#include "UsableCpus.h"
 
 namespace velmora {
 namespace {
@@ -382,7 +383,7 @@ struct SearchThreads::Job {
 };
 
 SearchThreads::SearchThreads(unsigned threads) {
-  if (threads == 0) threads = std::max(1u, std::thread::hardware_concurrency());
+  if (threads == 0) threads = UsableCpuCount();
   helpers_.reserve(threads - 1);
   for (unsigned t = 1; t < threads; ++t) {
     try {

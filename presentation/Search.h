@@ -1,7 +1,7 @@
 #pragma once
 // The core search: one design calculated silently on every core × material ×
 // stack of rings, and over ranges of the frequency and the ripple when asked,
-// on numbers, spread over the machine's cores; the designs that complete kept
+// on numbers, spread over the CPUs the process may use; the designs that complete kept
 // within the limits, the others counted by why they stopped; the ranking of
 // what was kept. The adviser window and velmora-calc --sweep both run it.
 
@@ -154,7 +154,8 @@ std::vector<const CoreMaterial*> MaterialsMatching(const std::vector<std::string
 // then hides.
 class SearchThreads {
  public:
-  // `threads` in all, the caller's included (0: one per hardware thread).
+  // `threads` in all, the caller's included (0: one per CPU the process may
+  // use, UsableCpuCount).
   explicit SearchThreads(unsigned threads = 0);
   ~SearchThreads();
   SearchThreads(const SearchThreads&) = delete;

@@ -265,15 +265,22 @@ const CoreDatabase::Index::Starts& CoreDatabase::Index::StartsOf(std::size_t bra
   return it->second;  // never removed, and a map's elements stay where they are
 }
 
-std::string CoreDatabase::Index::Value(std::string_view name, std::string_view key) const {
+std::optional<std::size_t> CoreDatabase::Index::Find(std::string_view name) const {
   const Starts& starts = StartsOf(static_cast<std::size_t>(std::ranges::count(name, '[')));
   const auto found = starts.find(KeyOf(name));
-  if (found == starts.end()) return {};  // no "[name]" anywhere: its key would be there
-  const std::string_view from = text_.substr(found->second);
-  // Two texts with one key are next to impossible; the plain lookup then
+  if (found == starts.end()) return std::nullopt;  // no "[name]" anywhere: its key would be there
+  // Two texts with one key are next to impossible; the plain search then
   // answers instead.
-  if (from.substr(1, name.size()) != name) return GetKeyValue(text_, name, key, SectionEnd::AnyBracket);
-  return GetKeyValue(from, name, key, SectionEnd::AnyBracket);
+  if (text_.substr(found->second + 1, name.size()) != name) {
+    const std::size_t at = text_.find(SectionHeader(name));
+    return at == std::string_view::npos ? std::nullopt : std::optional(at);
+  }
+  return found->second;
+}
+
+std::string CoreDatabase::Index::Value(std::string_view name, std::string_view key) const {
+  const std::optional<std::size_t> at = Find(name);
+  return at ? GetKeyValue(text_.substr(*at), name, key, SectionEnd::AnyBracket) : std::string();
 }
 
 void CoreDatabase::Index::ReadRing(std::string_view name, ControlTexts& texts, CoreGeometry& ring) const {

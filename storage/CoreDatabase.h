@@ -104,6 +104,9 @@ class CoreDatabase {
    public:
     explicit Index(const CoreDatabase& db);
     std::string Value(std::string_view name, std::string_view key) const;
+    // Where the first "[name]" of the text begins, which Value reads; nullopt
+    // where there is none.
+    std::optional<std::size_t> Find(std::string_view name) const;
     void ReadRing(std::string_view name, ControlTexts& texts, CoreGeometry& ring) const;
 
    private:

@@ -33,7 +33,8 @@ std::size_t FindHeaderLine(std::string_view text, std::size_t from) {
   return text.size();
 }
 
-// The value when `line` is a line of `key`, else nullopt.
+}  // namespace
+
 std::optional<std::string_view> ValueOnLine(std::string_view line, std::string_view key) {
   std::size_t pos = SkipBlanks(line, 0);
   if (line.substr(pos, key.size()) != key) return std::nullopt;
@@ -43,8 +44,6 @@ std::optional<std::string_view> ValueOnLine(std::string_view line, std::string_v
   if (equals == std::string_view::npos) return std::nullopt;
   return KeyLineValue(line.substr(equals + 1));
 }
-
-}  // namespace
 
 std::string_view KeyLineValue(std::string_view afterEquals) {
   std::size_t stop = 0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -18,6 +19,10 @@ enum class SectionEnd {
 // The value a key line holds after its first "=": the bytes up to the first
 // byte 0x00..0x0D, with leading and trailing spaces (0x20) removed.
 std::string_view KeyLineValue(std::string_view afterEquals);
+
+// The value `line` holds when it is a line of `key`, as GetKeyValue reads
+// one; else nullopt.
+std::optional<std::string_view> ValueOnLine(std::string_view line, std::string_view key);
 
 // "[name]": how a section or a database entry is headed in the text.
 std::string SectionHeader(std::string_view name);

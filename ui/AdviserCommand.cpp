@@ -1,11 +1,11 @@
 // "Подбор сердечника...": the adviser on the window's design and its core
 // list, and the design it hands back, calculated.
 
-#include <string_view>
-#include <unordered_set>
+#include <string>
 
 #include "AdviserDlg.h"
 #include "AdviserSearch.h"
+#include "CoreRecords.h"
 #include "MessageBoxes.h"
 #include "NumberText.h"
 #include "VelmoraDlg.h"
@@ -13,39 +13,32 @@
 
 namespace velmora {
 
-std::vector<SearchCore> AdviserCores(std::span<const std::string> names, const CoreDatabase& db) {
+std::vector<SearchCore> AdviserCores(const CoreDatabase& db, std::atomic<std::size_t>* read, std::stop_token stop) {
+  const CoreRecords records(db, stop, read);
   std::vector<SearchCore> cores;
   // A repeated name loads its first entry, as selecting it does: one design is enough.
-  std::unordered_set<std::string_view> seen;
-  seen.reserve(names.size());
-  const CoreDatabase::Index index(db);  // a lookup on the whole text per core is quadratic
-  for (const std::string& name : names) {
-    if (!seen.insert(name).second) continue;
-    SearchCore core{name, {}};
-    ControlTexts texts;
-    index.ReadRing(core.name, texts, core.geometry);
-    cores.push_back(std::move(core));
+  const std::vector<std::size_t> order = records.ListOrder(true);
+  cores.reserve(order.size());
+  for (const std::size_t at : order) {
+    if (stop.stop_requested()) break;
+    cores.push_back({std::string(records.All()[at].name), records.All()[at].Ring()});
   }
   return cores;
 }
 
-std::vector<SearchCore> CVelmoraDlg::AdviserCores() const {
-  std::vector<std::string> names;
-  names.reserve(static_cast<std::size_t>(ItemCount(wnd::kCoreList)));
-  for (int i = 0; i < ItemCount(wnd::kCoreList); ++i) names.push_back(ItemText(wnd::kCoreList, i));
-  return velmora::AdviserCores(names, database_);
-}
-
 void CVelmoraDlg::OnAdviserCommand() {
   UpdateData(true);
-  std::vector<SearchCore> cores = AdviserCores();
-  if (cores.empty()) {
+  if (ItemCount(wnd::kCoreList) == 0) {  // the list holds every name of the database
     MessageBoxes::Show(this, "Внимание!"_w,
                        "В базе нет ни одного сердечника: подбирать не из чего.\nДобавьте сердечники в базу "
                        "или положите файл \"BaseRingCores.txt\" в папку с программой."_w);
     return;
   }
-  CAdviserDlg dialog(inputs_, std::move(cores), adviserSearch_, adviserFilters_, this);
+  // The modal adviser leaves the database as it is while it reads it.
+  const AdviserCoreSource cores{database_.Text().size(), [this](std::atomic<std::size_t>& read, std::stop_token stop) {
+                                  return velmora::AdviserCores(database_, &read, std::move(stop));
+                                }};
+  CAdviserDlg dialog(inputs_, cores, adviserSearch_, adviserFilters_, this);
   const int result = dialog.RunModal();
   adviserFilters_ = dialog.Settings();  // closed or applied, the filters stay as the user left them
   if (result != kOk || !dialog.Choice()) return;

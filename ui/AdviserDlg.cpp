@@ -17,6 +17,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <utility>
@@ -105,13 +106,41 @@ std::string CountText(std::size_t count) {
   return FormatInt(static_cast<long long>(count));
 }
 
+// Why a search over ranges is refused, naming what can make it smaller: the
+// ranges, or, when even without them it would hold too many designs, the
+// ranges' switches and the materials and stacks.
+std::string TooManyDesigns(const SearchPlan& plan) {
+  const bool both = plan.frequency && plan.ripple;
+  std::string ranges(plan.frequency ? "частоты"_w : ""_w);
+  if (both) ranges += " и "_w;
+  if (plan.ripple) ranges += "размаха пульсации тока"_w;
+  std::string text("Слишком много вариантов"_w);
+  if (const std::size_t designs = plan.Designs(); designs != SIZE_MAX)
+    text += ": " + CountText(designs);  // else too many to count
+  text += ".\n";
+  // Plain products: the cores, materials and stacks of a window's search are far from overflowing.
+  const std::size_t withoutRanges =
+      plan.cores.size() * plan.materials.size() * static_cast<std::size_t>(std::max(plan.maxRings, 0));
+  if (withoutRanges <= kMaxSearchDesigns) {
+    text += std::string(both ? "Сузьте диапазоны "_w : "Сузьте диапазон "_w) + ranges;
+    text += both ? " или увеличьте их шаг: не более "_w : " или увеличьте его шаг: не более "_w;
+    return text + CountText(kMaxSearchDesigns) + '.';
+  }
+  text += std::string(both ? "С диапазонами "_w : "С диапазоном "_w) + ranges;
+  text += std::string(" подбор берет не более "_w) + CountText(kMaxSearchDesigns);
+  text += std::string(both ? " вариантов, а без них их уже "_w : " вариантов, а без него их уже "_w);
+  text += CountText(withoutRanges);
+  text += std::string(both ? ": выключите диапазоны "_w : ": выключите диапазон "_w) + ranges;
+  return text + std::string(", отметьте меньше материалов или уменьшите число колец в пакете."_w);
+}
+
 }  // namespace
 
-CAdviserDlg::CAdviserDlg(DesignInputs design, std::vector<SearchCore> cores, AdviserSearch search,
-                         AdviserSettings settings, QWidget* parent)
+CAdviserDlg::CAdviserDlg(DesignInputs design, AdviserCoreSource cores, AdviserSearch search, AdviserSettings settings,
+                         QWidget* parent)
     : Dialog(kTemplateId, parent),
       design_(std::move(design)),
-      cores_(std::move(cores)),
+      coreSource_(std::move(cores)),
       search_(std::move(search)),
       settings_(std::move(settings)) {
   progressTimer_.setInterval(50);
@@ -178,6 +207,8 @@ void CAdviserDlg::OnInitDialog() {
   MakeResizable();
   OpenTallEnough();
   EnableFilterFields();
+  Enable(kStop, false);
+  EnableResultButtons();
   StartSearch();  // the default search takes a moment: its answer greets the user
   Focus(kTable);  // so that Enter applies the best design found
 }
@@ -336,8 +367,15 @@ void CAdviserDlg::FitColumns() {
     int cells = 0;
     for (int row = 0; row < rows; ++row)
       cells = std::max(cells, metrics.horizontalAdvance(model_->index(row, column).data().toString()));
-    if (column == AdviserTableModel::kCore)
-      for (const SearchCore& core : cores_) cells = std::max(cells, metrics.horizontalAdvance(ToQString(core.name)));
+    if (column == AdviserTableModel::kCore && cores_) {
+      // The cores the rows show, each once: a large database has millions.
+      std::vector<bool> measured(cores_->size());
+      for (const SearchRow& r : model_->Rows()) {
+        if (measured[r.core]) continue;
+        measured[r.core] = true;
+        cells = std::max(cells, metrics.horizontalAdvance(ToQString((*cores_)[r.core].name)));
+      }
+    }
     if (column == AdviserTableModel::kMaterial)
       for (const CoreMaterial& m : MaterialCatalogue())
         cells = std::max(cells, metrics.horizontalAdvance(ToQString(m.matchKey)));
@@ -416,7 +454,7 @@ std::optional<SearchPlan> CAdviserDlg::ComposePlan() {
   SearchPlan plan;
   DesignInputs design = design_;
   plan.design = ConvertInputs(design);
-  plan.cores = cores_;
+  plan.cores = *cores_;
   for (int i = 0; i < materials_->count(); ++i)
     if (materials_->item(i)->checkState() == Qt::Checked)
       plan.materials.push_back(&MaterialCatalogue()[static_cast<std::size_t>(i)]);
@@ -473,43 +511,39 @@ std::optional<SearchPlan> CAdviserDlg::ComposePlan() {
     }
     shownBand_ = band;
   }
-  if (const std::size_t designs = plan.Designs(); designs > kMaxDesigns) {
-    std::string text("Слишком много вариантов"_w);
-    if (designs != SIZE_MAX) text += ": " + CountText(designs);  // else too many to count
-    text += ".\nСузьте диапазоны или увеличьте шаг: не более "_w;
-    text += CountText(kMaxDesigns) + '.';
-    MessageBoxes::Show(this, kAttention, text);
-    return std::nullopt;
+  if (plan.Designs() > kMaxDesigns) {
+    // Without ranges a search is as large as the database makes it, and
+    // keeps only what the table shows; a range multiplies it.
+    if (!plan.frequency && !plan.ripple) {
+      plan.keep = {SearchKeep::Rows::head, RankBy::Ptot, kHeadRows, shownBand_};
+    } else {
+      MessageBoxes::Show(this, kAttention, TooManyDesigns(plan));
+      return std::nullopt;
+    }
   }
   return plan;
 }
 
 void CAdviserDlg::StartSearch() {
+  if (!cores_) {
+    StartReadingCores();
+    return;
+  }
   std::optional<SearchPlan> plan = ComposePlan();
   if (!plan) return;
   StopSearch();
   const unsigned generation = ++generation_;
-  shownPlan_ = *plan;
+  shownPlan_ = std::move(*plan);
   // Without the switching loss a higher frequency only ever looks better.
   SetText(kNote, shownPlan_.frequency && !(options_.tsw > 0)
                      ? "Потери переключения не учтены: время переключения tsw = 0 (Параметры расчета)."_w
                      : std::string_view());
-  designs_ = plan->Designs();
-  done_ = 0;
-  searching_ = true;
-  model_->Clear();
-  plot_->SetRows({});
-  ShowCounts(nullptr);
-  progress_->setRange(0, static_cast<int>(designs_));
-  progress_->setValue(0);
-  Enable(kSearch, false);
-  Enable(kStop, true);
-  Enable(kApply, false);
-  Enable(kSaveTable, false);
+  designs_ = shownPlan_.Designs();
+  StartWork(designs_);
   SetText(kEdge, "");
-  worker_ = std::jthread([this, generation, band = shownBand_, plan = std::move(*plan)](std::stop_token stop) {
+  worker_ = std::jthread([this, generation, band = shownBand_](std::stop_token stop) {
     try {
-      SearchOutcome result = search_(plan, done_, stop);
+      SearchOutcome result = search_(shownPlan_, done_, stop);
       RankRows(result.rows, RankBy::Ptot, band);  // here, off the window's thread
       QMetaObject::invokeMethod(
           this, [this, generation, r = std::move(result)]() mutable { OnSearchEnded(generation, std::move(r)); },
@@ -519,7 +553,74 @@ void CAdviserDlg::StartSearch() {
           this, [this, generation] { OnSearchFailed(generation); }, Qt::QueuedConnection);
     }
   });
+}
+
+void CAdviserDlg::StartReadingCores() {
+  StopSearch();
+  const unsigned generation = ++generation_;
+  readingCores_ = true;
+  StartWork(coreSource_.size);
+  worker_ = std::jthread([this, generation](std::stop_token stop) {
+    try {
+      std::vector<SearchCore> cores = coreSource_.read(done_, stop);
+      const bool stopped = stop.stop_requested();
+      QMetaObject::invokeMethod(
+          this,
+          [this, generation, stopped, c = std::move(cores)]() mutable {
+            OnCoresRead(generation, std::move(c), stopped);
+          },
+          Qt::QueuedConnection);
+    } catch (...) {  // only memory can run out
+      QMetaObject::invokeMethod(
+          this, [this, generation] { OnSearchFailed(generation); }, Qt::QueuedConnection);
+    }
+  });
+  ShowProgress();
+}
+
+void CAdviserDlg::OnCoresRead(unsigned generation, std::vector<SearchCore> cores, bool stopped) {
+  if (generation != generation_) return;
+  EndWork();
+  if (stopped) {
+    SetText(kStatus, "Чтение базы сердечников прервано."_w);
+    return;
+  }
+  cores_ = std::make_shared<const std::vector<SearchCore>>(std::move(cores));
+  StartSearch();
+}
+
+void CAdviserDlg::StartWork(std::size_t total) {
+  done_ = 0;
+  searching_ = true;
+  model_->Clear();
+  plot_->SetRows({});
+  ShowCounts(nullptr);
+  progressScale_ = total / INT_MAX + 1;
+  progress_->setRange(0, static_cast<int>(total / progressScale_));
+  progress_->setValue(0);
+  Enable(kSearch, false);
+  Enable(kStop, true);
+  EnableResultButtons();
   progressTimer_.start();
+}
+
+void CAdviserDlg::EndWork() {
+  searching_ = false;
+  readingCores_ = false;
+  progressTimer_.stop();
+  if (worker_.joinable()) worker_.join();  // it has handed over its result: nothing left to wait for
+  Enable(kSearch, true);
+  Enable(kStop, false);
+}
+
+void CAdviserDlg::SetProgressValue(std::size_t done) {
+  progress_->setValue(static_cast<int>(done / progressScale_));
+}
+
+void CAdviserDlg::EnableResultButtons() {
+  const bool shown = !searching_ && model_->rowCount() > 0;
+  Enable(kApply, shown && table_->selectionModel()->hasSelection());
+  Enable(kSaveTable, shown);
 }
 
 void CAdviserDlg::StopSearch() {
@@ -530,25 +631,28 @@ void CAdviserDlg::StopSearch() {
 
 void CAdviserDlg::ShowProgress() {
   const std::size_t done = done_.load(std::memory_order_relaxed);
-  progress_->setValue(static_cast<int>(std::min(done, designs_)));
+  if (readingCores_) {
+    SetProgressValue(std::min(done, coreSource_.size));
+    SetText(kStatus, "Чтение базы сердечников..."_w);
+    return;
+  }
+  SetProgressValue(std::min(done, designs_));
   SetText(kStatus, std::string("Идет подбор: "_w) + CountText(done) + std::string(" из "_w) + CountText(designs_));
 }
 
 void CAdviserDlg::OnSearchEnded(unsigned generation, SearchOutcome result) {
   if (generation != generation_) return;  // a search since replaced
-  searching_ = false;
-  progressTimer_.stop();
-  if (worker_.joinable()) worker_.join();  // it has handed over its result: nothing left to wait for
-  progress_->setValue(static_cast<int>(std::min(result.calculated, designs_)));
-  Enable(kSearch, true);
-  Enable(kStop, false);
+  EndWork();
+  SetProgressValue(std::min(result.calculated, designs_));
   ShowCounts(&result);
-  Enable(kSaveTable, !result.rows.empty());
 
-  std::vector<std::string> cores, materials;
-  for (const SearchCore& c : cores_) cores.push_back(c.name);
+  if (shownPlan_.keep.rows == SearchKeep::Rows::head && result.withinLimits > result.rows.size())
+    SetText(kNote, std::string("Показаны "_w) + CountText(result.rows.size()) +
+                       std::string(" вариантов с наименьшей полной мощностью потерь из "_w) +
+                       CountText(result.withinLimits) + std::string(" в пределах ограничений."_w));
+  std::vector<std::string> materials;
   for (const CoreMaterial* m : shownPlan_.materials) materials.emplace_back(m->matchKey);
-  model_->SetResult(std::move(cores), std::move(materials), std::move(result.rows), shownBand_);
+  model_->SetResult(cores_, std::move(materials), std::move(result.rows), shownBand_);
   plot_->SetRows(model_->Rows());
   {
     // In the search's own order: no sort of the table's.
@@ -557,6 +661,7 @@ void CAdviserDlg::OnSearchEnded(unsigned generation, SearchOutcome result) {
   }
   plot_->SetLoss(SearchValue::Ptot);
   OnSorted();
+  EnableResultButtons();
   if (model_->rowCount() > 0 && !FocusInFilters()) table_->setFocus();
 }
 
@@ -575,11 +680,7 @@ void CAdviserDlg::OnSorted() {
 
 void CAdviserDlg::OnSearchFailed(unsigned generation) {
   if (generation != generation_) return;
-  searching_ = false;
-  progressTimer_.stop();
-  if (worker_.joinable()) worker_.join();
-  Enable(kSearch, true);
-  Enable(kStop, false);
+  EndWork();
   MessageBoxes::Show(this, kAttention, "Подбор не удался: для него не хватило памяти."_w);
 }
 
@@ -633,13 +734,13 @@ void CAdviserDlg::SelectRow(std::optional<std::size_t> row) {
 void CAdviserDlg::OnRowSelected() {
   const QModelIndexList selected = table_->selectionModel()->selectedRows();
   const bool any = !selected.isEmpty();
-  Enable(kApply, any);
+  EnableResultButtons();
   plot_->Mark(any ? std::optional(model_->RowAt(selected.front().row())) : std::nullopt);
   // What "Применить" writes back, named where the button is.
   QString tip;
   if (any) {
     const SearchRow& row = model_->Rows()[model_->RowAt(selected.front().row())];
-    tip = QStringLiteral("Применить: ") + ToQString(cores_[row.core].name);
+    tip = QStringLiteral("Применить: ") + ToQString((*cores_)[row.core].name);
     if (row.rings > 1) tip += QStringLiteral(" ×%1").arg(row.rings);
     tip += QStringLiteral(", ") + ToQString(shownPlan_.materials[row.material]->displayName) +
            QStringLiteral(", %1 кГц, %2 витков").arg(QString::fromStdString(FormatRoundTrip(row.F))).arg(row.N);
@@ -652,7 +753,7 @@ void CAdviserDlg::Apply() {
   if (selected.isEmpty() || searching_) return;
   const SearchRow& row = model_->Rows()[model_->RowAt(selected.front().row())];
   AdviserChoice choice;
-  choice.core = cores_[row.core].name;
+  choice.core = (*cores_)[row.core].name;
   choice.material = shownPlan_.materials[row.material]->displayName;
   choice.rings = row.rings;
   if (shownPlan_.frequency) choice.F = FormatRoundTrip(row.F);

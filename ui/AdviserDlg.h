@@ -13,6 +13,7 @@
 #include <array>
 #include <atomic>
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <set>
 #include <span>
@@ -72,13 +73,18 @@ class CAdviserDlg : public Dialog {
   // range the first row lies on.
   static constexpr int kNote = 1246, kEdge = 1248;
   static constexpr int kTable = 1250, kPlot = 1251;
-  // A search of more designs than this is refused: its rows would not fit in memory.
+  // A search that would keep more designs than this is refused: its rows
+  // would not fit in memory. One over ranges of the frequency or the ripple
+  // keeps them all; one without ranges keeps, when its designs are more,
+  // only the head of the ranking by total loss, which the table shows.
   static constexpr std::size_t kMaxDesigns = kMaxSearchDesigns;
   static constexpr int kOpeningRows = 15;
+  static constexpr std::size_t kHeadRows = 10'000;
 
-  // `cores` in the main window's list order; `design` read from the main
-  // window as "Рассчитать!" reads it; `settings` what the filters show.
-  CAdviserDlg(DesignInputs design, std::vector<SearchCore> cores, AdviserSearch search, AdviserSettings settings = {},
+  // `cores` read, on the adviser's thread, in the main window's list order;
+  // `design` read from the main window as "Рассчитать!" reads it; `settings`
+  // what the filters show.
+  CAdviserDlg(DesignInputs design, AdviserCoreSource cores, AdviserSearch search, AdviserSettings settings = {},
               QWidget* parent = nullptr);
   ~CAdviserDlg() override;
 
@@ -88,7 +94,7 @@ class CAdviserDlg : public Dialog {
   // them: for the main window to keep, however the adviser closed.
   AdviserSettings Settings();
 
-  // For tests.
+  // For tests: whether the cores are read or a search runs.
   bool Searching() const { return searching_; }
   QListWidget* MaterialList() const { return materials_; }
   QTableView* Table() const { return table_; }
@@ -127,9 +133,18 @@ class CAdviserDlg : public Dialog {
   bool FocusInFilters() const;
   // The search the filters ask for as they stand, or nullopt after a message.
   std::optional<SearchPlan> ComposePlan();
+  // Reads the cores first, and then searches.
   void StartSearch();
+  void StartReadingCores();
+  void OnCoresRead(unsigned generation, std::vector<SearchCore> cores, bool stopped);
+  void StartWork(std::size_t total);
+  void EndWork();
   void StopSearch();
   void ShowProgress();
+  void SetProgressValue(std::size_t done);
+  // Apply and the table's save follow the table: enabled while it shows a
+  // selected row, or any row.
+  void EnableResultButtons();
   void OnSearchEnded(unsigned generation, SearchOutcome result);
   void OnSearchFailed(unsigned generation);
   void ShowCounts(const SearchOutcome* result);
@@ -145,7 +160,8 @@ class CAdviserDlg : public Dialog {
   void SaveTable();
 
   DesignInputs design_;
-  std::vector<SearchCore> cores_;
+  AdviserCoreSource coreSource_;
+  std::shared_ptr<const std::vector<SearchCore>> cores_;  // null until read
   AdviserSearch search_;
   std::optional<AdviserChoice> choice_;
 
@@ -168,11 +184,13 @@ class CAdviserDlg : public Dialog {
   std::vector<std::pair<QWidget*, QRect>> placed_;
 
   // The search shown or running: what it was asked, to name its rows, to
-  // know what "Применить" writes back and what the table's CSV holds.
+  // know what "Применить" writes back and what the table's CSV holds. The
+  // running search reads it: it changes only once that has ended.
   SearchPlan shownPlan_;
   std::optional<double> shownBand_;
   std::size_t designs_ = 0;
-  bool searching_ = false;
+  std::size_t progressScale_ = 1;  // the bar's units of work: it counts in int
+  bool searching_ = false, readingCores_ = false;
   unsigned generation_ = 0;  // results of an earlier search are dropped
   std::atomic<std::size_t> done_{0};
   std::jthread worker_;  // last: stopped and joined before anything it uses goes

@@ -77,8 +77,9 @@ bool AdviserTableModel::Counted(int column, const CalcOptions& options) {
   return !value || ValueCounted(*value, options);
 }
 
-void AdviserTableModel::SetResult(std::vector<std::string> cores, std::vector<std::string> materials,
-                                  std::vector<SearchRow> rows, std::optional<double> band) {
+void AdviserTableModel::SetResult(std::shared_ptr<const std::vector<SearchCore>> cores,
+                                  std::vector<std::string> materials, std::vector<SearchRow> rows,
+                                  std::optional<double> band) {
   beginResetModel();
   cores_ = std::move(cores);
   materials_ = std::move(materials);
@@ -104,7 +105,7 @@ int AdviserTableModel::columnCount(const QModelIndex& parent) const {
 QString AdviserTableModel::Cell(const SearchRow& r, int column) const {
   switch (column) {
     case kCore:
-      return ToQString(cores_[r.core]);
+      return ToQString((*cores_)[r.core].name);
     case kMaterial:
       return ToQString(materials_[r.material]);
     case kWire:

@@ -4,6 +4,7 @@
 
 #include <QAbstractTableModel>
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -57,12 +58,13 @@ class AdviserTableModel : public QAbstractTableModel {
   using QAbstractTableModel::QAbstractTableModel;
 
   // A new result, in its own order (least total loss first). Names are
-  // Windows-1251, indexed as the rows' core and material. `band`: the
-  // ranking of a loss's column puts the rows within it of the least loss
-  // first, by wound volume (RankRows).
-  void SetResult(std::vector<std::string> cores, std::vector<std::string> materials, std::vector<SearchRow> rows,
-                 std::optional<double> band = std::nullopt);
-  void Clear() { SetResult({}, {}, {}); }
+  // Windows-1251, indexed as the rows' core and material; the cores are
+  // shared, as a large database has millions. `band`: the ranking of a
+  // loss's column puts the rows within it of the least loss first, by wound
+  // volume (RankRows).
+  void SetResult(std::shared_ptr<const std::vector<SearchCore>> cores, std::vector<std::string> materials,
+                 std::vector<SearchRow> rows, std::optional<double> band = std::nullopt);
+  void Clear() { SetResult(nullptr, {}, {}); }
   // The loss the table is ranked by, which the Δ column compares: Pconv
   // while its column ranks, else Ptot.
   RankBy Loss() const { return loss_; }
@@ -83,7 +85,8 @@ class AdviserTableModel : public QAbstractTableModel {
  private:
   QString Cell(const SearchRow& row, int column) const;
 
-  std::vector<std::string> cores_, materials_;
+  std::shared_ptr<const std::vector<SearchCore>> cores_;
+  std::vector<std::string> materials_;
   std::vector<SearchRow> rows_;
   std::optional<double> band_;
   RankBy loss_ = RankBy::Ptot;

@@ -137,7 +137,6 @@ class CVelmoraDlg : public Dialog {
   // text selected. False when the refusal names none the user can retype.
   bool FocusRefusedField(const RunEnd& end);
   void FocusAfterFileCommand();
-  std::vector<SearchCore> AdviserCores() const;
   void ApplyAdvice(const AdviserChoice& choice);
   // The window as "Отменить подбор" gives it back, read before an Apply; the
   // menu item is enabled while there is one.

@@ -2,6 +2,7 @@
 // limits, stop and threads, and the Pareto front.
 
 #include <gtest/gtest.h>
+#include <sched.h>
 
 #include <algorithm>
 #include <array>
@@ -21,6 +22,7 @@
 #include "Search.h"
 #include "SearchCsv.h"
 #include "SearchValues.h"
+#include "UsableCpus.h"
 
 namespace velmora {
 namespace {
@@ -384,6 +386,24 @@ TEST(Search, GivesTheSameOutcomeOnAnyNumberOfThreads) {
     SCOPED_TRACE(threads);
     ExpectSame(RunSearch(plan, threads), one);
   }
+}
+
+// taskset and containers narrow the CPUs a process may use: the search then
+// starts no more threads than those.
+TEST(Search, CountsTheCpusTheProcessMayUse) {
+  cpu_set_t all;
+  ASSERT_EQ(::sched_getaffinity(0, sizeof all, &all), 0);
+  EXPECT_EQ(UsableCpuCount(), static_cast<unsigned>(CPU_COUNT(&all)));
+  cpu_set_t first;
+  CPU_ZERO(&first);
+  for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+    if (CPU_ISSET(cpu, &all)) {
+      CPU_SET(cpu, &first);
+      break;
+    }
+  ASSERT_EQ(::sched_setaffinity(0, sizeof first, &first), 0);
+  EXPECT_EQ(UsableCpuCount(), 1u);
+  ASSERT_EQ(::sched_setaffinity(0, sizeof all, &all), 0);
 }
 
 TEST(Search, AStopRequestEndsTheSearchWithWhatItFound) {

@@ -17,9 +17,11 @@
 #include <vector>
 
 #include "CoreDatabase.h"
+#include "CoreRecords.h"
 #include "FileBytes.h"
 #include "FileSizeLimit.h"
 #include "InPlaceWriter.h"
+#include "NumberText.h"
 #include "TempFolder.h"
 
 namespace velmora {
@@ -94,7 +96,35 @@ TEST(CoreDatabaseLookup, ReadsARingAsTheWindowShowsAndUsesIt) {
   EXPECT_EQ(ring.rings, 3);  // only the five ring values change
 }
 
-// The sweep reads every core through the index: it must agree with the plain
+// The records read in one pass hold, for every listed entry in the listing's
+// order, what the plain lookup and ReadRing give for its name.
+void ExpectRecordsAgree(const CoreDatabase& db) {
+  const CoreRecords records(db);
+  const Names names = db.EntryNames();
+  ASSERT_EQ(records.All().size(), names.size());
+  constexpr std::pair<int, const char*> kKeys[] = {
+      {ctl::kOD, "OD"}, {ctl::kID, "ID"}, {ctl::kH, "H"}, {ctl::kAe, "Ae"}, {ctl::kLe, "le"}};
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    const CoreRecord& record = records.All()[i];
+    ASSERT_EQ(record.name, names[i]);
+    ControlTexts texts;
+    CoreGeometry ring;
+    db.ReadRing(names[i], texts, ring);
+    for (std::size_t k = 0; k < 5; ++k) {
+      ASSERT_EQ(record.values[k], db.Value(names[i], kKeys[k].second))
+          << "name " << names[i] << ", key " << kKeys[k].second;
+      std::string text(record.values[k]);
+      ReplaceCommas(text);
+      ASSERT_EQ(text, texts[kKeys[k].first]);
+    }
+    const CoreGeometry read = record.Ring();
+    ASSERT_EQ(std::tie(read.OD, read.ID, read.H, read.Ae, read.le),
+              std::tie(ring.OD, ring.ID, ring.H, ring.Ae, ring.le));
+  }
+}
+
+// The sweep and the adviser read every core from the records, which look a
+// name that holds "[" up through the index: both must agree with the plain
 // lookup wherever a name stands, also where the text is damaged.
 TEST(CoreDatabaseLookup, TheIndexGivesWhatTheDatabaseGives) {
   CoreDatabase db;
@@ -116,6 +146,27 @@ TEST(CoreDatabaseLookup, TheIndexGivesWhatTheDatabaseGives) {
   }
   EXPECT_EQ(index.Value("N", "OD"), "2") << "the first \"[N]\" stands inside the name \"X[N\"";
   EXPECT_EQ(index.Value("C", "le"), "8,5") << "after the NUL";
+  ExpectRecordsAgree(db);
+  const CoreRecords records(db);
+  const auto n = std::ranges::find(records.All(), std::string_view("N"), &CoreRecord::name);
+  ASSERT_NE(n, records.All().end());
+  EXPECT_EQ(n->values[0], "2") << "\"N\" as looked up, inside \"X[N\"";
+}
+
+// The records in the window's list order: sorted ignoring case, equal names
+// in the text's order; each name once where one design of a core is enough.
+TEST(CoreDatabaseLookup, TheRecordsComeInTheListsOrder) {
+  CoreDatabase db;
+  db.SetText(Entry("b") + Entry("A", "1") + Entry("a") + Entry("B") + Entry("A", "2") + Entry("c"));
+  const CoreRecords records(db);
+  const auto names = [&](bool eachNameOnce) {
+    Names listed;
+    for (const std::size_t at : records.ListOrder(eachNameOnce)) listed.emplace_back(records.All()[at].name);
+    return listed;
+  };
+  EXPECT_EQ(names(false), (Names{"A", "a", "A", "b", "B", "c"}));
+  EXPECT_EQ(names(true), (Names{"A", "a", "b", "B", "c"}));
+  EXPECT_EQ(records.All()[records.ListOrder(true)[0]].values[0], "1") << "the first entry of \"A\"";
 }
 
 // Runs of "[" and names holding "[": the first "[name]" of the text may
@@ -147,6 +198,7 @@ TEST(CoreDatabaseLookup, TheIndexAgreesOnBracketsInNamesAndRunsOfThem) {
     for (const std::string& name : probes)
       for (const char* key : {"OD", "a", "b"})
         ASSERT_EQ(index.Value(name, key), db.Value(name, key)) << "name " << name << ", key " << key;
+    ExpectRecordsAgree(db);
   }
 }
 

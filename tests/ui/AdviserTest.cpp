@@ -320,7 +320,8 @@ TEST_F(AdviserTest, FiltersThatMakeNoSearchAreRefusedWithAMessage) {
          Click(a, CAdviserDlg::kRangeF);
          Retype(a, CAdviserDlg::kFStep, "0,1");
        },
-       std::string("Слишком много вариантов: 1512336.\nСузьте диапазоны или увеличьте шаг: не более 1000000."_w)},
+       std::string(
+           "Слишком много вариантов: 1512336.\nСузьте диапазон частоты или увеличьте его шаг: не более 1000000."_w)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -338,6 +339,122 @@ TEST_F(AdviserTest, FiltersThatMakeNoSearchAreRefusedWithAMessage) {
     EXPECT_EQ(boxes.boxes[0].caption, std::string("Внимание!"_w));
     EXPECT_EQ(boxes.boxes[0].text, c.message);
   }
+}
+
+// A database above what a search may keep with the default filters: 24,000
+// cores × 14 materials × 1 to 3 rings, 1,008,000 designs. Most are T12s,
+// too small for the bias, so that the search is quick; the T106s complete.
+constexpr std::size_t kLargeCores = 24'000;
+std::string LargeDatabase() {
+  std::string text;
+  for (std::size_t i = 0; i < kLargeCores; ++i) {
+    const Ring& ring = i % 12 == 0 ? kT106 : kT12;
+    text += CoreDatabase::ComposeEntry(std::string(ring.name) + "-" + std::to_string(i), ring.texts.OD, ring.texts.ID,
+                                       ring.texts.H, ring.texts.Ae, ring.texts.le);
+  }
+  return text;
+}
+
+TEST_F(AdviserTest, OnALargeDatabaseTheDefaultSearchShowsTheHeadOfItsRanking) {
+  WriteFile("BaseRingCores.txt", LargeDatabase());
+  Open();
+  CaptureRequests();
+  Advise([](CAdviserDlg& a) {
+    EXPECT_EQ(Count(a, CAdviserDlg::kCalculated), kLargeCores * 14 * 3);
+    const std::size_t within = Count(a, CAdviserDlg::kCompleted) - Count(a, CAdviserDlg::kBeyondLimits);
+    ASSERT_GT(within, CAdviserDlg::kHeadRows);
+    EXPECT_EQ(a.Table()->model()->rowCount(), static_cast<int>(CAdviserDlg::kHeadRows));
+    EXPECT_EQ(Count(a, CAdviserDlg::kShown), CAdviserDlg::kHeadRows);
+    EXPECT_EQ(a.Text(CAdviserDlg::kNote),
+              std::string("Показаны 10000 вариантов с наименьшей полной мощностью потерь из "_w) +
+                  std::to_string(within) + std::string(" в пределах ограничений."_w));
+    EXPECT_TRUE(a.IsEnabled(CAdviserDlg::kApply));
+    EXPECT_TRUE(a.IsEnabled(CAdviserDlg::kSaveTable));
+    // A range multiplies the designs, and every one of them is kept.
+    SetRange(a, CAdviserDlg::kRangeF, "50", "100", "50");
+    Click(a, CAdviserDlg::kSearch);
+    EXPECT_FALSE(a.Searching());
+    a.Command(CAdviserDlg::kClose);
+  });
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_EQ(requests[0].cores.size(), kLargeCores);
+  EXPECT_EQ(requests[0].keep.rows, SearchKeep::Rows::head);
+  ASSERT_EQ(boxes.boxes.size(), 1u);
+  EXPECT_EQ(boxes.boxes[0].text,
+            std::string("Слишком много вариантов: 2016000.\nС диапазоном частоты подбор берет не более 1000000 "
+                        "вариантов, а без него их уже 1008000: выключите диапазон частоты, отметьте меньше материалов "
+                        "или уменьшите число колец в пакете."_w));
+}
+
+// A search the filters refuse at the opening leaves nothing to apply or save:
+// those buttons are off, and Enter does nothing.
+TEST_F(AdviserTest, WhenTheFirstSearchIsRefusedOnlyTheSearchButtonIsOn) {
+  Open();
+  Advise([](CAdviserDlg& a) {
+    SetRange(a, CAdviserDlg::kRangeF, "50", "500", "25");
+    SetRange(a, CAdviserDlg::kRangeRipple, "10", "60", "0,25");
+    a.Command(CAdviserDlg::kClose);
+  });
+  boxes.boxes.clear();
+  Advise([](CAdviserDlg& a) {
+    EXPECT_FALSE(a.Searching());
+    EXPECT_EQ(a.Table()->model()->rowCount(), 0);
+    EXPECT_TRUE(a.IsEnabled(CAdviserDlg::kSearch));
+    for (const int id : {CAdviserDlg::kApply, CAdviserDlg::kSaveTable, CAdviserDlg::kStop})
+      EXPECT_FALSE(a.IsEnabled(id)) << id;
+    QTest::keyClick(a.Table(), Qt::Key_Return);
+    EXPECT_FALSE(a.Ended());
+    a.Command(CAdviserDlg::kClose);
+  });
+  ASSERT_EQ(boxes.boxes.size(), 1u);
+  EXPECT_EQ(boxes.boxes[0].text,
+            std::string("Слишком много вариантов: 1283184.\nСузьте диапазоны частоты и размаха пульсации тока или "
+                        "увеличьте их шаг: не более 1000000."_w));
+}
+
+// Cores read until the test lets them go, or a stop request comes.
+struct HeldCores {
+  std::mutex mutex;
+  std::condition_variable_any released;
+  bool go = false;
+  int reads = 0;
+};
+
+// The adviser reads its cores on its own thread: the window goes on, the bar
+// and the status line show the reading, Stop ends it, and the search that
+// follows a new reading is the usual one.
+TEST_F(AdviserTest, TheCoresAreReadOffTheWindowsThreadWithTheProgressShown) {
+  Open();
+  auto held = std::make_shared<HeldCores>();
+  const CoreDatabase& db = window->Database();
+  const AdviserCoreSource source{100, [held, &db](std::atomic<std::size_t>& read, std::stop_token stop) {
+                                   std::unique_lock lock(held->mutex);
+                                   ++held->reads;
+                                   read = 40;
+                                   held->released.wait(lock, stop, [&] { return held->go; });
+                                   return AdviserCores(db);
+                                 }};
+  CAdviserDlg a(window->Inputs(), source, RunAdviserSearch, {}, window.get());
+  a.Create();
+  ShowForInput(a);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return a.Progress()->value() == 40; }));
+  EXPECT_EQ(a.Progress()->maximum(), 100);
+  EXPECT_EQ(a.Text(CAdviserDlg::kStatus), std::string("Чтение базы сердечников..."_w));
+  EXPECT_TRUE(a.Searching());
+  EXPECT_FALSE(a.IsEnabled(CAdviserDlg::kSearch));
+  Click(a, CAdviserDlg::kStop);
+  WaitForSearch(a);
+  EXPECT_EQ(a.Text(CAdviserDlg::kStatus), std::string("Чтение базы сердечников прервано."_w));
+  EXPECT_EQ(a.Table()->model()->rowCount(), 0);
+  {
+    const std::lock_guard lock(held->mutex);
+    held->go = true;
+  }
+  SearchAgain(a);  // reads the cores again, and searches
+  EXPECT_EQ(held->reads, 2);
+  EXPECT_EQ(Count(a, CAdviserDlg::kCalculated), kDefaultDesigns);
+  EXPECT_GT(a.Table()->model()->rowCount(), 0);
+  a.Command(CAdviserDlg::kClose);
 }
 
 TEST_F(AdviserTest, TheFillAndMuLimitsAreOnAndTheOthersOffAtFirst) {
