@@ -12,6 +12,7 @@ packages=(
   python3  # a test checks the shipped core database against its CSV
   passwd util-linux  # useradd and setpriv: some tests run again as an ordinary user
   help2man  # the manual pages, from the programs' usage texts; the package is not made without them
+  qt6-translations-l10n  # Qt's own dialogs and menus in Russian
 )
 sudo=""; [ "$(id -u)" -ne 0 ] && sudo="sudo"
 missing=()

@@ -1,5 +1,6 @@
 #include "VelmoraApp.h"
 
+#include <QLibraryInfo>
 #include <QStyleFactory>
 #include <cstdio>
 #include <new>
@@ -28,6 +29,12 @@ void ReportMemoryRunOut() {
 }  // namespace
 
 CVelmoraApp theApp;
+
+VelmoraApplication::VelmoraApplication(int& argc, char** argv) : QApplication(argc, argv) {
+  // Without the translations Qt speaks English, which still works.
+  if (qtTexts_.load(QStringLiteral("qtbase_ru"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    installTranslator(&qtTexts_);
+}
 
 bool VelmoraApplication::notify(QObject* receiver, QEvent* event) {
   try {
