@@ -10,8 +10,8 @@
 #   - velmora-calc calculates on the copied database's T106;
 #   - a second start keeps the user's edited core database;
 #   - the package removes cleanly.
-# Screenshots go to the check folder for a look. Needs root (apt-get); not part
-# of `make test`.
+# Screenshots go to the check folder for a look. Needs root (apt-get); `make
+# test` runs it.
 #
 # Usage: scripts/check-package.sh [build folder]   (default build/package)
 set -euo pipefail
@@ -33,9 +33,7 @@ fail() {
 [ "$(id -u)" -eq 0 ] || fail "run as root: the package is installed with apt-get"
 
 step "tools"
-# help2man writes the manual pages at build time.
-DEBIAN_FRONTEND=noninteractive apt-get install -y -qq \
-  xvfb xauth xdotool desktop-file-utils imagemagick lintian appstream help2man man-db >/dev/null
+"$root/scripts/install-deps.sh"
 
 step "build and package"
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DVELMORA_TESTS=OFF >/dev/null
@@ -45,7 +43,7 @@ rm -f "$build"/velmora_*.deb
 debs=("$build"/velmora_*.deb)
 [ "${#debs[@]}" -eq 1 ] && [ -f "${debs[0]}" ] || fail "cpack made no single velmora_*.deb"
 deb=${debs[0]}
-dpkg-deb --field "$deb" Package Version Maintainer Depends
+dpkg-deb --field "$deb" Package Version Maintainer Depends Recommends
 
 step "lintian"
 # Every tag is shown, down to the pedantic ones; an error or a warning fails
@@ -137,9 +135,8 @@ import -window root "$shots/first-start.png"
 echo "window $(xdotool getwindowname "$window")"
 
 step "Help finds the copied ReadMe.txt"
-# "Помощь", the fourth command of the menu bar, after the adviser, the plots
-# and the report (about 315 px from the left with Liberation Sans)
-xdotool mousemove --window "$window" 315 10 click 1
+# "По&мощь" by its letter, as a user opens it from the keyboard.
+key_to "$window" alt+Cyrillic_em
 help=$(timeout 10 xdotool search --sync --onlyvisible --name '^Помощь$' | head -n1) || fail "no Help window"
 sleep 0.5
 import -window root "$shots/help.png"

@@ -13,6 +13,8 @@ packages=(
   passwd util-linux  # useradd and setpriv: some tests run again as an ordinary user
   help2man  # the manual pages, from the programs' usage texts; the package is not made without them
   qt6-translations-l10n  # Qt's own dialogs and menus in Russian
+  # scripts/check-package.sh: the package's checks, and the window driven on a bare X server
+  lintian appstream desktop-file-utils man-db xdotool imagemagick
 )
 sudo=""; [ "$(id -u)" -ne 0 ] && sudo="sudo"
 missing=()
