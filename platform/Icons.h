@@ -9,4 +9,8 @@ namespace velmora {
 // Built once; needs the QApplication.
 QIcon IconResource(int id);
 
+// Starts decoding that icon's images on a thread of their own, so that the
+// decoding overlaps what the start does next; IconResource takes them.
+void PrepareIcon(int id);
+
 }  // namespace velmora

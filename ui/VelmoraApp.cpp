@@ -46,6 +46,8 @@ bool VelmoraApplication::notify(QObject* receiver, QEvent* event) {
 }
 
 void CVelmoraApp::SetUpLook() {
+  // The icon's images decode while the style and the font are set up.
+  PrepareIcon(128);
   // One look wherever the program runs, whatever desktop theme is installed.
   QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
   QApplication::setFont(DialogFont("MS Shell Dlg", 8));

@@ -13,12 +13,15 @@
 #include <QObject>
 #include <QStyleFactory>
 #include <QTimer>
+#include <algorithm>
 #include <fstream>
 #include <memory>
 #include <new>
+#include <vector>
 
 #include "Cp1251.h"
 #include "FileDialogs.h"
+#include "Icons.h"
 #include "QtTestSupport.h"
 #include "TempFolder.h"
 #include "VelmoraApp.h"
@@ -59,6 +62,16 @@ TEST(Application, GivesUpAnEventThatRunsOutOfMemoryWithAMessage) {
   QCoreApplication::processEvents();
   ASSERT_EQ(boxes.boxes.size(), 2u);
   for (const BoxRequest& box : boxes.boxes) EXPECT_EQ(box.text, "Не хватило памяти: действие не выполнено."_w);
+}
+
+// As the program's start has it: decoded ahead on a thread of its own. This
+// file's tests run first, before a window has built the icon.
+TEST(Application, TheIconDecodedAheadHasEverySize) {
+  PrepareIcon(128);
+  std::vector<int> widths;
+  for (const QSize& size : IconResource(128).availableSizes()) widths.push_back(size.width());
+  std::sort(widths.begin(), widths.end());
+  EXPECT_EQ(widths, (std::vector<int>{16, 32, 48, 64, 128, 256}));
 }
 
 QStringList ButtonTexts(const QWidget* dialog) {
