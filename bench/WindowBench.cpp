@@ -7,7 +7,9 @@
 // Qt dialog of 90 fields: both are this program started again in a mode that
 // quits at the window's first paint, on the display it was given (Xvfb, say),
 // one after the other in each iteration, so that their ratio comes from one
-// run under the same load.
+// run under the same load. Either mode also runs alone, to be measured from
+// outside: `/usr/bin/time -v bench_window --start-window` in a folder that
+// holds "BaseRingCores.txt" gives the start's peak memory.
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
