@@ -37,17 +37,17 @@ QIcon StandIn() {
 struct IconStore {
   std::map<int, QIcon> built;
   std::map<int, std::future<std::vector<QImage>>> decoding;
-  bool emptiedWithTheApplication = false;
+  bool cleanupRegistered = false;
 };
 
 IconStore& Store() {
   static IconStore store;
-  if (!store.emptiedWithTheApplication) {
-    store.emptiedWithTheApplication = true;
+  if (!store.cleanupRegistered) {
+    store.cleanupRegistered = true;
     qAddPostRoutine([] {
       store.built.clear();
       store.decoding.clear();  // waits for a decoding nobody took
-      store.emptiedWithTheApplication = false;
+      store.cleanupRegistered = false;
     });
   }
   return store;

@@ -15,6 +15,8 @@ namespace velmora {
 
 namespace {
 
+constexpr int kProgramIcon = 128;
+
 // On stderr always, since a box may need more memory than is left; in a box
 // too when there is an application to show it.
 void ReportMemoryRunOut() {
@@ -47,11 +49,11 @@ bool VelmoraApplication::notify(QObject* receiver, QEvent* event) {
 
 void CVelmoraApp::SetUpLook() {
   // The icon's images decode while the style and the font are set up.
-  PrepareIcon(128);
+  PrepareIcon(kProgramIcon);
   // One look wherever the program runs, whatever desktop theme is installed.
   QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
   QApplication::setFont(DialogFont("MS Shell Dlg", 8));
-  QApplication::setWindowIcon(IconResource(128));
+  QApplication::setWindowIcon(IconResource(kProgramIcon));
 }
 
 int CVelmoraApp::Run(int argc, char** argv) {
