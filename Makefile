@@ -32,7 +32,7 @@ fuzz: deps
 # The Debian package built, checked, installed with apt-get and started on a
 # bare X server; as root, since it installs the package.
 package-check: deps
-	$$([ "$$(id -u)" -eq 0 ] || echo sudo) ./scripts/check-package.sh
+	$$([ "$$(id -u)" -eq 0 ] || echo sudo) env JOBS=$(JOBS) ./scripts/check-package.sh
 
 # Format, build with ASan/UBSan and -Werror, fuzz briefly, check the package,
 # then the whole suite under C.UTF-8 and again under a comma-decimal locale;

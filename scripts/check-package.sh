@@ -36,7 +36,10 @@ step "tools"
 "$root/scripts/install-deps.sh"
 
 step "build and package"
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DVELMORA_TESTS=OFF >/dev/null
+# Through ccache where there is one, so that a second check builds in moments.
+launcher=()
+command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DVELMORA_TESTS=OFF "${launcher[@]}" >/dev/null
 cmake --build "$build" -j"${JOBS:-2}"
 rm -f "$build"/velmora_*.deb
 (cd "$build" && cpack)
@@ -96,6 +99,12 @@ xvfb_pid=$!
 export DISPLAY=":$display"
 for _ in $(seq 50); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.2; done
 xdotool getdisplaygeometry >/dev/null || fail "Xvfb did not start"
+# The bare server's keyboard has no Cyrillic letters. The menu's "м" goes on a
+# free key before the program starts: a key xdotool maps on the fly is now
+# and then read before the program has taken the new map.
+free_key=$(xmodmap -pke | awk 'NF == 3 && $2 > 8 {print $2; exit}')
+[ -n "$free_key" ] || fail "the X server's keyboard has no free key"
+xmodmap -e "keycode $free_key = Cyrillic_em Cyrillic_EM"
 mkdir -p "$shots"
 
 work="$home/.local/share/velmora"
@@ -113,7 +122,7 @@ start_program() {
 # Keys go to the window under the pointer: there is no window manager to give focus.
 key_to() {
   xdotool mousemove --window "$1" 5 60
-  xdotool key --clearmodifiers "$2"
+  xdotool key --clearmodifiers "${@:2}"
 }
 
 # Closes the window with Esc, the way a user ends the program, and waits for the end.

@@ -14,7 +14,7 @@ packages=(
   help2man  # the manual pages, from the programs' usage texts; the package is not made without them
   qt6-translations-l10n  # Qt's own dialogs and menus in Russian
   # scripts/check-package.sh: the package's checks, and the window driven on a bare X server
-  lintian appstream desktop-file-utils man-db xdotool imagemagick
+  lintian appstream desktop-file-utils man-db xdotool x11-xserver-utils imagemagick
 )
 sudo=""; [ "$(id -u)" -ne 0 ] && sudo="sudo"
 missing=()
