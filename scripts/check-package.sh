@@ -102,7 +102,7 @@ xdotool getdisplaygeometry >/dev/null || fail "Xvfb did not start"
 # The bare server's keyboard has no Cyrillic letters. The menu's "м" goes on a
 # free key before the program starts: a key xdotool maps on the fly is now
 # and then read before the program has taken the new map.
-free_key=$(xmodmap -pke | awk 'NF == 3 && $2 > 8 {print $2; exit}')
+free_key=$(xmodmap -pke | awk 'NF == 3 && $2 > 8 && !found {print $2; found = 1}')
 [ -n "$free_key" ] || fail "the X server's keyboard has no free key"
 xmodmap -e "keycode $free_key = Cyrillic_em Cyrillic_EM"
 mkdir -p "$shots"
