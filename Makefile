@@ -1,7 +1,7 @@
 # The two entry points of a fresh Debian 12 machine:
 #   make run   builds the program and starts it
 #   make test  builds and runs every test
-.PHONY: deps run test build-release build-test format-check fuzz clean
+.PHONY: deps run test build-release build-test format-check fuzz package-check clean
 
 JOBS ?= 2
 RUN_DIR ?= $(CURDIR)/run
@@ -29,10 +29,15 @@ fuzz: deps
 	cmake --build build/fuzz -j$(JOBS) --target fuzzers
 	./scripts/run-fuzzers.sh build/fuzz/fuzz $(CURDIR)/fuzz/corpus 20
 
-# Format, build with ASan/UBSan and -Werror, fuzz briefly, then the whole
-# suite under C.UTF-8 and again under a comma-decimal locale; ctest's summary
-# of the second run closes the output.
-test: format-check build-test fuzz
+# The Debian package built, checked, installed with apt-get and started on a
+# bare X server; as root, since it installs the package.
+package-check: deps
+	$$([ "$$(id -u)" -eq 0 ] || echo sudo) env JOBS=$(JOBS) ./scripts/check-package.sh
+
+# Format, build with ASan/UBSan and -Werror, fuzz briefly, check the package,
+# then the whole suite under C.UTF-8 and again under a comma-decimal locale;
+# ctest's summary of the second run closes the output.
+test: format-check build-test fuzz package-check
 	cd build/test && LC_ALL=C.UTF-8 ctest --output-on-failure -j$(JOBS)
 	cd build/test && LC_ALL=ru_RU.UTF-8 LANG=ru_RU.UTF-8 ctest --output-on-failure -j$(JOBS)
 

@@ -10,8 +10,8 @@
 #   - velmora-calc calculates on the copied database's T106;
 #   - a second start keeps the user's edited core database;
 #   - the package removes cleanly.
-# Screenshots go to the check folder for a look. Needs root (apt-get); not part
-# of `make test`.
+# Screenshots go to the check folder for a look. Needs root (apt-get); `make
+# test` runs it.
 #
 # Usage: scripts/check-package.sh [build folder]   (default build/package)
 set -euo pipefail
@@ -33,19 +33,20 @@ fail() {
 [ "$(id -u)" -eq 0 ] || fail "run as root: the package is installed with apt-get"
 
 step "tools"
-# help2man writes the manual pages at build time.
-DEBIAN_FRONTEND=noninteractive apt-get install -y -qq \
-  xvfb xauth xdotool desktop-file-utils imagemagick lintian appstream help2man man-db >/dev/null
+"$root/scripts/install-deps.sh"
 
 step "build and package"
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DVELMORA_TESTS=OFF >/dev/null
+# Through ccache where there is one, so that a second check builds in moments.
+launcher=()
+command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DVELMORA_TESTS=OFF "${launcher[@]}" >/dev/null
 cmake --build "$build" -j"${JOBS:-2}"
 rm -f "$build"/velmora_*.deb
 (cd "$build" && cpack)
 debs=("$build"/velmora_*.deb)
 [ "${#debs[@]}" -eq 1 ] && [ -f "${debs[0]}" ] || fail "cpack made no single velmora_*.deb"
 deb=${debs[0]}
-dpkg-deb --field "$deb" Package Version Maintainer Depends
+dpkg-deb --field "$deb" Package Version Maintainer Depends Recommends
 
 step "lintian"
 # Every tag is shown, down to the pedantic ones; an error or a warning fails
@@ -98,6 +99,12 @@ xvfb_pid=$!
 export DISPLAY=":$display"
 for _ in $(seq 50); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.2; done
 xdotool getdisplaygeometry >/dev/null || fail "Xvfb did not start"
+# The bare server's keyboard has no Cyrillic letters. The menu's "м" goes on a
+# free key before the program starts: a key xdotool maps on the fly is now
+# and then read before the program has taken the new map.
+free_key=$(xmodmap -pke | awk 'NF == 3 && $2 > 8 && !found {print $2; found = 1}')
+[ -n "$free_key" ] || fail "the X server's keyboard has no free key"
+xmodmap -e "keycode $free_key = Cyrillic_em Cyrillic_EM"
 mkdir -p "$shots"
 
 work="$home/.local/share/velmora"
@@ -115,7 +122,7 @@ start_program() {
 # Keys go to the window under the pointer: there is no window manager to give focus.
 key_to() {
   xdotool mousemove --window "$1" 5 60
-  xdotool key --clearmodifiers "$2"
+  xdotool key --clearmodifiers "${@:2}"
 }
 
 # Closes the window with Esc, the way a user ends the program, and waits for the end.
@@ -137,9 +144,8 @@ import -window root "$shots/first-start.png"
 echo "window $(xdotool getwindowname "$window")"
 
 step "Help finds the copied ReadMe.txt"
-# "Помощь", the fourth command of the menu bar, after the adviser, the plots
-# and the report (about 315 px from the left with Liberation Sans)
-xdotool mousemove --window "$window" 315 10 click 1
+# "По&мощь" by its letter, as a user opens it from the keyboard.
+key_to "$window" alt+Cyrillic_em
 help=$(timeout 10 xdotool search --sync --onlyvisible --name '^Помощь$' | head -n1) || fail "no Help window"
 sleep 0.5
 import -window root "$shots/help.png"

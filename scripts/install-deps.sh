@@ -12,6 +12,9 @@ packages=(
   python3  # a test checks the shipped core database against its CSV
   passwd util-linux  # useradd and setpriv: some tests run again as an ordinary user
   help2man  # the manual pages, from the programs' usage texts; the package is not made without them
+  qt6-translations-l10n  # Qt's own dialogs and menus in Russian
+  # scripts/check-package.sh: the package's checks, and the window driven on a bare X server
+  lintian appstream desktop-file-utils man-db xdotool x11-xserver-utils imagemagick
 )
 sudo=""; [ "$(id -u)" -ne 0 ] && sudo="sudo"
 missing=()

@@ -1,5 +1,6 @@
 #include "VelmoraApp.h"
 
+#include <QLibraryInfo>
 #include <QStyleFactory>
 #include <cstdio>
 #include <new>
@@ -13,6 +14,8 @@
 namespace velmora {
 
 namespace {
+
+constexpr int kProgramIcon = 128;
 
 // On stderr always, since a box may need more memory than is left; in a box
 // too when there is an application to show it.
@@ -29,6 +32,12 @@ void ReportMemoryRunOut() {
 
 CVelmoraApp theApp;
 
+VelmoraApplication::VelmoraApplication(int& argc, char** argv) : QApplication(argc, argv) {
+  // Without the translations Qt speaks English, which still works.
+  if (qtTexts_.load(QStringLiteral("qtbase_ru"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    installTranslator(&qtTexts_);
+}
+
 bool VelmoraApplication::notify(QObject* receiver, QEvent* event) {
   try {
     return QApplication::notify(receiver, event);
@@ -39,10 +48,12 @@ bool VelmoraApplication::notify(QObject* receiver, QEvent* event) {
 }
 
 void CVelmoraApp::SetUpLook() {
+  // The icon's images decode while the style and the font are set up.
+  PrepareIcon(kProgramIcon);
   // One look wherever the program runs, whatever desktop theme is installed.
   QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
   QApplication::setFont(DialogFont("MS Shell Dlg", 8));
-  QApplication::setWindowIcon(IconResource(128));
+  QApplication::setWindowIcon(IconResource(kProgramIcon));
 }
 
 int CVelmoraApp::Run(int argc, char** argv) {

@@ -3,13 +3,27 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QDialogButtonBox>
 #include <QEvent>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
 #include <QObject>
 #include <QStyleFactory>
+#include <QTimer>
+#include <algorithm>
+#include <fstream>
+#include <memory>
 #include <new>
+#include <vector>
 
 #include "Cp1251.h"
+#include "FileDialogs.h"
+#include "Icons.h"
 #include "QtTestSupport.h"
+#include "TempFolder.h"
 #include "VelmoraApp.h"
 
 namespace velmora {
@@ -48,6 +62,63 @@ TEST(Application, GivesUpAnEventThatRunsOutOfMemoryWithAMessage) {
   QCoreApplication::processEvents();
   ASSERT_EQ(boxes.boxes.size(), 2u);
   for (const BoxRequest& box : boxes.boxes) EXPECT_EQ(box.text, "Не хватило памяти: действие не выполнено."_w);
+}
+
+// As the program's start has it: decoded ahead on a thread of its own. This
+// file's tests run first, before a window has built the icon.
+TEST(Application, TheIconDecodedAheadHasEverySize) {
+  PrepareIcon(128);
+  std::vector<int> widths;
+  for (const QSize& size : IconResource(128).availableSizes()) widths.push_back(size.width());
+  std::sort(widths.begin(), widths.end());
+  EXPECT_EQ(widths, (std::vector<int>{16, 32, 48, 64, 128, 256}));
+}
+
+QStringList ButtonTexts(const QWidget* dialog) {
+  QStringList texts;
+  for (const auto* box : dialog->findChildren<QDialogButtonBox*>())
+    for (const QAbstractButton* button : box->buttons()) texts << button->text().remove(u'&');
+  return texts;
+}
+
+// Qt's own texts, whatever the system's language: the save dialog the
+// program opens, the question it asks before it replaces a file, and a
+// field's context menu.
+TEST(Application, QtsOwnDialogsAndMenusSpeakRussian) {
+  const testing::TempFolder folder;
+  const std::filesystem::path taken = folder.Path() / "taken.csv";
+  std::ofstream(taken) << "x";
+  QStringList saveButtons, replaceButtons;
+  // Answers the save dialog once it is up: Save over the existing file, No
+  // to the question, then Cancel.
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    if (dialog == nullptr) return;
+    poll.stop();
+    saveButtons = ButtonTexts(dialog);
+    QTimer::singleShot(0, [&] {
+      if (auto* question = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        replaceButtons = ButtonTexts(question);
+        question->button(QMessageBox::No)->click();
+      }
+    });
+    static_cast<QDialog*>(dialog)->accept();  // asks whether to replace taken.csv
+    dialog->reject();
+  });
+  poll.start(10);
+  const SaveFileRequest request{
+      std::string("Сохранить таблицу"_w), taken.string(), {{std::string("Таблица CSV"_w), "csv"}}};
+  EXPECT_FALSE(FileDialogs::ChooseFileToSave(nullptr, request));
+  EXPECT_TRUE(saveButtons.contains(QStringLiteral("Отмена"))) << saveButtons.join(u' ').toStdString();
+  EXPECT_TRUE(replaceButtons.contains(QStringLiteral("Да"))) << replaceButtons.join(u' ').toStdString();
+  EXPECT_TRUE(replaceButtons.contains(QStringLiteral("Нет"))) << replaceButtons.join(u' ').toStdString();
+
+  QLineEdit field(QStringLiteral("12.5"));
+  const std::unique_ptr<QMenu> menu(field.createStandardContextMenu());
+  QStringList items;
+  for (const QAction* action : menu->actions()) items << action->text().remove(u'&').section(u'\t', 0, 0);
+  EXPECT_TRUE(items.contains(QStringLiteral("Копировать"))) << items.join(u' ').toStdString();
 }
 
 }  // namespace

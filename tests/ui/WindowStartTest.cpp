@@ -8,6 +8,7 @@
 #include <map>
 
 #include "DesignFile.h"
+#include "Icons.h"
 #include "Presentation.h"
 #include "ToolTips.h"
 #include "WindowFixture.h"
@@ -60,6 +61,7 @@ TEST_F(StartTest, TheWindowIsFixedInSizeWithAMinimiseButtonAndTheIcon) {
   EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
   EXPECT_EQ(window->minimumSize(), window->maximumSize());
   EXPECT_FALSE(window->windowIcon().isNull());
+  EXPECT_EQ(window->windowIcon().cacheKey(), IconResource(128).cacheKey()) << "one icon, decoded once";
   EXPECT_EQ(window->windowTitle().left(10), QStringLiteral("Velmora - "));
 }
 
