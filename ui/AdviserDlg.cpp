@@ -344,16 +344,14 @@ void CAdviserDlg::OpenColumnMenu(const QPoint& at) {
 }
 
 void CAdviserDlg::FitColumns() {
-  // The header's own fit reserves the height of its two lines for the sort
-  // arrow; the room the style takes for it is less, and the columns must fit
-  // a wide screen side by side.
+  // Only the sorted column shows an arrow, and the widths are fitted anew
+  // after every sort: it alone gets the room the header's own fit gives an
+  // arrow (its height and a margin), so that the columns still fit a wide
+  // screen side by side.
   QHeaderView* header = table_->horizontalHeader();
-  QStyleOptionHeader option;
-  option.initFrom(header);
-  option.rect = QRect(0, 0, 1000, header->height());
-  option.orientation = Qt::Horizontal;
-  option.sortIndicator = QStyleOptionHeader::SortDown;
-  const int arrow = 1000 - header->style()->subElementRect(QStyle::SE_HeaderLabel, &option, header).width();
+  const int headerMargin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+  const int sorted = header->isSortIndicatorShown() ? header->sortIndicatorSection() : -1;
+  const int arrow = std::max(header->height(), header->sizeHint().height()) + headerMargin;
   const QFontMetrics metrics = table_->fontMetrics();
   const QFontMetrics headerMetrics = header->fontMetrics();
   const int margin = 2 * (table_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table_) + 1) +
@@ -363,7 +361,8 @@ void CAdviserDlg::FitColumns() {
     if (header->isSectionHidden(column)) continue;
     int width = 0;
     for (const QString& line : model_->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString().split(u'\n'))
-      width = std::max(width, headerMetrics.horizontalAdvance(line) + arrow);
+      width =
+          std::max(width, headerMetrics.horizontalAdvance(line) + 2 * headerMargin + (column == sorted ? arrow : 0));
     int cells = 0;
     for (int row = 0; row < rows; ++row)
       cells = std::max(cells, metrics.horizontalAdvance(model_->index(row, column).data().toString()));

@@ -9,6 +9,7 @@
 #include <QProcess>
 #include <QProgressBar>
 #include <QScrollBar>
+#include <QStyleOptionHeader>
 #include <QTableView>
 #include <condition_variable>
 #include <mutex>
@@ -139,6 +140,28 @@ class AdviserTest : public WindowTest {
       inBand = within;
       const QString delta = a.Table()->model()->index(at, Column::kDelta).data().toString();
       EXPECT_NEAR(delta.toDouble(), (r.*loss / least - 1) * 100, 0.051) << at;
+    }
+  }
+
+  // Every heading and every text of the table shows whole in its column,
+  // inside the header's margins; the sorted column's heading beside the
+  // room the header's own fit keeps for an arrow, its height.
+  static void ExpectEveryColumnWhole(const CAdviserDlg& a, int slack = 0) {
+    const QTableView* table = a.Table();
+    const QHeaderView* header = table->horizontalHeader();
+    const QFontMetrics metrics = table->fontMetrics();
+    const int margins = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    for (int column = 0; column < Column::kColumns; ++column) {
+      if (header->isSectionHidden(column)) continue;
+      SCOPED_TRACE(column);
+      int heading = 0;
+      for (const QString& line : table->model()->headerData(column, Qt::Horizontal).toString().split(QChar(u'\n')))
+        heading = std::max(heading, header->fontMetrics().horizontalAdvance(line));
+      int cells = 0;
+      for (const QString& text : ColumnTexts(a, column)) cells = std::max(cells, metrics.horizontalAdvance(text));
+      const int arrow = column == header->sortIndicatorSection() ? header->height() : 0;
+      EXPECT_LE(heading + margins + arrow + slack, header->sectionSize(column)) << "the heading";
+      EXPECT_LE(cells + 4 + slack, header->sectionSize(column)) << "a cell";
     }
   }
 
@@ -650,6 +673,7 @@ TEST_F(AdviserTest, AfterASortTheFirstRowIsSelectedShownAndApplied) {
     const QString tip = a.Control(CAdviserDlg::kApply)->toolTip();
     EXPECT_TRUE(tip.contains(table->model()->index(0, Column::kCore).data().toString())) << tip.toStdString();
     EXPECT_TRUE(tip.contains(QStringLiteral("%1 витков").arg(chosen.N))) << tip.toStdString();
+    ExpectEveryColumnWhole(a);
     for (const std::string& clipped : ClippedTexts(a)) ADD_FAILURE() << clipped;
     // The screen's room permitting, the window opens with rows enough.
     const int rows = table->viewport()->height() / table->verticalHeader()->defaultSectionSize();
@@ -732,16 +756,7 @@ TEST_F(AdviserTest, AtSixteenHundredByOneThousandTheTableTakesTheRoomAndEveryCol
       // The scroll bar follows the columns' widths a moment later.
       EXPECT_TRUE(QTest::qWaitFor([&] { return !table->horizontalScrollBar()->isVisible(); }, 1000));
       EXPECT_LE(header->length(), table->viewport()->width());
-      // Every heading and every number shows whole.
-      const QFontMetrics metrics = table->fontMetrics();
-      for (int column = 0; column < Column::kColumns; ++column) {
-        if (header->isSectionHidden(column)) continue;
-        int widest = 0;
-        for (const QString& line : table->model()->headerData(column, Qt::Horizontal).toString().split(QChar(u'\n')))
-          widest = std::max(widest, header->fontMetrics().horizontalAdvance(line));
-        for (const QString& text : ColumnTexts(a, column)) widest = std::max(widest, metrics.horizontalAdvance(text));
-        EXPECT_LT(widest + 8, header->sectionSize(column)) << column;
-      }
+      ExpectEveryColumnWhole(a, 8);  // with room to spare
       for (const std::string& clipped : ClippedTexts(a)) ADD_FAILURE() << clipped;
       a.Command(CAdviserDlg::kClose);
     });
