@@ -46,9 +46,9 @@ void RemoveStaleTemporariesOfWindowFiles() {
     const std::size_t dot = name.rfind('.');
     if (dot == std::string_view::npos) return false;
     const std::string_view extension = name.substr(dot);
-    for (const std::string_view own : {".sav", ".pdf", ".html", ".svg", ".png"})
-      if (CompareIgnoringCase(extension, own) == 0) return true;
-    return false;
+    for (const OutputKind kind : {OutputKind::Csv, OutputKind::Pdf, OutputKind::Html, OutputKind::Svg, OutputKind::Png})
+      if (CompareIgnoringCase(extension, OutputExtension(kind)) == 0) return true;
+    return CompareIgnoringCase(extension, ".sav") == 0;
   });
 }
 
