@@ -32,10 +32,9 @@ std::vector<std::string> ListDesignFileNames();
 
 // Removes what writes of the window's own files in the current folder left
 // behind when they were killed (see RemoveStaleTemporaries: only temporaries
-// of this version's form whose writer has ended): of the core
-// database, the settings file, and the designs, tables, reports and plots it
-// writes,
-// by their extensions (".sav" and those of the outputs: ".csv", ".pdf",
+// of this version's form whose writer has ended): of the core database, the
+// settings file, and the designs, tables, reports and plots it writes, by
+// their extensions (".sav" and those of the outputs: ".csv", ".pdf",
 // ".html", ".svg", ".png"; any case).
 void RemoveStaleTemporariesOfWindowFiles();
 
