@@ -3,7 +3,7 @@
 #   make test  builds and runs every test
 .PHONY: deps run test build-release build-test format-check fuzz package-check clean
 
-JOBS ?= 2
+JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 RUN_DIR ?= $(CURDIR)/run
 
 deps:
