@@ -136,7 +136,7 @@ int RunSweepCommand(const Options& options, std::ostream& out, std::ostream& err
   const std::vector<SearchRow> ranked = RankedHead(outcome.rows, options.sort, top, options.band);
   const SweepShown sweep{plan, outcome, ranked, options.sort, options.band, paretoOptimal};
   if (options.json) {
-    out << WriteJson(SweepJson(sweep));
+    out << api::WriteJson(api::SweepJson(sweep));
   } else if (options.csv) {
     out << SweepCsv(sweep);
     err << SweepSummary(sweep);  // keeps the CSV a plain table
@@ -188,7 +188,7 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
       return kExitUsage;
     }
   }
-  out << (options.json ? WriteJson(JsonReport(run)) : TextReport(run));
+  out << (options.json ? api::WriteJson(api::JsonReport(run)) : TextReport(run));
   out.flush();
   return end.Completed() ? kExitCompleted : kExitStopped;
 }

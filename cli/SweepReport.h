@@ -1,25 +1,14 @@
 #pragma once
-// The outputs of velmora-calc --sweep: the terminal table, CSV and JSON.
+// The outputs of velmora-calc --sweep for the terminal: the table and CSV
+// (its JSON is api's SweepJson).
 
-#include <cstddef>
-#include <nlohmann/json.hpp>
-#include <optional>
-#include <span>
 #include <string>
 
-#include "Search.h"
+#include "SweepJson.h"
 
 namespace velmora::cli {
 
-// A finished sweep and what of it is printed.
-struct SweepShown {
-  const SearchPlan& plan;
-  const SearchOutcome& outcome;
-  std::span<const SearchRow> rows;  // ranked, the head of the ranking
-  RankBy sort;
-  std::optional<double> band;                // %: near-equal losses ranked by wound volume
-  std::optional<std::size_t> paretoOptimal;  // with --pareto: the designs on the front, which rows are from
-};
+using api::SweepShown;
 
 // UTF-8: the ranked rows as an aligned table with Russian headings and
 // units, then the counts of the summary. F and the ripple have columns when
@@ -33,12 +22,5 @@ std::string SweepSummary(const SweepShown& sweep);
 
 // SearchCsv of the shown rows, in UTF-8.
 std::string SweepCsv(const SweepShown& sweep);
-
-// sort, designs, cores, materials, max_rings, frequency, ripple, limits,
-// completed, beyond_limits, pareto_optimal, stopped (by kind), rows (each
-// with its F and ripple).
-nlohmann::ordered_json SweepJson(const SweepShown& sweep);
-
-const char* SortName(RankBy sort);
 
 }  // namespace velmora::cli

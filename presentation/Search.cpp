@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <exception>
 #include <stdexcept>
-#include <system_error>
 #include <tuple>
 #include <utility>
 
@@ -14,7 +13,6 @@
 #include "Formulas.h"
 #include "ParetoFront.h"
 #include "TextCompare.h"
-#include "UsableCpus.h"
 
 namespace velmora {
 namespace {
@@ -288,10 +286,10 @@ struct SearchThreads::Job {
     std::array<std::size_t, kSearchLimitCount> beyond{};
   };
 
-  Job(const SearchPlan& p, std::size_t threadCount, std::stop_token s, std::atomic<std::size_t>* counter)
+  Job(const SearchPlan& p, std::size_t threadCount, SearchStop s, std::atomic<std::size_t>* counter)
       : plan(p),
         threads(threadCount),
-        stop(std::move(s)),
+        stop(s),
         progress(counter),
         frequencies(ValuesOf(p.frequency, p.design.F)),
         ripples(ValuesOf(p.ripple, p.design.Irip)),
@@ -300,30 +298,29 @@ struct SearchThreads::Job {
         chunks(frequencies.size() * ripples.size() * p.cores.size()),
         // A few dozen designs at a time, so that a thread that drew fast
         // stops does not sit idle at the end while the count stays cheap.
-        grab(std::max<std::size_t>(1, 32 / std::max<std::size_t>(perChunk, 1))) {}
+        grab(std::max<std::size_t>(1, 32 / std::max<std::size_t>(perChunk, 1))),
+        shares(threadCount),
+        failures(threadCount) {}
 
   const SearchPlan& plan;
   const std::size_t threads;
-  const std::stop_token stop;
+  const SearchStop stop;
   std::atomic<std::size_t>* const progress;
   const std::vector<double> frequencies, ripples;
   const std::size_t rings, perChunk, chunks, grab;
   std::atomic<std::size_t> next{0};  // the first chunk not yet handed out
   std::atomic<bool> failed{false};
 
-  std::mutex mutex;  // guards the rest
+  // Each thread's own, so that none waits for another to hand in.
   std::vector<Share> shares;
-  std::exception_ptr failure;
+  std::vector<std::exception_ptr> failures;
 
-  void Work() {
+  static void Work(Job& job, unsigned thread) {
     try {
-      Share share = Draw();
-      std::lock_guard lock(mutex);
-      shares.push_back(std::move(share));
+      job.shares[thread] = job.Draw();
     } catch (...) {  // only memory can run out; the caller rethrows it
-      failed = true;
-      std::lock_guard lock(mutex);
-      if (!failure) failure = std::current_exception();
+      job.failed = true;
+      job.failures[thread] = std::current_exception();
     }
   }
 
@@ -337,7 +334,7 @@ struct SearchThreads::Job {
     Calculation calc;
     std::vector<SearchRow> found(perChunk);  // a chunk's rows in the plan's order
     std::vector<signed char> ends(perChunk);
-    while (!stop.stop_requested() && !failed) {
+    while (!stop.Requested() && !failed) {
       const std::size_t first = next.fetch_add(grab, std::memory_order_relaxed);
       if (first >= chunks) break;
       const std::size_t begin = share.rows.size();
@@ -382,46 +379,11 @@ struct SearchThreads::Job {
   }
 };
 
-SearchThreads::SearchThreads(unsigned threads) {
-  if (threads == 0) threads = UsableCpuCount();
-  helpers_.reserve(threads - 1);
-  for (unsigned t = 1; t < threads; ++t) {
-    try {
-      helpers_.emplace_back([this] { Help(); });
-    } catch (const std::system_error&) {  // short of memory for a stack, say: fewer threads do the work
-      break;
-    }
-  }
-}
-
-SearchThreads::~SearchThreads() {
-  {
-    std::lock_guard lock(mutex_);
-    closed_ = true;
-  }
-  wake_.notify_all();
-  helpers_.clear();  // joins
-}
-
-void SearchThreads::Help() {
-  std::unique_lock lock(mutex_);
-  wake_.wait(lock, [this] { return job_ != nullptr || closed_; });
-  Job* job = job_;
-  lock.unlock();
-  if (job) job->Work();
-}
-
-SearchOutcome SearchThreads::Run(const SearchPlan& plan, std::stop_token stop, std::atomic<std::size_t>* progress) {
-  Job job(plan, helpers_.size() + 1, std::move(stop), progress);
-  {
-    std::lock_guard lock(mutex_);
-    job_ = &job;
-  }
-  wake_.notify_all();
-  job.Work();
-  helpers_.clear();  // joins: every chunk handed out is done
-  job_ = nullptr;
-  if (job.failure) std::rethrow_exception(job.failure);
+SearchOutcome SearchThreads::Run(const SearchPlan& plan, SearchStop stop, std::atomic<std::size_t>* progress) {
+  Job job(plan, Count(), stop, progress);
+  Together(&Job::Work, job);
+  for (const std::exception_ptr& failure : job.failures)
+    if (failure) std::rethrow_exception(failure);
 
   // The pieces in the order of their chunks: the plan's order whatever
   // thread drew them.
@@ -475,9 +437,8 @@ SearchOutcome SearchThreads::Run(const SearchPlan& plan, std::stop_token stop, s
   return outcome;
 }
 
-SearchOutcome RunSearch(const SearchPlan& plan, unsigned threads, std::stop_token stop,
-                        std::atomic<std::size_t>* progress) {
-  return SearchThreads(threads).Run(plan, std::move(stop), progress);
+SearchOutcome RunSearch(const SearchPlan& plan, unsigned threads, SearchStop stop, std::atomic<std::size_t>* progress) {
+  return SearchThreads(threads).Run(plan, stop, progress);
 }
 
 std::vector<std::size_t> RankOrder(std::span<const SearchRow> rows, RankBy key, std::optional<double> band) {

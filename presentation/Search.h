@@ -7,14 +7,12 @@
 
 #include <array>
 #include <atomic>
-#include <condition_variable>
+#include <concepts>
 #include <cstddef>
-#include <mutex>
+#include <memory>
 #include <optional>
 #include <span>
-#include <stop_token>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "Calculation.h"
@@ -149,9 +147,32 @@ struct SearchOutcome {
 // ignoring case); every row when `parts` is empty.
 std::vector<const CoreMaterial*> MaterialsMatching(const std::vector<std::string>& parts);
 
+// Whether a search should stop, asked between its chunks of designs from
+// every thread that searches: a view of a stop token (std::stop_token, or
+// anything whose stop_requested() answers from any thread), which must
+// outlive the search. Empty, it never stops.
+class SearchStop {
+ public:
+  SearchStop() = default;
+  template <class Token>
+  requires requires(const Token& token) {
+    { token.stop_requested() } -> std::convertible_to<bool>;
+  }
+  SearchStop(const Token& token)  // implicit: a stop token passes as it is
+      : token_(&token),
+        ask_([](const void* t) { return static_cast<bool>(static_cast<const Token*>(t)->stop_requested()); }) {}
+
+  bool Requested() const { return ask_ != nullptr && ask_(token_); }
+
+ private:
+  const void* token_ = nullptr;
+  bool (*ask_)(const void*) = nullptr;
+};
+
 // Threads for one search, started before its plan is known: a new thread can
 // take milliseconds to get going, which reading the design and the database
-// then hides.
+// then hides. Where there are no threads (VELMORA_THREADS off), the caller's
+// thread alone calculates, with the same outcome.
 class SearchThreads {
  public:
   // `threads` in all, the caller's included (0: one per CPU the process may
@@ -166,21 +187,23 @@ class SearchThreads {
   // designs calculated as they are; a stop request ends the search soon,
   // with what it has found. Throws std::length_error, before calculating,
   // for a range of more than kMaxSearchDesigns values.
-  SearchOutcome Run(const SearchPlan& plan, std::stop_token stop = {}, std::atomic<std::size_t>* progress = nullptr);
+  SearchOutcome Run(const SearchPlan& plan, SearchStop stop = {}, std::atomic<std::size_t>* progress = nullptr);
 
  private:
   struct Job;
-  void Help();
+  // The platform's threads (SearchThreadsStd.cpp or SearchThreadsSingle.cpp).
+  class Pool;
+  // How many threads Together runs `work` on, the caller's included.
+  unsigned Count() const;
+  // `work(i)` for every i below Count(), the last on the calling thread;
+  // returns when every one has returned. Once per object.
+  void Together(void (*work)(Job&, unsigned), Job& job);
 
-  std::mutex mutex_;
-  std::condition_variable wake_;
-  Job* job_ = nullptr;
-  bool closed_ = false;
-  std::vector<std::jthread> helpers_;
+  std::unique_ptr<Pool> pool_;
 };
 
 // SearchThreads(threads).Run(plan, stop, progress).
-SearchOutcome RunSearch(const SearchPlan& plan, unsigned threads = 0, std::stop_token stop = {},
+SearchOutcome RunSearch(const SearchPlan& plan, unsigned threads = 0, SearchStop stop = {},
                         std::atomic<std::size_t>* progress = nullptr);
 
 // Smallest key first, NaN last; equal keys keep their order (from a search,

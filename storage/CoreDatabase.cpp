@@ -251,7 +251,7 @@ CoreDatabase::Index::Index(const CoreDatabase& db) : text_(db.text_) {
 
 const CoreDatabase::Index::Starts& CoreDatabase::Index::StartsOf(std::size_t brackets) const {
   if (brackets == 0) return plain_;
-  const std::lock_guard lock(mutex_);
+  const ThreadLock::Held held(lock_);
   const auto [it, made] = byBrackets_.try_emplace(brackets);
   if (made) {
     // In text order, so that the first "[" of each key stays. Each name

@@ -5,7 +5,6 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -140,7 +139,7 @@ class CoreDatabase {
     Starts plain_;  // the texts without "[", which are all a lookup of a plain name needs
     std::vector<Bracket> brackets_;
     std::vector<BracketedName> bracketed_;
-    mutable std::mutex mutex_;
+    mutable ThreadLock lock_;  // guards byBrackets_
     mutable std::unordered_map<std::size_t, Starts> byBrackets_;
   };
 

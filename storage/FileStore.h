@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -155,6 +156,36 @@ struct LockError {
 // a symbolic link is refused, never followed: a dangling one would create
 // the file it names, wherever that is.
 std::variant<FileLock, LockError> LockBeside(const std::filesystem::path& file, std::chrono::milliseconds wait);
+
+// A lock on what the threads of one process share: a std::mutex here, so
+// that a header which holds one needs no <mutex>; a platform without threads
+// takes one that does nothing.
+class ThreadLock {
+ public:
+  ThreadLock();
+  ~ThreadLock();
+  ThreadLock(const ThreadLock&) = delete;
+  ThreadLock& operator=(const ThreadLock&) = delete;
+
+  // The lock held for as long as it lives.
+  class Held {
+   public:
+    explicit Held(ThreadLock& lock) : lock_(lock) { lock_.Lock(); }
+    ~Held() { lock_.Unlock(); }
+    Held(const Held&) = delete;
+    Held& operator=(const Held&) = delete;
+
+   private:
+    ThreadLock& lock_;
+  };
+
+  void Lock();
+  void Unlock();
+
+ private:
+  struct Mutex;
+  std::unique_ptr<Mutex> mutex_;
+};
 
 }  // namespace velmora
 

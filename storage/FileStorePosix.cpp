@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cstdio>
 #include <limits>
+#include <mutex>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -515,6 +516,22 @@ PathLook LookAtPath(const std::filesystem::path& file, std::size_t headBytes) {
   look.head.resize(got);
   look.kind = PathLook::Kind::Regular;
   return look;
+}
+
+struct ThreadLock::Mutex {
+  std::mutex mutex;
+};
+
+ThreadLock::ThreadLock() : mutex_(std::make_unique<Mutex>()) {}
+
+ThreadLock::~ThreadLock() = default;
+
+void ThreadLock::Lock() {
+  mutex_->mutex.lock();
+}
+
+void ThreadLock::Unlock() {
+  mutex_->mutex.unlock();
 }
 
 }  // namespace velmora

@@ -4,9 +4,9 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "Session.h"
+#include "DesignRun.h"
 
-namespace velmora::cli {
+namespace velmora::api {
 
 // The run as one JSON object (texts converted to UTF-8): status, stop,
 // notices, core, inputs, results (only the fields of the stages the run
@@ -17,4 +17,4 @@ nlohmann::ordered_json JsonReport(const DesignRun& run);
 // numbers as null) and arrays of plain values on one line.
 std::string WriteJson(const nlohmann::ordered_json& value);
 
-}  // namespace velmora::cli
+}  // namespace velmora::api

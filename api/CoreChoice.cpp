@@ -5,7 +5,7 @@
 
 #include "TextCompare.h"
 
-namespace velmora::cli {
+namespace velmora::api {
 
 std::vector<std::string> SortedCoreNames(const CoreDatabase& db) {
   std::vector<std::string> names = db.EntryNames();
@@ -114,4 +114,4 @@ std::vector<std::string> ClosestNames(const std::vector<std::string>& names, std
   return closest;
 }
 
-}  // namespace velmora::cli
+}  // namespace velmora::api

@@ -6,7 +6,7 @@
 #include "Encoding.h"
 #include "NumberText.h"
 
-namespace velmora::cli {
+namespace velmora::api {
 
 namespace {
 
@@ -245,4 +245,4 @@ std::string WriteJson(const ordered_json& value) {
   return out + '\n';
 }
 
-}  // namespace velmora::cli
+}  // namespace velmora::api

@@ -10,7 +10,7 @@
 
 #include "CoreDatabase.h"
 
-namespace velmora::cli {
+namespace velmora::api {
 
 // The database names in the order of the window's sorted list (ignoring case;
 // equal names keep their database order).
@@ -30,4 +30,4 @@ std::optional<std::size_t> ChooseCore(const std::vector<std::string>& sorted, st
 std::vector<std::string> ClosestNames(const std::vector<std::string>& names, std::string_view wanted,
                                       std::size_t count);
 
-}  // namespace velmora::cli
+}  // namespace velmora::api
