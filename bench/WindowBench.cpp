@@ -185,7 +185,8 @@ int StartAndQuit(int argc, char** argv, bool window) {
   QApplication application(argc, argv);
   QDialog dialog;
   auto* grid = new QGridLayout(&dialog);
-  for (int i = 0; i < 90; ++i) grid->addWidget(new QLineEdit(QString::number(i)), i / 6, i % 6);
+  for (int i = 0; i < 90; ++i)
+    grid->addWidget(new QLineEdit(QStringLiteral("12.5")), i / 6, i % 6);  // a typed value each
   const QuitOnFirstPaint quit(dialog);
   dialog.exec();
   return 0;

@@ -58,11 +58,7 @@ void CVelmoraDlg::ApplyAdvice(const AdviserChoice& choice) {
   if (choice.ripple) inputs_.Irip = *choice.ripple;
   SelectStoredMaterial();
   UpdateData(false);
-  for (int i = 0; i < ItemCount(wnd::kCoreList); ++i)
-    if (ItemText(wnd::kCoreList, i) == choice.core) {
-      Select(wnd::kCoreList, i);
-      break;
-    }
+  if (const int item = CoreItemNamed(choice.core); item >= 0) Select(wnd::kCoreList, item);
   OnCoreSelected();  // reads the window, loads the core and calculates
   undo.applied = inputs_;
   SetAdviceUndo(std::move(undo));

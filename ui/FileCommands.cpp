@@ -26,7 +26,7 @@ bool RefusedAsNotBare(QWidget* window, std::string_view name) {
 // name leaves the stack out, so a variant of a saved design takes its name.
 // A file of another kind is the output rule's to refuse.
 bool HoldsAnotherDesign(std::string_view name, const DesignInputs& inputs) {
-  const std::optional<std::string> bytes = ReadWholeFile(PathFromName(name), nullptr, kDesignFileSizeLimit);
+  const std::optional<std::string> bytes = ReadNamedFile(name, nullptr, kDesignFileSizeLimit);
   if (!bytes || bytes->empty() || !BeginsAsKind(*bytes, OutputKind::Design)) return false;
   DesignInputs held;
   ParseDesignFile(TextUpToNul(*bytes), held);
