@@ -48,9 +48,9 @@ package-check: deps
 	$$([ "$$(id -u)" -eq 0 ] || echo sudo) env JOBS=$(JOBS) ./scripts/check-package.sh
 
 # Format, build with ASan/UBSan and -Werror, fuzz briefly, check the package,
-# then the whole suite under C.UTF-8 and again under a comma-decimal locale;
+# run the page in chromium, then the whole suite under C.UTF-8 and again under a comma-decimal locale;
 # ctest's summary of the second run closes the output.
-test: format-check build-test fuzz package-check
+test: format-check build-test fuzz package-check web-test
 	cd build/test && LC_ALL=C.UTF-8 ctest --output-on-failure -j$(JOBS)
 	cd build/test && LC_ALL=ru_RU.UTF-8 LANG=ru_RU.UTF-8 ctest --output-on-failure -j$(JOBS)
 

@@ -141,10 +141,6 @@ async function browserFiles() {
   return { kind: 'indexeddb', files: new DatabaseFiles() };
 }
 
-function sortedNames(names) {
-  return names.sort((a, b) => a.localeCompare(b, 'ru', { sensitivity: 'base' }));
-}
-
 class Store {
   constructor() {
     this.kind = null;  // 'folder', 'opfs' or 'indexeddb'
@@ -219,8 +215,10 @@ class Store {
     return this.files.write(name, bytes);
   }
 
+  // The names that end with `suffix` (ignoring case), in code point order;
+  // the module sorts what it shows as the desktop does.
   async list(suffix) {
-    return sortedNames(await this.files.list(suffix));
+    return (await this.files.list(suffix)).sort();
   }
 
   remove(name) {
