@@ -64,11 +64,13 @@ function storeLine() {
 }
 
 async function main() {
-  await Promise.all([loadModule(), store.open()]);
+  // The window is laid out while the module compiles and the store opens.
+  const loading = Promise.all([loadModule(), store.open()]);
   const view = new DialogView(kMainWindow);
   // What the browser tests drive besides the window's controls.
   globalThis.__velmora = { view, store, callModule, command, messageBox };
   view.showAsPage();
+  await loading;
   document.body.append(storeLine());
   await startMainWindow(view);
   performance.mark('velmora-ready');

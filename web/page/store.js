@@ -153,7 +153,7 @@ class Store {
   // Opens the remembered folder, or the browser's storage with the shipped
   // database in it.
   async open() {
-    const remembered = await idb('handles', 'readonly', (s) => s.get('folder')).catch(() => undefined);
+    const remembered = await idb('handles', 'readonly', (s) => s.get('folder'));
     if (remembered && (await remembered.queryPermission({ mode: 'readwrite' })) === 'granted') {
       this.useFolder(remembered);
       return;
@@ -186,6 +186,7 @@ class Store {
     this.kind = kind;
     this.files = files;
     this.folderName = '';
+    if ((await files.read(kShippedDatabase)) !== null) return;
     await navigator.locks.request('velmora-store', async () => {
       if ((await files.read(kShippedDatabase)) === null) await files.write(kShippedDatabase, bundledBytes('velmora-cores'));
     });

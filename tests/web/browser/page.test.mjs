@@ -110,3 +110,24 @@ bothWays('a message box shows its caption and text over the window and answers E
   assert.equal(await answer(), 0);
   assert.deepEqual(errors, []);
 });
+
+bothWays('after the module traps the user is told the command failed, and the next command runs on a new module', async ({ browser, url }) => {
+  const { page } = await openPage(browser, url);
+  // An access outside the module's memory, as a trap of the module itself ends.
+  const result = page.evaluate(() => {
+    const set = Uint8Array.prototype.set;
+    Uint8Array.prototype.set = function () {
+      Uint8Array.prototype.set = set;
+      throw new WebAssembly.RuntimeError('memory access out of bounds');
+    };
+    return globalThis.__velmora.command('about');
+  });
+  await page.waitForSelector('[data-box]');
+  const text = await page.$eval('[data-box] .velmora-box-text', (e) => e.textContent);
+  assert.match(text, /^Последняя команда не выполнена/);
+  await page.click('[data-box] button');
+  assert.equal(await result, null);
+  const reply = await page.evaluate(() => globalThis.__velmora.callModule('about', {}));
+  assert.equal(typeof reply.ok, 'boolean');
+  assert.notEqual(reply.trap, true);
+});
