@@ -68,7 +68,7 @@ async function main() {
   const loading = Promise.all([loadModule(), store.open()]);
   const view = new DialogView(kMainWindow);
   // What the browser tests drive besides the window's controls.
-  globalThis.__velmora = { view, store, callModule, command, messageBox };
+  globalThis.__velmora = { view, store, callModule, command, messageBox, DialogView };
   view.showAsPage();
   await loading;
   document.body.append(storeLine());

@@ -237,7 +237,6 @@ export class DialogView {
           select.addEventListener('change', () => this.changed(c.id));
           this.inputs.set(c.id, select);
         }
-        box.sorted = styles.has('sorted');
         return box;
       }
       case 'list': {
@@ -629,12 +628,11 @@ export class DialogView {
     const element = this.elements.get(id);
     if (!element) return;
     const select = element.tagName === 'SELECT' ? element : element.querySelector('select');
-    const list = element.sorted
-      ? [...items].sort((a, b) => a.localeCompare(b, 'ru', { sensitivity: 'accent' }))
-      : items;
+    // In the module's order: a sorted list is sorted there, by the desktop's
+    // comparison of Windows-1251 texts.
     const text = this.inputs.get(id)?.tagName === 'INPUT' ? this.inputs.get(id).value : null;
-    select.replaceChildren(...list.map((item) => new Option(item, item)));
-    select.selectedIndex = text === null ? -1 : list.indexOf(text);
+    select.replaceChildren(...items.map((item) => new Option(item, item)));
+    select.selectedIndex = text === null ? -1 : items.indexOf(text);
   }
 
   selected(id) {
