@@ -115,3 +115,21 @@ bothWays('files are imported into the store and exported from it as the same byt
     rmSync(folder, { recursive: true, force: true });
   }
 });
+
+bothWays('two tabs take turns with the store: a command waits while another tab holds it', async ({ browser, url }) => {
+  const first = await openPage(browser, url);
+  const second = await openPage(browser, url);
+  await first.page.evaluate(() => {
+    globalThis.release = null;
+    navigator.locks.request('velmora-store', () => new Promise((resolve) => { globalThis.release = resolve; }));
+  });
+  await first.page.waitForFunction(() => globalThis.release !== null);
+  await second.page.evaluate(() => {
+    globalThis.done = false;
+    globalThis.__velmora.command('about', {}, ['Velmora.ini']).then(() => { globalThis.done = true; });
+  });
+  await new Promise((r) => setTimeout(r, 300));
+  assert.equal(await second.page.evaluate(() => globalThis.done), false, 'ran while the other tab held the store');
+  await first.page.evaluate(() => globalThis.release());
+  await second.page.waitForFunction(() => globalThis.done);
+});
