@@ -113,6 +113,21 @@ export function openModalFrame(caption, attributes = {}) {
   };
 }
 
+// A menu bar's or a drop-down menu's item, out of the tab order (the menu
+// is reached by Alt, F10 and the arrows); its text in a span of its own.
+function menuButton(className, text) {
+  const button = document.createElement('button');
+  button.type = 'button';
+  button.className = className;
+  button.tabIndex = -1;
+  button.setAttribute('role', 'menuitem');
+  const label = document.createElement('span');
+  const { fragment, letter } = mnemonicText(text);
+  label.append(fragment);
+  button.append(label);
+  return { button, letter };
+}
+
 function styleSet(c) {
   return new Set(c.styles);
 }
@@ -362,9 +377,10 @@ export class DialogView {
       for (const s of this.shortcuts) {
         if (s.ctrl !== e.ctrlKey || s.shift !== e.shiftKey || s.alt !== e.altKey) continue;
         if (s.key !== key && s.key !== code) continue;
+        // A disabled command leaves the key to the field (Ctrl+Z undoes typing there).
+        if (this.menuCommands.get(s.command)?.disabled) return false;
         e.preventDefault();
-        const item = this.menuCommands.get(s.command);
-        if (item && !item.disabled) this.command(s.command);
+        this.command(s.command);
         return true;
       }
       return false;
@@ -400,13 +416,7 @@ export class DialogView {
         bar.append(gap);
         continue;
       }
-      const top = document.createElement('button');
-      top.type = 'button';
-      top.className = 'velmora-menu-top';
-      top.tabIndex = -1;
-      top.setAttribute('role', 'menuitem');
-      const { fragment, letter } = mnemonicText(item.text);
-      top.append(fragment);
+      const { button: top, letter } = menuButton('velmora-menu-top', item.text);
       bar.append(top);
       if (item.items) {
         const dropDown = this.buildDropDown(item.items);
@@ -435,18 +445,11 @@ export class DialogView {
         menu.append(Object.assign(document.createElement('hr'), { className: 'velmora-menu-separator' }));
         continue;
       }
-      const entry = document.createElement('button');
-      entry.type = 'button';
-      entry.tabIndex = -1;
-      entry.className = 'velmora-menu-item';
-      entry.setAttribute('role', 'menuitem');
-      const text = document.createElement('span');
-      const { fragment, letter } = mnemonicText(item.text);
-      text.append(fragment);
+      const { button: entry, letter } = menuButton('velmora-menu-item', item.text);
       const keys = document.createElement('span');
       keys.className = 'velmora-shortcut';
       keys.textContent = item.shortcut ?? '';
-      entry.append(text, keys);
+      entry.append(keys);
       entry.dataset.letter = letter;
       this.addMenuCommand(entry, item);
       menu.append(entry);

@@ -131,3 +131,35 @@ bothWays('after the module traps the user is told the command failed, and the ne
   assert.equal(typeof reply.ok, 'boolean');
   assert.notEqual(reply.trap, true);
 });
+
+bothWays('the menu opens by its mnemonic, takes its items\' letters and arrows, and a disabled command is not run', async ({ browser, url }) => {
+  const { page } = await openPage(browser, url);
+  await page.evaluate(() => {
+    globalThis.commands = [];
+    const { view } = globalThis.__velmora;
+    for (const id of [32771, 32772, 32774, 32775]) view.onCommand(id, (n) => globalThis.commands.push(n));
+    view.transferIn({ menu: { 32775: false } });
+  });
+  // Cyrillic letters as a Russian keyboard sends them.
+  const letter = (key, altKey = false) => page.evaluate((k, alt) => {
+    document.activeElement.dispatchEvent(new KeyboardEvent('keydown', { key: k, altKey: alt, bubbles: true, cancelable: true }));
+  }, key, altKey);
+  const focusedText = () => page.evaluate(() => document.activeElement.textContent);
+
+  await letter('р', true);  // «&Расчет»
+  assert.equal(await page.$eval('.velmora-dropdown', (m) => m.hidden), false);
+  assert.match(await focusedText(), /^Подбор сердечника\.\.\.Ctrl\+F$/);
+  await page.keyboard.press('ArrowDown');  // over the disabled «Отменить подбор» to «Графики...»
+  assert.match(await focusedText(), /^Графики/);
+  await page.keyboard.press('Escape');
+  assert.equal(await page.$eval('.velmora-dropdown', (m) => m.hidden), true);
+  await page.keyboard.press('ArrowDown');  // the bar's item opens again
+  await letter('с');  // «Параметры ра&счета...»
+  assert.equal(await page.$eval('.velmora-dropdown', (m) => m.hidden), true);
+
+  await page.keyboard.down('Control');
+  await page.keyboard.press('KeyZ');
+  await page.keyboard.press('KeyG');
+  await page.keyboard.up('Control');
+  assert.deepEqual(await page.evaluate(() => globalThis.commands), [32774, 32772]);
+});
