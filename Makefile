@@ -18,8 +18,8 @@ run: build-release
 
 # The browser edition as one page, build/web/velmora.html: the layout tool of
 # a native build writes the window's templates as JSON, and the bundle takes
-# them with the page's code, the wasm module and the shipped files.
-web: deps
+# them with the page's code, the wasm module (web-module) and the shipped files.
+web: deps web-module
 	cmake -S . -B build/web-host -DCMAKE_BUILD_TYPE=Release -DVELMORA_GUI=OFF -DVELMORA_TESTS=OFF \
 	  -DVELMORA_WASM=$(CURDIR)/build/web/module/velmora.wasm -DVELMORA_PAGE=$(CURDIR)/build/web/velmora.html
 	cmake --build build/web-host -j$(JOBS) --target velmora_page
