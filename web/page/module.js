@@ -5,8 +5,6 @@ import { store, bundledBytes, toBase64, fromBase64 } from './store.js';
 import { messageBox } from './boxes.js';
 import { PageWords } from './layout.js';
 
-class ModuleExit extends Error {}
-
 let compiledModule = null;
 let instance = null;
 
@@ -52,15 +50,16 @@ function wasiImports(memory) {
     fd_close() { return EBADF; },
     fd_fdstat_get() { return EBADF; },
     fd_seek() { return EBADF; },
-    proc_exit(code) { throw new ModuleExit(`the module exited with ${code}`); },
+    proc_exit(code) { throw new Error(`the module exited with ${code}`); },  // ends the call as a trap
   };
   return new Proxy(calls, { get: (target, name) => target[name] ?? (() => ENOSYS) });
 }
 
-function instantiated(result) {
-  const exports = result.exports;
-  exports._initialize?.();
-  return exports;
+// The instance's exports become the module's before its constructors run,
+// so that what they print finds the memory.
+function start(wasmInstance) {
+  instance = wasmInstance.exports;
+  instance._initialize?.();
 }
 
 function imports() {
@@ -71,14 +70,14 @@ function imports() {
 export async function loadModule() {
   const result = await WebAssembly.instantiate(bundledBytes('velmora-wasm'), imports());
   compiledModule = result.module;
-  instance = instantiated(result.instance);
+  start(result.instance);
 }
 
 // A request to the module and its reply, both as objects. After a trap the
 // reply is {ok: false, trap: true} and the next call runs on a new instance.
 export function callModule(command, args = {}) {
   try {
-    if (instance === null) instance = instantiated(new WebAssembly.Instance(compiledModule, imports()));
+    if (instance === null) start(new WebAssembly.Instance(compiledModule, imports()));
     const request = new TextEncoder().encode(JSON.stringify({ ...args, command }));
     const at = instance.velmora_request(request.length);
     new Uint8Array(instance.memory.buffer, at, request.length).set(request);
@@ -86,7 +85,8 @@ export function callModule(command, args = {}) {
     const reply = new Uint8Array(instance.memory.buffer, instance.velmora_reply(), size);
     return JSON.parse(new TextDecoder().decode(reply));
   } catch (e) {
-    if (!(e instanceof WebAssembly.RuntimeError || e instanceof ModuleExit || e instanceof RangeError)) throw e;
+    // A trap, an exit, or a reply out of the memory or not JSON: the
+    // instance is not to be trusted any more.
     console.error(`velmora: ${command}: ${e.message}`);
     instance = null;
     return { ok: false, trap: true };

@@ -55,11 +55,11 @@ async function openDatabase() {
 async function idb(storeName, mode, work) {
   const db = await openDatabase();
   const transaction = db.transaction(storeName, mode);
-  const result = await request(work(transaction.objectStore(storeName)));
-  await new Promise((resolve, reject) => {
+  const committed = new Promise((resolve, reject) => {
     transaction.oncomplete = resolve;
     transaction.onerror = transaction.onabort = () => reject(transaction.error);
   });
+  const [result] = await Promise.all([request(work(transaction.objectStore(storeName))), committed]);
   return result;
 }
 
