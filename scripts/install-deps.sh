@@ -17,6 +17,9 @@ packages=(
   clang-22 lld-22 libc++-22-dev-wasm32 libclang-rt-22-dev-wasm32 wasi-libc nodejs
   # scripts/check-package.sh: the package's checks, and the window driven on a bare X server
   lintian appstream desktop-file-utils man-db xdotool x11-xserver-utils imagemagick
+  # the browser edition: node runs the page's bundler and, with npm's pinned
+  # driver, its tests in chromium
+  nodejs npm chromium
 )
 sudo=""; [ "$(id -u)" -ne 0 ] && sudo="sudo"
 missing=()
