@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstdlib>
 #include <optional>
 #include <utility>
 
@@ -21,8 +22,19 @@ struct Token {
   bool quoted = false;
 };
 
+// The browser's module is built without exceptions and has no templates to
+// read: there a faulty one would end the program.
+[[noreturn]] void Refuse(const std::string& what) {
+#if defined(__cpp_exceptions)
+  throw TemplateError(what);
+#else
+  static_cast<void>(what);
+  std::abort();
+#endif
+}
+
 [[noreturn]] void Fail(int line, const std::string& what) {
-  throw TemplateError("dialog template, line " + std::to_string(line) + ": " + what);
+  Refuse("dialog template, line " + std::to_string(line) + ": " + what);
 }
 
 std::vector<Token> Tokenize(std::string_view line, int lineNo) {
@@ -150,24 +162,23 @@ ControlTemplate ParseControl(ControlKind kind, const std::vector<Token>& tokens,
 }
 
 void Check(const DialogTemplate& t) {
-  if (t.id == 0 || t.width <= 0 || t.height <= 0) throw TemplateError("dialog template: no 'dialog' line");
+  if (t.id == 0 || t.width <= 0 || t.height <= 0) Refuse("dialog template: no 'dialog' line");
   std::vector<int> ids;
   for (const auto& c : t.controls)
     if (c.id != kNoId) ids.push_back(c.id);
   std::sort(ids.begin(), ids.end());
   if (std::adjacent_find(ids.begin(), ids.end()) != ids.end())
-    throw TemplateError("dialog template " + std::to_string(t.id) + ": a control number is used twice");
+    Refuse("dialog template " + std::to_string(t.id) + ": a control number is used twice");
   auto isRadio = [&](int id) {
     const ControlTemplate* c = t.Find(id);
     return c != nullptr && c->kind == ControlKind::Radio;
   };
   for (int id : t.tabOrder)
     if (t.Find(id) == nullptr)
-      throw TemplateError("dialog template " + std::to_string(t.id) + ": tab order names unknown control " +
-                          std::to_string(id));
+      Refuse("dialog template " + std::to_string(t.id) + ": tab order names unknown control " + std::to_string(id));
   for (const auto& [first, second] : t.radioPairs)
     if (!isRadio(first) || !isRadio(second))
-      throw TemplateError("dialog template " + std::to_string(t.id) + ": a radio pair names no radio button");
+      Refuse("dialog template " + std::to_string(t.id) + ": a radio pair names no radio button");
 }
 
 }  // namespace
