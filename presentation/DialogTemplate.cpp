@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
-#include <cstdlib>
 #include <optional>
 #include <utility>
 
@@ -22,19 +21,8 @@ struct Token {
   bool quoted = false;
 };
 
-// The browser's module is built without exceptions and has no templates to
-// read: there a faulty one would end the program.
-[[noreturn]] void Refuse(const std::string& what) {
-#if defined(__cpp_exceptions)
-  throw TemplateError(what);
-#else
-  static_cast<void>(what);
-  std::abort();
-#endif
-}
-
 [[noreturn]] void Fail(int line, const std::string& what) {
-  Refuse("dialog template, line " + std::to_string(line) + ": " + what);
+  throw TemplateError("dialog template, line " + std::to_string(line) + ": " + what);
 }
 
 std::vector<Token> Tokenize(std::string_view line, int lineNo) {
@@ -162,23 +150,24 @@ ControlTemplate ParseControl(ControlKind kind, const std::vector<Token>& tokens,
 }
 
 void Check(const DialogTemplate& t) {
-  if (t.id == 0 || t.width <= 0 || t.height <= 0) Refuse("dialog template: no 'dialog' line");
+  if (t.id == 0 || t.width <= 0 || t.height <= 0) throw TemplateError("dialog template: no 'dialog' line");
   std::vector<int> ids;
   for (const auto& c : t.controls)
     if (c.id != kNoId) ids.push_back(c.id);
   std::sort(ids.begin(), ids.end());
   if (std::adjacent_find(ids.begin(), ids.end()) != ids.end())
-    Refuse("dialog template " + std::to_string(t.id) + ": a control number is used twice");
+    throw TemplateError("dialog template " + std::to_string(t.id) + ": a control number is used twice");
   auto isRadio = [&](int id) {
     const ControlTemplate* c = t.Find(id);
     return c != nullptr && c->kind == ControlKind::Radio;
   };
   for (int id : t.tabOrder)
     if (t.Find(id) == nullptr)
-      Refuse("dialog template " + std::to_string(t.id) + ": tab order names unknown control " + std::to_string(id));
+      throw TemplateError("dialog template " + std::to_string(t.id) + ": tab order names unknown control " +
+                          std::to_string(id));
   for (const auto& [first, second] : t.radioPairs)
     if (!isRadio(first) || !isRadio(second))
-      Refuse("dialog template " + std::to_string(t.id) + ": a radio pair names no radio button");
+      throw TemplateError("dialog template " + std::to_string(t.id) + ": a radio pair names no radio button");
 }
 
 }  // namespace
