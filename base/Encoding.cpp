@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 #include "Cp1251.h"
 
@@ -119,6 +120,32 @@ UnicodeForm DetectUnicodeForm(std::string_view bytes) {
   if (LooksLikeUtf16(bytes, false) || LooksLikeUtf16(bytes, true)) return UnicodeForm::Utf16;
   if (IsUtf8BeyondAscii(bytes)) return UnicodeForm::Utf8;
   return UnicodeForm::None;
+}
+
+std::string Cp1251FromUtf8Lossy(std::string_view utf8) {
+  if (auto exact = Cp1251FromUtf8(utf8)) return *std::move(exact);
+  std::string out;
+  out.reserve(utf8.size());
+  for (std::size_t i = 0; i < utf8.size();) {
+    const auto lead = static_cast<unsigned char>(utf8[i]);
+    if (lead < 0x80) {
+      out += static_cast<char>(lead);
+      ++i;
+      continue;
+    }
+    const std::size_t length = Utf8SequenceAt(utf8, i);
+    if (length == 0) {
+      out += '?';
+      ++i;
+      continue;
+    }
+    char32_t cp = lead & (0x7F >> length);
+    for (std::size_t k = 1; k < length; ++k) cp = (cp << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+    const int byte = cp1251::ByteOf(cp);
+    out += byte < 0 ? '?' : static_cast<char>(byte);
+    i += length;
+  }
+  return out;
 }
 
 }  // namespace velmora

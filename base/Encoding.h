@@ -14,6 +14,11 @@ std::string Utf8FromCp1251(std::string_view bytes);
 // is not valid UTF-8.
 std::optional<std::string> Cp1251FromUtf8(std::string_view utf8);
 
+// A UTF-8 text (system messages, file names, what a page sends) in
+// Windows-1251, '?' for a character the code page lacks and for each byte
+// that begins no well-formed sequence.
+std::string Cp1251FromUtf8Lossy(std::string_view utf8);
+
 // A Unicode form that a file meant to be Windows-1251 text turns out to be
 // written in, as its bytes tell: UTF-8 by its byte order mark, or by being
 // valid UTF-8 throughout with at least one character beyond ASCII; UTF-16 by
