@@ -1,0 +1,328 @@
+// The main window's commands as the page sends them: the window transfer in
+// and out (UTF-8), and the boxes, question, focus, calculation report and
+// design of each reply.
+
+#include <charconv>
+#include <optional>
+#include <string>
+
+#include "Command.h"
+#include "DesignFile.h"
+#include "Encoding.h"
+#include "JsonReport.h"
+#include "Labels.h"
+#include "MainWindow.h"
+#include "NumberText.h"
+#include "SettingsFile.h"
+#include "WindowMessages.h"
+
+namespace velmora::web {
+
+namespace {
+
+// The one session of the page.
+std::optional<MainWindow>& Session() {
+  static std::optional<MainWindow> session;
+  return session;
+}
+
+std::string Cp1251Of(const Json& value) {
+  return value.is_string() ? Cp1251FromUtf8Lossy(value.get<std::string>()) : std::string();
+}
+
+std::optional<int> ControlOf(const std::string& key) {
+  int id = 0;
+  const auto [end, error] = std::from_chars(key.data(), key.data() + key.size(), id);
+  if (error != std::errc() || end != key.data() + key.size()) return std::nullopt;
+  return id;
+}
+
+WindowView ViewOf(const Json& window) {
+  WindowView view;
+  if (!window.is_object()) return view;
+  const auto each = [&window](const char* part, auto take) {
+    const auto it = window.find(part);
+    if (it == window.end() || !it->is_object()) return;
+    for (const auto& [key, value] : it->items())
+      if (const std::optional<int> id = ControlOf(key)) take(*id, value);
+  };
+  each("texts", [&view](int id, const Json& value) { view.texts[id] = Cp1251Of(value); });
+  each("checks", [&view](int id, const Json& value) {
+    view.checks[id] = value.is_number() ? (value.get<double>() != 0) : value.is_boolean() && value.get<bool>();
+  });
+  each("selected",
+       [&view](int id, const Json& value) { view.selected[id] = value.is_number_integer() ? value.get<int>() : -1; });
+  return view;
+}
+
+Json WindowJson(const WindowView& view) {
+  Json out = Json::object();
+  Json texts = Json::object(), checks = Json::object(), enabled = Json::object(), tips = Json::object(),
+       lists = Json::object(), selected = Json::object(), menu = Json::object();
+  for (const auto& [id, text] : view.texts) texts[std::to_string(id)] = Utf8FromCp1251(text);
+  for (const auto& [id, on] : view.checks) checks[std::to_string(id)] = on != 0 ? 1 : 0;
+  for (const auto& [id, on] : view.enabled) enabled[std::to_string(id)] = on;
+  for (const auto& [id, text] : view.tips) tips[std::to_string(id)] = Utf8FromCp1251(text);
+  for (const auto& [id, items] : view.lists) {
+    Json list = Json::array();
+    for (const std::string& item : items) list.push_back(Utf8FromCp1251(item));
+    lists[std::to_string(id)] = std::move(list);
+  }
+  for (const auto& [id, index] : view.selected) selected[std::to_string(id)] = index;
+  for (const auto& [id, on] : view.menu) menu[std::to_string(id)] = on;
+  out["texts"] = std::move(texts);
+  out["checks"] = std::move(checks);
+  out["enabled"] = std::move(enabled);
+  out["tips"] = std::move(tips);
+  out["lists"] = std::move(lists);
+  out["selected"] = std::move(selected);
+  out["caption"] = view.caption;
+  out["menu"] = std::move(menu);
+  return out;
+}
+
+Json DesignJson(const DesignInputs& inputs) {
+  Json design = Json::array();
+  for (const auto& [key, value] : DesignFileLines(inputs))
+    design.push_back(Json::array({std::string(key), Utf8FromCp1251(value)}));
+  return design;
+}
+
+// The reply every window command gives: the window, what the command tells
+// the user, the calculation it made, and the design.
+Json Reply(MainWindow& window) {
+  Json reply = {{"ok", true}};
+  const Outcome& outcome = window.Result();
+  if (!outcome.boxes.empty()) {
+    Json boxes = Json::array();
+    for (const Box& box : outcome.boxes)
+      boxes.push_back({{"caption", Utf8FromCp1251(box.caption)}, {"text", Utf8FromCp1251(box.text)}});
+    reply["boxes"] = std::move(boxes);
+  }
+  if (outcome.ask) {
+    Json answers = Json::array();
+    for (const std::string& answer : outcome.ask->answers) answers.push_back(Utf8FromCp1251(answer));
+    reply["ask"] = {{"caption", Utf8FromCp1251(outcome.ask->caption)},
+                    {"text", Utf8FromCp1251(outcome.ask->text)},
+                    {"answers", std::move(answers)}};
+  }
+  if (outcome.focus) reply["focus"] = *outcome.focus;
+  if (outcome.calculated) reply["run"] = api::JsonReport(window.LastDesignRun());
+  reply["window"] = WindowJson(window.View());
+  reply["design"] = DesignJson(window.Inputs());
+  return reply;
+}
+
+std::optional<int> AnswerOf(const Json& request) {
+  const auto it = request.find("answer");
+  if (it == request.end() || !it->is_number_integer()) return std::nullopt;
+  return it->get<int>();
+}
+
+// A command of the started window: the page's window taken first, the
+// settings file kept after.
+template <typename Run>
+Json WindowCommand(const Json& request, Run run) {
+  std::optional<MainWindow>& session = Session();
+  if (!session) return {{"ok", false}, {"error", "the window has not started"}};
+  session->BeginCommand();
+  if (const auto window = request.find("window"); window != request.end()) session->TakeView(ViewOf(*window));
+  Json extra = run(*session);
+  session->KeepSettings();
+  Json reply = Reply(*session);
+  for (auto& [key, value] : extra.items()) reply[key] = value;
+  return reply;
+}
+
+Json OptionsJson(const DesignInputs& inputs) {
+  return {{"ALtol", Utf8FromCp1251(inputs.ALtol)},
+          {"Ta", Utf8FromCp1251(inputs.Ta)},
+          {"acloss", inputs.acloss},
+          {"lossfit", inputs.lossfit},
+          {"tsw", Utf8FromCp1251(inputs.tsw)}};
+}
+
+Json Start(const Json& request) {
+  Session().emplace();
+  MainWindow& window = *Session();
+  window.BeginCommand();
+  window.Start(request.value("caption", std::string()));
+  window.KeepSettings();
+  return Reply(window);
+}
+
+Json Calculate(const Json& request) {
+  return WindowCommand(request, [](MainWindow& w) {
+    w.OnCalculate();
+    return Json::object();
+  });
+}
+
+Json CoreSelected(const Json& request) {
+  return WindowCommand(request, [](MainWindow& w) {
+    w.OnCoreSelected();
+    return Json::object();
+  });
+}
+
+Json CoreEdited(const Json& request) {
+  return WindowCommand(request, [](MainWindow& w) {
+    w.OnCoreEdited();
+    return Json::object();
+  });
+}
+
+Json MaterialSelected(const Json& request) {
+  return WindowCommand(request, [](MainWindow& w) {
+    w.OnMaterialSelected();
+    return Json::object();
+  });
+}
+
+Json AddMode(const Json& request) {
+  return WindowCommand(request, [](MainWindow& w) {
+    w.OnAddModeSwitched();
+    return Json::object();
+  });
+}
+
+Json AddCore(const Json& request) {
+  return WindowCommand(request, [](MainWindow& w) {
+    w.OnAddCore();
+    return Json::object();
+  });
+}
+
+Json DeleteCore(const Json& request) {
+  return WindowCommand(request, [&request](MainWindow& w) {
+    w.OnDeleteCore(AnswerOf(request));
+    return Json::object();
+  });
+}
+
+Json SwitchDrop(const Json& request) {
+  return WindowCommand(request, [](MainWindow& w) {
+    w.OnSwitchDropChanged();
+    return Json::object();
+  });
+}
+
+Json SaveDialog(const Json& request) {
+  return WindowCommand(request, [](MainWindow& w) { return Json{{"name", Utf8FromCp1251(w.OnSaveDialog())}}; });
+}
+
+Json Save(const Json& request) {
+  return WindowCommand(request, [&request](MainWindow& w) {
+    w.OnSave(Cp1251Of(request.value("name", Json())), AnswerOf(request));
+    return Json::object();
+  });
+}
+
+Json Load(const Json& request) {
+  return WindowCommand(request, [&request](MainWindow& w) {
+    w.OnLoad(Cp1251Of(request.value("name", Json())));
+    return Json::object();
+  });
+}
+
+Json Options(const Json& request) {
+  return WindowCommand(request, [](MainWindow& w) {
+    Json rows = Json::array();
+    for (const OptionRow& row : OptionRows())
+      rows.push_back({{"key", std::string(row.key)},
+                      {"label", Utf8FromCp1251(row.label)},
+                      {"explanation", Utf8FromCp1251(row.explanation)},
+                      {"switch", row.field == InputField::None}});
+    const double tolerance = w.MakersTolerance();
+    return Json{{"options", OptionsJson(w.Inputs())},
+                {"rows", std::move(rows)},
+                {"makersTolerance", tolerance > 0 ? FormatRoundTrip(tolerance) : std::string()},
+                {"makersToleranceText", Utf8FromCp1251(MakersToleranceText(tolerance))}};
+  });
+}
+
+Json SetOptions(const Json& request) {
+  return WindowCommand(request, [&request](MainWindow& w) {
+    const Json options = request.value("options", Json::object());
+    DesignInputs typed;
+    typed.ALtol = Cp1251Of(options.value("ALtol", Json()));
+    typed.Ta = Cp1251Of(options.value("Ta", Json()));
+    typed.tsw = Cp1251Of(options.value("tsw", Json()));
+    const auto flag = [&options](const char* key) {
+      const Json value = options.value(key, Json());
+      return value.is_number() && value.get<double>() != 0 ? 1 : 0;
+    };
+    typed.acloss = flag("acloss");
+    typed.lossfit = flag("lossfit");
+    return Json{{"refused", !w.OnSetOptions(typed)}};
+  });
+}
+
+Json Help(const Json& request) {
+  return WindowCommand(request, [](MainWindow& w) {
+    const std::optional<std::string> text = w.OnHelp();
+    return text ? Json{{"text", Utf8FromCp1251(*text)}} : Json::object();
+  });
+}
+
+Json About(const Json& request) {
+  return WindowCommand(request, [](MainWindow&) { return Json::object(); });
+}
+
+Json ApplyAdvice(const Json& request) {
+  return WindowCommand(request, [&request](MainWindow& w) {
+    const Json choice = request.value("choice", Json::object());
+    AdviceChoice advice;
+    advice.core = Cp1251Of(choice.value("core", Json()));
+    advice.material = Cp1251Of(choice.value("material", Json()));
+    const Json rings = choice.value("rings", Json());
+    advice.rings = rings.is_number_integer() ? rings.get<int>() : 1;
+    if (const Json f = choice.value("F", Json()); f.is_string()) advice.F = Cp1251Of(f);
+    if (const Json ripple = choice.value("ripple", Json()); ripple.is_string()) advice.ripple = Cp1251Of(ripple);
+    w.OnApplyAdvice(advice);
+    return Json::object();
+  });
+}
+
+Json UndoAdvice(const Json& request) {
+  return WindowCommand(request, [](MainWindow& w) {
+    w.OnUndoAdvice();
+    return Json::object();
+  });
+}
+
+// The filters as the settings file's adviser section holds them (UTF-8).
+Json SetAdviserFilters(const Json& request) {
+  return WindowCommand(request, [&request](MainWindow& w) {
+    w.OnSetAdviserFilters(ParseAdviserSection(Cp1251Of(request.value("filters", Json()))));
+    return Json::object();
+  });
+}
+
+const bool registered = [] {
+  for (const auto& [name, handler] : {std::pair<const char*, CommandHandler>{"start", Start},
+                                      {"calculate", Calculate},
+                                      {"coreSelected", CoreSelected},
+                                      {"coreEdited", CoreEdited},
+                                      {"materialSelected", MaterialSelected},
+                                      {"addMode", AddMode},
+                                      {"addCore", AddCore},
+                                      {"deleteCore", DeleteCore},
+                                      {"switchDrop", SwitchDrop},
+                                      {"saveDialog", SaveDialog},
+                                      {"save", Save},
+                                      {"load", Load},
+                                      {"options", Options},
+                                      {"setOptions", SetOptions},
+                                      {"help", Help},
+                                      {"about", About},
+                                      {"applyAdvice", ApplyAdvice},
+                                      {"undoAdvice", UndoAdvice},
+                                      {"setAdviserFilters", SetAdviserFilters}})
+    RegisterCommand(name, handler);
+  return true;
+}();
+
+}  // namespace
+
+}  // namespace velmora::web
