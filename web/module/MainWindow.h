@@ -93,6 +93,9 @@ class MainWindow {
   // `answer`: the delete question's, once the page has asked it.
   void OnDeleteCore(std::optional<int> answer);
   void OnSwitchDropChanged();
+  // "Выход", or the page hidden: the window read, as the desktop's exit
+  // stores it, for KeepSettings.
+  void OnExit();
   // The name proposed for saving, after the calculation the save makes.
   std::string OnSaveDialog();
   // Saves under `name`; `answer` to the replace question once asked.

@@ -14,6 +14,7 @@
 #include "MainWindow.h"
 #include "NumberText.h"
 #include "SettingsFile.h"
+#include "WindowIds.h"
 #include "WindowMessages.h"
 
 namespace velmora::web {
@@ -142,13 +143,51 @@ Json OptionsJson(const DesignInputs& inputs) {
           {"tsw", Utf8FromCp1251(inputs.tsw)}};
 }
 
+// What each button, switch and menu command of the window does, as the
+// desktop window's command table has it: a command of the module, or one of
+// the page's windows ("save", "load", "help", "about", "options", "adviser",
+// "plots", "report"). The lists say when their selection or text changes.
+Json Actions() {
+  Json commands = Json::object();
+  for (const auto& [id, action] : {std::pair<int, const char*>{wnd::kCalculate, "calculate"},
+                                   {wnd::kUseD, "calculate"},
+                                   {wnd::kExit, "exit"},
+                                   {wnd::kSave, "save"},
+                                   {wnd::kLoad, "load"},
+                                   {wnd::kAddCore, "addCore"},
+                                   {wnd::kDeleteCore, "deleteCore"},
+                                   {wnd::kAddMode, "addMode"},
+                                   {wnd::kHelp, "help"},
+                                   {wnd::kAbout, "about"},
+                                   {wnd::kAdviser, "adviser"},
+                                   {wnd::kUndoAdvice, "undoAdvice"},
+                                   {wnd::kPlots, "plots"},
+                                   {wnd::kReport, "report"},
+                                   {wnd::kOptions, "options"},
+                                   {wnd::kUnasMode, "switchDrop"},
+                                   {wnd::kRdsMode, "switchDrop"}})
+    commands[std::to_string(id)] = action;
+  return {{"commands", std::move(commands)}, {"coreList", wnd::kCoreList}, {"materialList", wnd::kMaterialList}};
+}
+
 Json Start(const Json& request) {
   Session().emplace();
   MainWindow& window = *Session();
   window.BeginCommand();
   window.Start(request.value("caption", std::string()));
   window.KeepSettings();
-  return Reply(window);
+  Json reply = Reply(window);
+  reply["actions"] = Actions();
+  return reply;
+}
+
+// "Выход": the page cannot close itself; the settings file is kept as the
+// desktop's exit writes it, without a calculation.
+Json Exit(const Json& request) {
+  return WindowCommand(request, [](MainWindow& w) {
+    w.OnExit();
+    return Json::object();
+  });
 }
 
 Json Calculate(const Json& request) {
@@ -316,6 +355,7 @@ const bool registered = [] {
                                       {"setOptions", SetOptions},
                                       {"help", Help},
                                       {"about", About},
+                                      {"exit", Exit},
                                       {"applyAdvice", ApplyAdvice},
                                       {"undoAdvice", UndoAdvice},
                                       {"setAdviserFilters", SetAdviserFilters}})

@@ -90,6 +90,10 @@ void MainWindow::KeepSettings() {
   settingsKept_ = std::move(key);
 }
 
+void MainWindow::OnExit() {
+  UpdateData(true);  // stored as they stand: the exit does not calculate
+}
+
 void MainWindow::OnSetAdviserFilters(const AdviserSettings& filters) {
   adviserFilters_ = filters;
 }
