@@ -402,3 +402,32 @@ TEST_F(MainWindowTest, HelpIsTheReadMeOrSaysWhyNot) {
 
 }  // namespace
 }  // namespace velmora::testing
+
+namespace velmora::testing {
+namespace {
+
+// Nothing may throw across the module's edge: requests of any shape are
+// answered, and the window stays as it was.
+TEST_F(MainWindowTest, RequestsOfTheWrongShapeAreAnsweredWithoutThrowing) {
+  const Json started = Start();
+  const std::vector<Json> shapes = {
+      {{"window", "text"}},
+      {{"window", {{"texts", Json::array({1, 2})}, {"checks", 5}, {"selected", {{"1041", 1e9}, {"x", 1}}}}}},
+      {{"window", {{"texts", {{"1007", 12}, {"99999999999", "x"}, {"-1", "y"}}}}}},
+      {{"options", 3}, {"choice", "T106"}, {"name", Json::array()}, {"answer", "yes"}, {"filters", 1}},
+      {{"choice", {{"core", 1}, {"rings", "many"}, {"F", 150}}}},
+  };
+  for (const char* command : {"calculate", "coreSelected", "coreEdited", "materialSelected", "addMode", "addCore",
+                              "deleteCore", "switchDrop", "saveDialog", "save", "load", "options", "setOptions", "help",
+                              "about", "applyAdvice", "undoAdvice", "setAdviserFilters", "exit"})
+    for (const Json& shape : shapes) {
+      SCOPED_TRACE(std::string(command) + " " + shape.dump());
+      Json reply;
+      EXPECT_NO_THROW(reply = Call(command, shape));
+      EXPECT_TRUE(reply.is_object());
+    }
+  EXPECT_EQ(ReadFile(CoreDatabase::kFileName), Shipped());
+}
+
+}  // namespace
+}  // namespace velmora::testing

@@ -27,6 +27,15 @@ std::optional<MainWindow>& Session() {
   return session;
 }
 
+// A field of a request's object, or null: the page's JSON is checked, never
+// trusted, since nothing may throw across the module's edge.
+const Json& Field(const Json& object, const char* key) {
+  static const Json none;
+  if (!object.is_object()) return none;
+  const auto it = object.find(key);
+  return it == object.end() ? none : *it;
+}
+
 std::string Cp1251Of(const Json& value) {
   return value.is_string() ? Cp1251FromUtf8Lossy(value.get<std::string>()) : std::string();
 }
@@ -174,7 +183,8 @@ Json Start(const Json& request) {
   Session().emplace();
   MainWindow& window = *Session();
   window.BeginCommand();
-  window.Start(request.value("caption", std::string()));
+  const Json& caption = Field(request, "caption");
+  window.Start(caption.is_string() ? caption.get<std::string>() : std::string());
   window.KeepSettings();
   Json reply = Reply(window);
   reply["actions"] = Actions();
@@ -252,14 +262,14 @@ Json SaveDialog(const Json& request) {
 
 Json Save(const Json& request) {
   return WindowCommand(request, [&request](MainWindow& w) {
-    w.OnSave(Cp1251Of(request.value("name", Json())), AnswerOf(request));
+    w.OnSave(Cp1251Of(Field(request, "name")), AnswerOf(request));
     return Json::object();
   });
 }
 
 Json Load(const Json& request) {
   return WindowCommand(request, [&request](MainWindow& w) {
-    w.OnLoad(Cp1251Of(request.value("name", Json())));
+    w.OnLoad(Cp1251Of(Field(request, "name")));
     return Json::object();
   });
 }
@@ -282,13 +292,13 @@ Json Options(const Json& request) {
 
 Json SetOptions(const Json& request) {
   return WindowCommand(request, [&request](MainWindow& w) {
-    const Json options = request.value("options", Json::object());
+    const Json& options = Field(request, "options");
     DesignInputs typed;
-    typed.ALtol = Cp1251Of(options.value("ALtol", Json()));
-    typed.Ta = Cp1251Of(options.value("Ta", Json()));
-    typed.tsw = Cp1251Of(options.value("tsw", Json()));
+    typed.ALtol = Cp1251Of(Field(options, "ALtol"));
+    typed.Ta = Cp1251Of(Field(options, "Ta"));
+    typed.tsw = Cp1251Of(Field(options, "tsw"));
     const auto flag = [&options](const char* key) {
-      const Json value = options.value(key, Json());
+      const Json& value = Field(options, key);
       return value.is_number() && value.get<double>() != 0 ? 1 : 0;
     };
     typed.acloss = flag("acloss");
@@ -310,14 +320,14 @@ Json About(const Json& request) {
 
 Json ApplyAdvice(const Json& request) {
   return WindowCommand(request, [&request](MainWindow& w) {
-    const Json choice = request.value("choice", Json::object());
+    const Json& choice = Field(request, "choice");
     AdviceChoice advice;
-    advice.core = Cp1251Of(choice.value("core", Json()));
-    advice.material = Cp1251Of(choice.value("material", Json()));
-    const Json rings = choice.value("rings", Json());
+    advice.core = Cp1251Of(Field(choice, "core"));
+    advice.material = Cp1251Of(Field(choice, "material"));
+    const Json& rings = Field(choice, "rings");
     advice.rings = rings.is_number_integer() ? rings.get<int>() : 1;
-    if (const Json f = choice.value("F", Json()); f.is_string()) advice.F = Cp1251Of(f);
-    if (const Json ripple = choice.value("ripple", Json()); ripple.is_string()) advice.ripple = Cp1251Of(ripple);
+    if (const Json& f = Field(choice, "F"); f.is_string()) advice.F = Cp1251Of(f);
+    if (const Json& ripple = Field(choice, "ripple"); ripple.is_string()) advice.ripple = Cp1251Of(ripple);
     w.OnApplyAdvice(advice);
     return Json::object();
   });
@@ -333,7 +343,7 @@ Json UndoAdvice(const Json& request) {
 // The filters as the settings file's adviser section holds them (UTF-8).
 Json SetAdviserFilters(const Json& request) {
   return WindowCommand(request, [&request](MainWindow& w) {
-    w.OnSetAdviserFilters(ParseAdviserSection(Cp1251Of(request.value("filters", Json()))));
+    w.OnSetAdviserFilters(ParseAdviserSection(Cp1251Of(Field(request, "filters"))));
     return Json::object();
   });
 }
