@@ -11,7 +11,7 @@ namespace velmora {
 std::string Utf8FromCp1251(std::string_view bytes);
 
 // nullopt when the text holds a character that Windows-1251 cannot show or
-// is not valid UTF-8.
+// is not valid UTF-8 (an overlong form or a surrogate included).
 std::optional<std::string> Cp1251FromUtf8(std::string_view utf8);
 
 // A UTF-8 text (system messages, file names, what a page sends) in

@@ -104,6 +104,8 @@ class MainWindow {
   // The options for the options window, and the options it returns.
   const DesignInputs& Inputs() const { return inputs_; }
   double MakersTolerance() const;
+  // The options window opens on the window as it stands.
+  void OnOptions() { UpdateData(true); }
   // False, with the message and the option's control in the outcome, when the
   // calculation would refuse an option.
   bool OnSetOptions(const DesignInputs& options);

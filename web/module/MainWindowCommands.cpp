@@ -276,6 +276,7 @@ Json Load(const Json& request) {
 
 Json Options(const Json& request) {
   return WindowCommand(request, [](MainWindow& w) {
+    w.OnOptions();
     Json rows = Json::array();
     for (const OptionRow& row : OptionRows())
       rows.push_back({{"key", std::string(row.key)},

@@ -29,12 +29,8 @@ export async function openOptions(ctx) {
   dialog.setText(kOptionsMakersTolerance, reply.makersToleranceText);
   dialog.enable(kOptionsMakersTolerance, reply.makersTolerance !== '');
   dialog.onCommand(kOptionsMakersTolerance, () => dialog.setText(kOptionsFirst, reply.makersTolerance));
-  for (;;) {
-    const chosen = await dialog.showModal();
-    if (chosen !== kOptionsOk) {
-      ctx.focusCalculate();
-      return;
-    }
+  let accepted = null;
+  dialog.onCommand(kOptionsOk, async () => {
     const options = {};
     reply.rows.forEach((row, i) => {
       const id = kOptionsFirst + i;
@@ -43,15 +39,13 @@ export async function openOptions(ctx) {
     const set = await command('setOptions', { window: ctx.view.transferOut(), options }, []);
     if (!set) return;
     if (set.refused) {
-      for (const box of set.boxes || []) await messageBox(box.caption, box.text);
-      const field = dialog.control(set.focus);
-      if (field) {
-        field.focus();
-        field.select?.();
-      }
-      continue;
+      for (const box of set.boxes ?? []) await messageBox(box.caption, box.text);
+      dialog.focus(set.focus);
+      return;
     }
-    await ctx.refresh(set);
-    return;
-  }
+    accepted = set;
+    dialog.close(kOptionsOk);
+  });
+  if ((await dialog.showModal()) === kOptionsOk && accepted) await ctx.refresh(accepted);
+  else ctx.focusCalculate();
 }

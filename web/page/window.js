@@ -44,15 +44,14 @@ async function mainShowReply(view, state, name, args, reply) {
     const answer = await messageBox(reply.ask.caption, reply.ask.text, reply.ask.answers);
     return mainSend(view, state, name, { ...args, answer });
   }
-  if (reply.focus !== undefined && reply.focus !== null) mainFocus(view, reply.focus);
+  // A refused field keeps the focus after the file dialogs, as on the desktop.
+  if (reply.run) state.lastRefused = reply.run.stop?.kind === 'validation' ? reply.focus : null;
+  mainFocus(view, reply.focus);
   return reply;
 }
 
 function mainFocus(view, id) {
-  const element = view.control(id);
-  if (!element) return;
-  element.focus();
-  if (typeof element.select === 'function') element.select();
+  if (id !== null && id !== undefined) view.focus(id);
 }
 
 // One module command on the window as the user left it.
@@ -76,7 +75,7 @@ async function mainSave(view, state) {
   const chosen = await dialog.showModal();
   const name = dialog.text(kMainSaveDialog.name);
   if (chosen !== kMainSaveDialog.ok) {
-    mainFocus(view, proposed.focus ?? state.calculate);
+    mainFocus(view, state.lastRefused ?? state.calculate);
     return;
   }
   // The module decides whether ".sav" is added: both names are read fresh.
@@ -89,20 +88,21 @@ async function mainLoad(view, state) {
   const dialog = new DialogView(kMainOpenDialog.template);
   dialog.setItems(kMainOpenDialog.list, names);
   dialog.setText(kMainOpenDialog.chosen, '');
-  const itemAt = (index) => (index >= 0 ? mainItemText(dialog, kMainOpenDialog.list, index) : '');
-  dialog.onChange(kMainOpenDialog.list, () => dialog.setText(kMainOpenDialog.chosen, itemAt(dialog.selected(kMainOpenDialog.list))));
-  for (;;) {
-    const chosen = await dialog.showModal();
-    if (chosen !== kMainOpenDialog.ok) {
-      mainFocus(view, state.lastFocus ?? state.calculate);
-      return;
-    }
-    const index = dialog.selected(kMainOpenDialog.list);
-    if (index < 0) continue;  // without a selection the dialog stays open
-    const name = itemAt(index);
-    await mainSend(view, state, 'load', { name }, [name]);
+  const list = kMainOpenDialog.list;
+  const selectedName = () => (dialog.selected(list) >= 0 ? names[dialog.selected(list)] : null);
+  dialog.onChange(list, () => dialog.setText(kMainOpenDialog.chosen, selectedName() ?? ''));
+  // Without a selection the dialog stays open; a double click opens the entry.
+  const openSelected = () => {
+    if (selectedName() !== null) dialog.close(kMainOpenDialog.ok);
+  };
+  dialog.onCommand(kMainOpenDialog.ok, openSelected);
+  dialog.control(list)?.addEventListener('dblclick', openSelected);
+  const name = (await dialog.showModal()) === kMainOpenDialog.ok ? selectedName() : null;
+  if (name === null) {
+    mainFocus(view, state.lastRefused ?? state.calculate);
     return;
   }
+  await mainSend(view, state, 'load', { name }, [name]);
 }
 
 async function mainHelp(view, state) {
@@ -131,15 +131,20 @@ function mainContext(view, state) {
   };
 }
 
-export async function startMainWindow(view) {
-  const state = { design: [], run: null, calculate: null, busy: Promise.resolve() };
+// The window's start: the settings file, the database and the first
+// calculation; again when the page works on another store.
+async function mainStart(view, state) {
   const started = await command('start', { caption: Layout[102].caption }, [kMainCoreDatabase, kMainSettings]);
-  if (!started) return;
+  if (started) await mainShowReply(view, state, 'start', {}, started);
+  return started;
+}
+
+export async function startMainWindow(view) {
+  const state = { design: [], run: null, calculate: null, lastRefused: null, busy: Promise.resolve() };
+  const started = await mainStart(view, state);
+  if (!started) return null;
   const actions = started.actions;
-  for (const [id, action] of Object.entries(actions.commands)) {
-    if (action === 'calculate' && state.calculate === null) state.calculate = Number(id);
-  }
-  await mainShowReply(view, state, 'start', {}, started);
+  state.calculate = actions.calculate;
 
   // One command at a time, in the order the user gave them.
   const queue = (run) => {
@@ -161,26 +166,23 @@ export async function startMainWindow(view) {
     view.onCommand(Number(id), () => queue(() => (pageActions[action] ? pageActions[action]() : mainSend(view, state, action))));
   }
   // The core list: a pick selects and calculates a core; typing outside add
-  // mode gives the selected core back.
-  view.onChange(actions.coreList, () =>
-    queue(() => {
-      const index = view.selected(actions.coreList);
-      const picked = index >= 0 && view.text(actions.coreList) === mainItemText(view, actions.coreList, index);
-      return mainSend(view, state, picked ? 'coreSelected' : 'coreEdited');
-    }),
-  );
-  view.onChange(actions.materialList, () => queue(() => mainSend(view, state, 'materialSelected')));
+  // mode gives the selected core back, and in add mode names the new core.
+  const picked = (id) => {
+    const index = view.selected(id);
+    return index >= 0 && view.text(id) === view.control(id).querySelector('select').options[index].text;
+  };
+  view.onChange(actions.coreList, () => {
+    if (picked(actions.coreList)) queue(() => mainSend(view, state, 'coreSelected'));
+    else if (!view.checked(actions.addMode)) queue(() => mainSend(view, state, 'coreEdited'));
+  });
+  view.onChange(actions.materialList, () => {
+    if (picked(actions.materialList)) queue(() => mainSend(view, state, 'materialSelected'));
+  });
+  document.addEventListener('velmora-store-changed', () => queue(() => mainStart(view, state)));
   // A page cannot count on an exit: what the window shows is kept when the
   // page is hidden, as the desktop's exit keeps it.
   document.addEventListener('visibilitychange', () => {
     if (document.visibilityState === 'hidden') queue(() => command('exit', { window: view.transferOut() }, []));
   });
   return ctx;
-}
-
-// The text of a list's item as the view shows it (a sorted list orders its items itself).
-function mainItemText(view, id, index) {
-  const element = view.control(id);
-  const items = element?.options ?? element?.querySelectorAll?.('[data-item], option, li') ?? [];
-  return items[index] ? items[index].textContent : '';
 }
