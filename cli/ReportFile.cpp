@@ -17,7 +17,7 @@ std::optional<ReportFormat> ReportFormatOf(const std::string& file) {
   return std::nullopt;
 }
 
-std::string ReportFileBytes(const DesignRun& run, const RunEnd& end, ReportFormat format) {
+std::string ReportFileBytes(const api::DesignRun& run, const RunEnd& end, ReportFormat format) {
   RunRecord record{end, run.notices};
   if (run.stop) record.messages.push_back(run.stop->message);
   const DesignReport report =

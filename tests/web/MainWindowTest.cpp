@@ -13,9 +13,9 @@
 #include "DesignRun.h"
 #include "FileBytes.h"
 #include "JsonReport.h"
+#include "MemoryStore.h"
 #include "Presentation.h"
 #include "SettingsFile.h"
-#include "TempFolder.h"
 #include "TextCompare.h"
 #include "WebTestSupport.h"
 #include "WindowIds.h"
@@ -24,18 +24,24 @@
 namespace velmora::testing {
 namespace {
 
-class MainWindowTest : public InTempFolder {
+class MainWindowTest : public ::testing::Test {
  protected:
-  void SetUp() override { WriteFile(CoreDatabase::kFileName, Shipped()); }
+  void SetUp() override {
+    memory_store::Clear();
+    Store(kDatabase, Shipped());
+  }
+
+  static inline const std::string kDatabase{CoreDatabase::kFileName};
+  static inline const std::string kSettings{kSettingsFileName};
 
   static const std::string& Shipped() {
-    static const std::string bytes = ReadFile(VELMORA_SHIPPED_CORES);
+    static const std::string bytes = ReadFile(VELMORA_SHIPPED_DB);
     return bytes;
   }
 
   // The window started, its first calculation made.
   Json Start() {
-    Json reply = Call("start", {{"caption", "Velmora"}});
+    Json reply = Request("start", {{"caption", "Velmora"}});
     EXPECT_TRUE(reply.at("ok").get<bool>()) << reply.dump();
     return reply;
   }
@@ -44,7 +50,7 @@ class MainWindowTest : public InTempFolder {
   static Json Command(const char* name, const Json& last, const std::vector<std::pair<int, std::string>>& texts = {},
                       Json args = Json::object()) {
     args["window"] = WindowWith(last, texts);
-    Json reply = Call(name, std::move(args));
+    Json reply = Request(name, std::move(args));
     EXPECT_TRUE(reply.at("ok").get<bool>()) << reply.dump();
     return reply;
   }
@@ -127,7 +133,7 @@ TEST_F(MainWindowTest, ResultsAndMessagesAreTheDesktopsForEachDesign) {
   };
   for (const DesignCase& c : cases) {
     SCOPED_TRACE(c.name);
-    std::filesystem::remove(std::string(kSettingsFileName));  // the window keeps the last case's design
+    Store(kSettings, std::nullopt);  // the window keeps the last case's design
     Json last = Start();
     const std::string core = WindowText(last, wnd::kCoreList);
     if (c.ALtol != "0" || c.Ta != "25" || c.tsw != "0" || c.acloss || c.lossfit) {
@@ -149,7 +155,7 @@ TEST_F(MainWindowTest, ResultsAndMessagesAreTheDesktopsForEachDesign) {
     window["checks"][std::to_string(wnd::kStepUp)] = c.chopper == 0;
     window["checks"][std::to_string(wnd::kStepDown)] = c.chopper == 1;
     window["checks"][std::to_string(wnd::kUseD)] = c.useD;
-    const Json reply = Call("calculate", {{"window", window}});
+    const Json reply = Request("calculate", {{"window", window}});
     ASSERT_TRUE(reply.at("ok").get<bool>());
 
     const api::DesignRun desktop = DesktopRun(c, core);
@@ -226,7 +232,7 @@ Json WithCheck(Json window, int id, int on) {
 
 TEST_F(MainWindowTest, CoresAreAddedAndDeletedOnTheDatabaseAsReadBackJustBefore) {
   const Json started = Start();
-  const Json adding = Call("addMode", {{"window", WithCheck(WindowWith(started, {}), wnd::kAddMode, 1)}});
+  const Json adding = Request("addMode", {{"window", WithCheck(WindowWith(started, {}), wnd::kAddMode, 1)}});
   EXPECT_TRUE(adding.at("window").at("enabled").at(std::to_string(ctl::kOD)).get<bool>());
   EXPECT_FALSE(adding.at("window").at("enabled").at(std::to_string(wnd::kDeleteCore)).get<bool>());
   EXPECT_EQ(WindowText(adding, wnd::kCoreList), "");
@@ -259,17 +265,18 @@ TEST_F(MainWindowTest, CoresAreAddedAndDeletedOnTheDatabaseAsReadBackJustBefore)
     const Json reply = Command("addCore", adding, r.typed);
     EXPECT_EQ(Boxes(reply), std::vector{std::string(kAttentionCaption) + ": " + r.text});
     EXPECT_EQ(reply.value("focus", 0), r.focus);
-    EXPECT_EQ(ReadFile(CoreDatabase::kFileName), Shipped());
+    EXPECT_EQ(Stored(kDatabase), Shipped());
   }
 
   // Another program adds a core meanwhile: the addition is made to the file
   // as it is then, and the list shows both.
   const std::string other = CoreDatabase::ComposeEntry("Other", "30", "15", "8", "40", "70");
-  WriteFile(CoreDatabase::kFileName, Shipped() + other);
+  Store(kDatabase, Shipped() + other);
   const Json added = Command("addCore", adding, with({{wnd::kCoreList, "New"}}));
   EXPECT_EQ(Boxes(added), std::vector<std::string>{});
   const std::string entry = CoreDatabase::ComposeEntry("New", "40", "24", "15", "107", "98");
-  EXPECT_EQ(ReadFile(CoreDatabase::kFileName), Shipped() + other + entry);
+  EXPECT_EQ(Stored(kDatabase), Shipped() + other + entry);
+  EXPECT_EQ(Written(added, kDatabase), Shipped() + other + entry);  // the page's store takes it whole
   const std::vector<std::string> listed = CoreList(added);
   EXPECT_NE(std::ranges::find(listed, "Other"), listed.end());
   EXPECT_EQ(WindowText(added, wnd::kCoreList), "New");
@@ -283,9 +290,9 @@ TEST_F(MainWindowTest, CoresAreAddedAndDeletedOnTheDatabaseAsReadBackJustBefore)
   ASSERT_TRUE(asked.contains("ask"));
   EXPECT_EQ(Cp1251FromUtf8Lossy(asked.at("ask").at("text").get<std::string>()), kRemoveQuestion);
   Command("deleteCore", asked, {}, {{"answer", 1}});
-  EXPECT_EQ(ReadFile(CoreDatabase::kFileName), Shipped() + other + entry);
+  EXPECT_EQ(Stored(kDatabase), Shipped() + other + entry);
   const Json deleted = Command("deleteCore", asked, {}, {{"answer", 0}});
-  EXPECT_EQ(ReadFile(CoreDatabase::kFileName), Shipped() + other);
+  EXPECT_EQ(Stored(kDatabase), Shipped() + other);
   const std::vector<std::string> after = CoreList(deleted);
   EXPECT_EQ(std::ranges::find(after, "New"), after.end());
   const int next = Selected(deleted, wnd::kCoreList);
@@ -305,9 +312,9 @@ TEST_F(MainWindowTest, DesignsAreSavedAndLoadedAsTheDesktopWritesThem) {
   EXPECT_EQ(Cp1251FromUtf8Lossy(named.at("name").get<std::string>()), name);
   EXPECT_EQ(WindowText(named, wnd::kUmin), "12.5");
 
-  const std::filesystem::path file = Utf8FromCp1251(name);
+  const std::string file = Utf8FromCp1251(name);
   EXPECT_EQ(Boxes(Command("save", named, {}, {{"name", Utf8FromCp1251(name)}})), std::vector<std::string>{});
-  EXPECT_EQ(ReadFile(file), ComposeDesignFile(expected));
+  EXPECT_EQ(Stored(file), ComposeDesignFile(expected));
 
   // Another design under that name is replaced only when the user says so.
   const Json changed = Command("calculate", named, {{wnd::kUmin, "13"}});
@@ -315,15 +322,15 @@ TEST_F(MainWindowTest, DesignsAreSavedAndLoadedAsTheDesktopWritesThem) {
   ASSERT_TRUE(asked.contains("ask"));
   EXPECT_EQ(Cp1251FromUtf8Lossy(asked.at("ask").at("text").get<std::string>()), ReplaceDesignQuestion(name));
   Command("save", changed, {}, {{"name", Utf8FromCp1251(name)}, {"answer", 1}});
-  EXPECT_EQ(ReadFile(file), ComposeDesignFile(expected));
+  EXPECT_EQ(Stored(file), ComposeDesignFile(expected));
 
   // A name with no ".sav" gets it; a name that leads out of the store is refused.
   Command("save", changed, {}, {{"name", "plain"}});
   EXPECT_EQ(InputsOf(changed).Umin, "13");
-  EXPECT_EQ(ReadFile("plain.sav"), ComposeDesignFile(InputsOf(changed)));
+  EXPECT_EQ(Stored("plain.sav"), ComposeDesignFile(InputsOf(changed)));
   const Json refused = Command("save", changed, {}, {{"name", "../x.sav"}});
   EXPECT_EQ(Boxes(refused).size(), 1u);
-  EXPECT_FALSE(std::filesystem::exists("../x.sav"));
+  EXPECT_EQ(Stored("../x.sav"), std::nullopt);
 
   // Loading brings the design back and calculates it.
   const Json loaded = Command("load", changed, {}, {{"name", Utf8FromCp1251(name)}});
@@ -336,26 +343,31 @@ TEST_F(MainWindowTest, TheSettingsFileIsWrittenAsSoonAsTheDesignOrFiltersChange)
   Json last = Start();
   const auto settingsOf = [](const DesignInputs& inputs, const AdviserSettings& filters) {
     EXPECT_EQ(WriteSettingsFile("expected.ini", inputs, filters), std::nullopt);
-    return ReadFile("expected.ini");
+    return Stored("expected.ini").value_or("");
   };
   EXPECT_EQ(InputsOf(last).core, WindowText(last, wnd::kCoreList));
-  EXPECT_EQ(ReadFile(std::string(kSettingsFileName)), settingsOf(InputsOf(last), {}));
+  EXPECT_EQ(Stored(kSettings), settingsOf(InputsOf(last), {}));
 
+  // A command that changes nothing writes nothing; one that changes the
+  // design hands the file back to the page at once.
+  EXPECT_EQ(Written(Command("about", last), kSettings), std::nullopt);
   last = Command("calculate", last, {{wnd::kU2, "24"}});
   const DesignInputs inputs = InputsOf(last);
   EXPECT_EQ(inputs.U2, "24");
-  EXPECT_EQ(ReadFile(std::string(kSettingsFileName)), settingsOf(inputs, {}));
+  EXPECT_EQ(Stored(kSettings), settingsOf(inputs, {}));
+  EXPECT_EQ(Written(last, kSettings), Stored(kSettings));
 
   AdviserSettings filters;
   filters.maxRings = "5";
   filters.maxDT = {1, "40"};
   last = Command("setAdviserFilters", last, {}, {{"filters", Utf8FromCp1251(ComposeAdviserSection(filters))}});
-  EXPECT_EQ(ReadFile(std::string(kSettingsFileName)), settingsOf(inputs, filters));
+  EXPECT_EQ(Stored(kSettings), settingsOf(inputs, filters));
+  EXPECT_EQ(Written(last, kSettings), Stored(kSettings));
 
   // A reload starts from it.
   const Json reloaded = Start();
   EXPECT_EQ(WindowText(reloaded, wnd::kU2), "24");
-  EXPECT_EQ(ReadFile(std::string(kSettingsFileName)), settingsOf(inputs, filters));
+  EXPECT_EQ(Stored(kSettings), settingsOf(inputs, filters));
 }
 
 TEST_F(MainWindowTest, AnAppliedAdviceIsTakenBackByUndo) {
@@ -396,7 +408,7 @@ TEST_F(MainWindowTest, HelpIsTheReadMeOrSaysWhyNot) {
   const Json none = Command("help", started);
   EXPECT_EQ(Boxes(none), std::vector{missing.caption + ": " + missing.text});
   EXPECT_FALSE(none.contains("text"));
-  WriteFile(std::string(kHelpFileName), std::string("Помощь\r\n"_w) + std::string("\0tail", 5));
+  Store(std::string(kHelpFileName), std::string("Помощь\r\n"_w) + std::string("\0tail", 5));
   EXPECT_EQ(Command("help", started).at("text").get<std::string>(), "Помощь\r\n");
 }
 
@@ -423,10 +435,10 @@ TEST_F(MainWindowTest, RequestsOfTheWrongShapeAreAnsweredWithoutThrowing) {
     for (const Json& shape : shapes) {
       SCOPED_TRACE(std::string(command) + " " + shape.dump());
       Json reply;
-      EXPECT_NO_THROW(reply = Call(command, shape));
+      EXPECT_NO_THROW(reply = Request(command, shape));
       EXPECT_TRUE(reply.is_object());
     }
-  EXPECT_EQ(ReadFile(CoreDatabase::kFileName), Shipped());
+  EXPECT_EQ(Stored(kDatabase), Shipped());
 }
 
 }  // namespace

@@ -1,22 +1,41 @@
 #pragma once
-// The module's commands called as the page calls them, natively.
+// The main window's commands called as the page calls them, natively, on
+// the module's store in memory.
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
-#include "Command.h"
 #include "Encoding.h"
+#include "FileStore.h"
+#include "MemoryStore.h"
+#include "ModuleCall.h"
 
 namespace velmora::testing {
 
-using web::Json;
-
 // The reply to `command` with these arguments.
-inline Json Call(std::string_view command, Json args = Json::object()) {
+inline Json Request(std::string_view command, Json args = Json::object()) {
   args["command"] = std::string(command);
-  return web::RunCommand(args);
+  return Call(args);
+}
+
+// A file of the module's store, and one put there as the page hands it in.
+inline std::optional<std::string> Stored(const std::string& name) {
+  return ReadWholeFile(name);
+}
+inline void Store(const std::string& name, std::optional<std::string> bytes) {
+  memory_store::Put(name, std::move(bytes));
+}
+
+// The bytes of a file a reply hands back to the page, or nullopt.
+inline std::optional<std::string> Written(const Json& reply, const std::string& name) {
+  const Json written = reply.value("written", Json::object());
+  if (!written.contains(name)) return std::nullopt;
+  return web::DecodeBase64(written.at(name).get<std::string>());
 }
 
 // A control's text in a reply's window, Windows-1251.

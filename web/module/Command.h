@@ -1,23 +1,42 @@
 #pragma once
-// The module's commands by name: each file registers its own, and the
-// request's envelope reaches the one it names.
+// The module's commands by name. Each file of the module registers its own
+// with a CommandRegistration at namespace scope; the dispatcher (Module.cpp)
+// finds them by the request's "command".
 
 #include <nlohmann/json.hpp>
 #include <string>
+#include <string_view>
 
 namespace velmora::web {
 
 using Json = nlohmann::ordered_json;
 
-// Handles a request (its arguments as the page sent them) into the reply's
-// fields; "ok" is true unless the handler says otherwise.
-using CommandHandler = Json (*)(const Json& request);
+// Handles one request: `request` is the whole request object (its "files"
+// already in the store), `reply` comes as {"ok": true} and takes the results.
+// A command that fails calls Fail; what it wrote to the store until then is
+// handed back all the same.
+using Handler = void (*)(const Json& request, Json& reply);
 
-// Registers `handler` under `name`; true, so that a file can register from a
-// static initialiser.
-bool RegisterCommand(const std::string& name, CommandHandler handler);
+struct CommandRegistration {
+  CommandRegistration(std::string_view name, Handler handler);
+};
 
-// The reply to a request: the command it names, or "ok": false with why.
-Json RunCommand(const Json& request);
+// The reply of a command that failed: "ok" false and why (UTF-8).
+void Fail(Json& reply, std::string_view error);
+
+// The request's member `name` as a string; nullptr when it is missing or of
+// another kind. The same for a number that is an integer.
+const std::string* StringMember(const Json& request, std::string_view name);
+const Json* IntegerMember(const Json& request, std::string_view name);
+
+// The JSON text of a request (UTF-8) handled: the reply's JSON text. Never
+// throws: bad JSON, an unknown command and oversized files are replies with
+// "ok" false.
+std::string HandleRequest(std::string_view request);
+
+// The most bytes a request may have, its files in base64 among them: far
+// more than a database of every ring made, and far less than the module
+// could hold while it decodes them.
+inline constexpr std::size_t kMaxRequestBytes = std::size_t{64} << 20;
 
 }  // namespace velmora::web

@@ -349,30 +349,35 @@ Json SetAdviserFilters(const Json& request) {
   });
 }
 
-const bool registered = [] {
-  for (const auto& [name, handler] : {std::pair<const char*, CommandHandler>{"start", Start},
-                                      {"calculate", Calculate},
-                                      {"coreSelected", CoreSelected},
-                                      {"coreEdited", CoreEdited},
-                                      {"materialSelected", MaterialSelected},
-                                      {"addMode", AddMode},
-                                      {"addCore", AddCore},
-                                      {"deleteCore", DeleteCore},
-                                      {"switchDrop", SwitchDrop},
-                                      {"saveDialog", SaveDialog},
-                                      {"save", Save},
-                                      {"load", Load},
-                                      {"options", Options},
-                                      {"setOptions", SetOptions},
-                                      {"help", Help},
-                                      {"about", About},
-                                      {"exit", Exit},
-                                      {"applyAdvice", ApplyAdvice},
-                                      {"undoAdvice", UndoAdvice},
-                                      {"setAdviserFilters", SetAdviserFilters}})
-    RegisterCommand(name, handler);
-  return true;
-}();
+// The reply's fields from a command of this file.
+template <Json (*Run)(const Json&)>
+void Handle(const Json& request, Json& reply) {
+  Json result = Run(request);
+  for (auto& [key, value] : result.items()) reply[key] = std::move(value);
+}
+
+const CommandRegistration registrations[] = {
+    {"start", Handle<Start>},
+    {"calculate", Handle<Calculate>},
+    {"coreSelected", Handle<CoreSelected>},
+    {"coreEdited", Handle<CoreEdited>},
+    {"materialSelected", Handle<MaterialSelected>},
+    {"addMode", Handle<AddMode>},
+    {"addCore", Handle<AddCore>},
+    {"deleteCore", Handle<DeleteCore>},
+    {"switchDrop", Handle<SwitchDrop>},
+    {"saveDialog", Handle<SaveDialog>},
+    {"save", Handle<Save>},
+    {"load", Handle<Load>},
+    {"options", Handle<Options>},
+    {"setOptions", Handle<SetOptions>},
+    {"help", Handle<Help>},
+    {"about", Handle<About>},
+    {"exit", Handle<Exit>},
+    {"applyAdvice", Handle<ApplyAdvice>},
+    {"undoAdvice", Handle<UndoAdvice>},
+    {"setAdviserFilters", Handle<SetAdviserFilters>},
+};
 
 }  // namespace
 
