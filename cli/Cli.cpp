@@ -10,16 +10,15 @@
 #include <utility>
 #include <vector>
 
+#include "CoreChoice.h"
 #include "Encoding.h"
 #include "FileStore.h"
 #include "JsonReport.h"
 #include "NumberText.h"
 #include "Options.h"
 #include "OutputFile.h"
-#include "Plot.h"
 #include "ReportFile.h"
 #include "Session.h"
-#include "Sweep.h"
 #include "SweepReport.h"
 #include "TextReport.h"
 
@@ -91,7 +90,7 @@ int RunSweepCommand(const Options& options, std::ostream& out, std::ostream& err
   auto db = ReadDatabase(options, warnings);
   if (const auto* problem = std::get_if<std::string>(&db)) return fail(*problem);
   for (const auto& warning : warnings) err << "velmora-calc: warning: " << warning << '\n';
-  plan.cores = SweepCores(std::get<CoreDatabase>(db));
+  plan.cores = api::SweepCores(std::get<CoreDatabase>(db));
   if (plan.cores.empty()) return fail("the core database \"" + options.db + "\" holds no cores");
   plan.maxRings = options.maxRings;
   plan.frequency = options.frequency;
@@ -170,8 +169,8 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
   // that a file that cannot be written leaves stdout empty as every other
   // failure does.
   if (options.plot) {
-    if (CanPlot(run)) {
-      if (const auto failure = WriteWholeFile(std::filesystem::path(*options.plot), DesignPlot(run))) {
+    if (api::CanPlot(run)) {
+      if (const auto failure = WriteWholeFile(std::filesystem::path(*options.plot), api::DesignPlot(run))) {
         err << "velmora-calc: cannot write the plot \"" << *options.plot << "\": " << failure->reason << '\n';
         return kExitUsage;
       }

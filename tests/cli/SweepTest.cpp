@@ -16,7 +16,6 @@
 #include "Materials.h"
 #include "NumberText.h"
 #include "Presentation.h"
-#include "Sweep.h"
 
 namespace velmora {
 namespace {
