@@ -23,6 +23,8 @@ namespace velmora {
 // The adviser's template and its controls.
 struct AdviserControls {
   static constexpr int kTemplateId = 141;
+  // The template's buttons 1 and 2: the default one and the one Esc presses.
+  static constexpr int kApply = 1, kClose = 2;
   static constexpr int kMaterials = 1201, kMaxRings = 1202;
   static constexpr int kRangeF = 1203, kFFrom = 1204, kFTo = 1205, kFStep = 1206;
   static constexpr int kRangeRipple = 1207, kRippleFrom = 1208, kRippleTo = 1209, kRippleStep = 1210;

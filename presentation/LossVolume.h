@@ -31,6 +31,11 @@ LogAxis FitLogAxis(double least, double most, int length, double pad);
 // A tick's label.
 std::string TickText(double tick);
 
+// px from a point to the outer edge of the ring that marks it, and left
+// between that ring and the frame: the axes keep every point this far inside.
+inline constexpr double kLossVolumeRingReach = 8;
+inline constexpr double kLossVolumeMargin = 4;
+
 // The scatter's words (UTF-8).
 inline constexpr std::string_view kVolumeTitle = "Объем кольца с обмоткой, см3";
 inline constexpr std::string_view kPtotTitle = "Полная мощность потерь, Вт";

@@ -41,7 +41,7 @@ class LossVolumePlot;
 
 class CAdviserDlg : public Dialog, public AdviserControls {
  public:
-  static constexpr int kApply = kOk, kClose = kCancel;
+  static_assert(kApply == kOk && kClose == kCancel);
   static constexpr int kOpeningRows = 15;
 
   // `cores` read, on the adviser's thread, in the main window's list order;

@@ -18,8 +18,8 @@ namespace {
 const QColor kFront(215, 95, 0), kMark(200, 0, 0), kGrid(225, 225, 225);
 // The cloud from a lone design to the densest spot.
 const QColor kSparse(120, 160, 215), kDense(10, 30, 90);
-constexpr double kRing = 7;        // px, the radius of the ring, whose pen is 2 px
-constexpr double kMargin = 4;      // px left between the ring and the frame
+constexpr double kRing = 7;  // px, the radius of the ring, whose pen is 2 px
+constexpr double kMargin = kLossVolumeMargin;
 constexpr double kPickRadius = 8;  // px: how near a click must come to a point
 
 QString TickLabel(double t) {

@@ -22,7 +22,7 @@ namespace velmora {
 class LossVolumePlot : public QWidget {
  public:
   // px from a point to the outer edge of the ring that marks it.
-  static constexpr double kRingReach = 8;
+  static constexpr double kRingReach = kLossVolumeRingReach;
 
   explicit LossVolumePlot(QWidget* parent = nullptr);
 
