@@ -1,7 +1,7 @@
 # The two entry points of a fresh Debian 12 machine:
 #   make run   builds the program and starts it
 #   make test  builds and runs every test
-.PHONY: deps run test build-release build-test format-check fuzz package-check clean
+.PHONY: deps run test build-release build-test format-check fuzz package-check web web-test clean
 
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 RUN_DIR ?= $(CURDIR)/run
@@ -15,6 +15,19 @@ build-release: deps
 
 run: build-release
 	./packaging/velmora-start $(CURDIR)/build/release/ui/velmora $(CURDIR)/resources $(RUN_DIR)
+
+# The browser edition as one page, build/web/velmora.html: the layout tool of
+# a native build writes the window's templates as JSON, and the bundle takes
+# them with the page's code, the wasm module (web-module) and the shipped files.
+web: deps web-module
+	cmake -S . -B build/web-host -DCMAKE_BUILD_TYPE=Release -DVELMORA_GUI=OFF -DVELMORA_TESTS=OFF \
+	  -DVELMORA_WASM=$(CURDIR)/build/web/module/velmora.wasm -DVELMORA_PAGE=$(CURDIR)/build/web/velmora.html
+	cmake --build build/web-host -j$(JOBS) --target velmora_page
+
+# The page in Debian's chromium, opened from disk and served, by the pinned
+# driver of tests/web/browser.
+web-test: web
+	./scripts/run-browser-tests.sh $(CURDIR)/build/web/velmora.html
 
 format-check:
 	@files=$$(git ls-files '*.cpp' '*.h'); \
@@ -35,9 +48,9 @@ package-check: deps
 	$$([ "$$(id -u)" -eq 0 ] || echo sudo) env JOBS=$(JOBS) ./scripts/check-package.sh
 
 # Format, build with ASan/UBSan and -Werror, fuzz briefly, check the package,
-# then the whole suite under C.UTF-8 and again under a comma-decimal locale;
+# run the page in chromium, then the whole suite under C.UTF-8 and again under a comma-decimal locale;
 # ctest's summary of the second run closes the output.
-test: format-check build-test fuzz package-check
+test: format-check build-test fuzz package-check web-test
 	cd build/test && LC_ALL=C.UTF-8 ctest --output-on-failure -j$(JOBS)
 	cd build/test && LC_ALL=ru_RU.UTF-8 LANG=ru_RU.UTF-8 ctest --output-on-failure -j$(JOBS)
 

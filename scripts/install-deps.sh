@@ -15,6 +15,9 @@ packages=(
   qt6-translations-l10n  # Qt's own dialogs and menus in Russian
   # scripts/check-package.sh: the package's checks, and the window driven on a bare X server
   lintian appstream desktop-file-utils man-db xdotool x11-xserver-utils imagemagick
+  # the browser edition: node runs the page's bundler and, with npm's pinned
+  # driver, its tests in chromium
+  nodejs npm chromium
 )
 sudo=""; [ "$(id -u)" -ne 0 ] && sudo="sudo"
 missing=()
