@@ -294,11 +294,23 @@ Json AdviserChoiceCommand(const nlohmann::json& request) {
   return reply;
 }
 
+// The filters as the settings file's adviser section holds them (UTF-8),
+// which the main window's setAdviserFilters keeps.
+Json AdviserSection(const nlohmann::json& request) {
+  const auto filters = request.find("filters");
+  Json reply;
+  reply["ok"] = true;
+  reply["section"] =
+      Utf8FromCp1251(ComposeAdviserSection(FiltersOf(filters == request.end() ? nlohmann::json() : *filters)));
+  return reply;
+}
+
 const CommandRegistration kOpen("adviserOpen", AdviserOpen);
 const CommandRegistration kSearch("adviserSearch", AdviserSearch);
 const CommandRegistration kSort("adviserSort", AdviserSort);
 const CommandRegistration kCsv("adviserCsv", AdviserCsv);
 const CommandRegistration kChoice("adviserChoice", AdviserChoiceCommand);
+const CommandRegistration kSection("adviserSection", AdviserSection);
 
 }  // namespace
 

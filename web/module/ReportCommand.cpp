@@ -32,6 +32,9 @@ Json Report(const nlohmann::json& request) {
   reply["ok"] = true;
   reply["html"] = ReportHtml(report, HtmlFor::Browser);
   reply["file"] = Utf8FromCp1251(name) + ".html";
+  // The frame the page shows it in: its caption and buttons.
+  reply["caption"] = "Отчет";
+  reply["words"] = {{"print", "Печать..."}, {"save", "Сохранить..."}, {"close", "Закрыть"}};
   return reply;
 }
 
