@@ -1,7 +1,7 @@
 # The two entry points of a fresh Debian 12 machine:
 #   make run   builds the program and starts it
 #   make test  builds and runs every test
-.PHONY: deps run test build-release build-test format-check fuzz package-check web web-test clean
+.PHONY: deps run test build-release build-test format-check fuzz package-check web-module web web-test clean
 
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 RUN_DIR ?= $(CURDIR)/run
@@ -15,6 +15,14 @@ build-release: deps
 
 run: build-release
 	./packaging/velmora-start $(CURDIR)/build/release/ui/velmora $(CURDIR)/resources $(RUN_DIR)
+
+# The browser's module, build/web/module/velmora.wasm: the Qt-free layers for
+# wasm32-wasi, optimised for speed (-O2 is as fast and as large here).
+web-module: deps
+	cmake -S . -B build/wasm -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/wasm32-wasi.cmake -DCMAKE_BUILD_TYPE=Release
+	cmake --build build/wasm -j$(JOBS) --target velmora
+	mkdir -p build/web/module
+	cp build/wasm/web/module/velmora.wasm build/web/module/velmora.wasm
 
 # The browser edition as one page, build/web/velmora.html: the layout tool of
 # a native build writes the window's templates as JSON, and the bundle takes

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <limits>
 
-#include "CoreRecords.h"
 #include "TextCompare.h"
 
 namespace velmora::api {
@@ -113,16 +112,6 @@ std::vector<std::string> ClosestNames(const std::vector<std::string>& names, std
   std::vector<std::string> closest;
   for (const Kept& k : kept) closest.push_back(names[k.index]);
   return closest;
-}
-
-std::vector<SearchCore> SweepCores(const CoreDatabase& db) {
-  const CoreRecords records(db);
-  std::vector<SearchCore> cores;
-  // A repeated name loads its first entry, as in the window: one design is enough.
-  const std::vector<std::size_t> order = records.ListOrder(true);
-  cores.reserve(order.size());
-  for (const std::size_t at : order) cores.push_back({std::string(records.All()[at].name), records.All()[at].Ring()});
-  return cores;
 }
 
 }  // namespace velmora::api

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "CoreDatabase.h"
-#include "Search.h"
 
 namespace velmora::api {
 
@@ -30,9 +29,5 @@ std::optional<std::size_t> ChooseCore(const std::vector<std::string>& sorted, st
 // given up as soon as it cannot beat the ones kept.
 std::vector<std::string> ClosestNames(const std::vector<std::string>& names, std::string_view wanted,
                                       std::size_t count);
-
-// Every database name once, in the window's list order, with its ring data
-// read as the window reads them: the cores of a sweep.
-std::vector<SearchCore> SweepCores(const CoreDatabase& db);
 
 }  // namespace velmora::api

@@ -25,12 +25,12 @@
 #include <vector>
 
 #include "Cli.h"
-#include "CoreChoice.h"
 #include "CoreDatabase.h"
 #include "FileStore.h"
 #include "LargeDatabase.h"
 #include "Presentation.h"
 #include "Search.h"
+#include "SweepRun.h"
 #include "UsableCpus.h"
 
 namespace velmora {

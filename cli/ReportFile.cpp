@@ -17,7 +17,7 @@ std::optional<ReportFormat> ReportFormatOf(const std::string& file) {
   return std::nullopt;
 }
 
-std::string ReportFileBytes(const DesignRun& run, const RunEnd& end, ReportFormat format) {
+std::string ReportFileBytes(const api::DesignRun& run, const RunEnd& end, ReportFormat format) {
   const DesignReport report = api::RunReport(run, end, TodayText());
   const std::optional<PrintingApplication> printing =
       format == ReportFormat::Pdf ? std::optional<PrintingApplication>(std::in_place) : std::nullopt;

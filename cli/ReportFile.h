@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "DesignRun.h"
 #include "ReportPdf.h"
-#include "Session.h"
 
 namespace velmora::cli {
 
@@ -15,6 +15,6 @@ std::optional<ReportFormat> ReportFormatOf(const std::string& file);
 
 // The file's bytes, dated today. A PDF is laid out with Qt's fonts and
 // painting, on the offscreen platform unless one is named.
-std::string ReportFileBytes(const DesignRun& run, const RunEnd& end, ReportFormat format);
+std::string ReportFileBytes(const api::DesignRun& run, const RunEnd& end, ReportFormat format);
 
 }  // namespace velmora::cli

@@ -1,7 +1,8 @@
 #pragma once
 // The words of the browser edition's own page around the window: which store
-// its files are in, the store's commands, and the box after a failed command.
-// Windows-1251; "{name}" stands for a folder's or a file's name.
+// its files are in, the store's commands, and the box after a failed command
+// (its caption is the program's name). Windows-1251; "{name}" stands for a
+// folder's name.
 
 #include <string_view>
 
@@ -19,7 +20,6 @@ inline constexpr std::string_view kImport = "Импорт файлов..."_w;
 inline constexpr std::string_view kExport = "Экспорт файла"_w;
 inline constexpr std::string_view kNoFolderPicker =
     "Этот браузер не дает странице выбрать папку: файлы хранятся в хранилище браузера."_w;
-inline constexpr std::string_view kFailedCaption = "Velmora";
 inline constexpr std::string_view kCommandFailed =
     "Последняя команда не выполнена: модуль расчета остановился с ошибкой и запущен заново."_w;
 inline constexpr std::string_view kOk = "OK";

@@ -12,18 +12,17 @@
 #include <vector>
 
 #include "Cli.h"
-#include "Command.h"
 #include "DesignFile.h"
 #include "Encoding.h"
-#include "FileBytes.h"
+#include "FileStore.h"
+#include "MemoryStore.h"
+#include "ModuleCall.h"
 #include "SettingsFile.h"
 #include "Stops.h"
-#include "TempFolder.h"
 
 namespace velmora::testing {
 namespace {
 
-using Json = nlohmann::ordered_json;
 using Sets = std::vector<std::pair<std::string, std::string>>;
 
 std::string FromBase64(const std::string& text) {
@@ -39,9 +38,15 @@ std::string FromBase64(const std::string& text) {
   return bytes;
 }
 
-class AdviserCommandsTest : public InTempFolder {
+// The store is the module's, in memory: velmora-calc reads and writes there too.
+class AdviserCommandsTest : public ::testing::Test {
  protected:
-  void SetUp() override { WriteFile("BaseRingCores.txt", ReadFile(VELMORA_SHIPPED_CORES)); }
+  void SetUp() override {
+    memory_store::Clear();
+    memory_store::Put("BaseRingCores.txt", ReadFile(VELMORA_SHIPPED_DB));
+  }
+
+  static std::string Stored(const std::string& name) { return ReadWholeFile(name).value_or("(none)"); }
 
   // The starting design with `sets` (UTF-8), as the main window's design file
   // writes it: every key line, then the options that differ.
@@ -62,10 +67,8 @@ class AdviserCommandsTest : public InTempFolder {
   }
 
   static Json Call(const std::string& command, Json request) {
-    const web::Handler handler = web::FindCommand(command);
-    EXPECT_NE(handler, nullptr) << command;
     request["command"] = command;
-    return handler(nlohmann::json::parse(request.dump()));
+    return testing::Call(request);
   }
 
   // velmora-calc's output for `args` on the design with `sets`.
@@ -213,7 +216,7 @@ TEST_F(AdviserCommandsTest, OpensOnTheStoredFilters) {
   EXPECT_FALSE(counted["Pac"]) << "the AC loss is off";
   EXPECT_EQ(open["window"]["texts"]["1241"], Utf8FromCp1251(kStopKinds[0].summary));
 
-  WriteFile("BaseRingCores.txt", "");
+  memory_store::Put("BaseRingCores.txt", "");
   const Json empty = Call("adviserOpen", {{"design", Design({})}});
   EXPECT_TRUE(empty["refused"].get<bool>());
   EXPECT_EQ(empty["boxes"][0]["text"].get<std::string>().rfind("В базе нет ни одного сердечника", 0), 0u);
@@ -257,10 +260,10 @@ TEST_F(AdviserCommandsTest, PlotsAndReportAreVelmoraCalcs) {
     Calc({"--plot", "plot.svg", "--report", "report.html"}, sets);
     const Json plots = Call("plots", {{"design", Design(sets)}});
     ASSERT_TRUE(plots["ok"].get<bool>()) << plots.dump();
-    EXPECT_EQ(plots["figure"].get<std::string>(), ReadFile("plot.svg"));
+    EXPECT_EQ(plots["figure"].get<std::string>(), Stored("plot.svg"));
     EXPECT_NE(plots["drawing"].get<std::string>().find("<svg"), std::string::npos);
     const Json report = Call("report", {{"design", Design(sets)}});
-    EXPECT_EQ(report["html"].get<std::string>(), ReadFile("report.html"));
+    EXPECT_EQ(report["html"].get<std::string>(), Stored("report.html"));
     EXPECT_EQ(report["file"].get<std::string>().substr(report["file"].get<std::string>().size() - 5), ".html");
   }
   const Sets stopped = {{"U2", "5"}};  // a boost below its supply: refused before any turn
@@ -269,7 +272,7 @@ TEST_F(AdviserCommandsTest, PlotsAndReportAreVelmoraCalcs) {
   EXPECT_EQ(plots["boxes"].back()["text"], "Графики не построены: расчет остановлен раньше, чем найдено число витков.");
   EXPECT_FALSE(plots.contains("figure"));
   Calc({"--report", "stopped.html"}, stopped);
-  EXPECT_EQ(Call("report", {{"design", Design(stopped)}})["html"].get<std::string>(), ReadFile("stopped.html"));
+  EXPECT_EQ(Call("report", {{"design", Design(stopped)}})["html"].get<std::string>(), Stored("stopped.html"));
 }
 
 }  // namespace

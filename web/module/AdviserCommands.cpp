@@ -17,15 +17,16 @@
 #include "AdviserPlan.h"
 #include "AdviserRows.h"
 #include "Command.h"
-#include "CoreChoice.h"
 #include "DesignFile.h"
 #include "Encoding.h"
 #include "FigureLayout.h"
 #include "LossVolume.h"
 #include "Materials.h"
+#include "ModuleFiles.h"
 #include "Presentation.h"
 #include "SearchCsv.h"
 #include "SettingsFile.h"
+#include "SweepRun.h"
 
 namespace velmora::web {
 
@@ -49,21 +50,11 @@ std::unique_ptr<ShownSearch>& LastSearch() {
   return last;
 }
 
-Json Failure(std::string error) {
-  Json reply;
-  reply["ok"] = false;
-  reply["error"] = std::move(error);
-  return reply;
-}
-
-Json Box(const Message& message) {
-  Json reply;
-  reply["ok"] = true;
+void Box(const Message& message, Json& reply) {
   Json box;
   box["caption"] = Utf8FromCp1251(message.caption);
   box["text"] = Utf8FromCp1251(message.text);
   reply["boxes"] = Json::array({std::move(box)});
-  return reply;
 }
 
 Json Texts(const ControlTexts& texts) {
@@ -73,7 +64,7 @@ Json Texts(const ControlTexts& texts) {
 }
 
 // The search the request names, or nullptr when it is not the last one.
-ShownSearch* NamedSearch(const nlohmann::json& request) {
+ShownSearch* NamedSearch(const Json& request) {
   const auto number = request.find("search");
   ShownSearch* last = LastSearch().get();
   if (last == nullptr || number == request.end() || !number->is_number_unsigned() ||
@@ -82,14 +73,14 @@ ShownSearch* NamedSearch(const nlohmann::json& request) {
   return last;
 }
 
-Json NoSuchSearch() {
-  return Failure("the search is no longer held: search again");
+void NoSuchSearch(Json& reply) {
+  Fail(reply, "the search is no longer held: search again");
 }
 
 // The scatter laid out for the plot's size in the request: the frame, the
 // ticks with their labels, each row's point (null where the axes cannot show
 // it), the front, and the words.
-Json Scatter(const ShownSearch& shown, const nlohmann::json& request) {
+Json Scatter(const ShownSearch& shown, const Json& request) {
   int width = 532, height = 368;  // the template's area at the page's scale
   if (const auto plot = request.find("plot"); plot != request.end() && plot->is_object()) {
     if (const auto w = plot->find("width"); w != plot->end() && w->is_number()) width = w->get<int>();
@@ -137,7 +128,7 @@ Json Scatter(const ShownSearch& shown, const nlohmann::json& request) {
 
 // What follows the table's order: the first row (selected), the Δ column's
 // texts by result row, the line on a range's end, and the scatter.
-void Ordered(const ShownSearch& shown, const nlohmann::json& request, Json& reply) {
+void Ordered(const ShownSearch& shown, const Json& request, Json& reply) {
   const AdviserRows& rows = shown.rows;
   Json order = Json::array(), delta = Json::array();
   for (std::size_t i = 0; i < rows.Size(); ++i) {
@@ -150,23 +141,21 @@ void Ordered(const ShownSearch& shown, const nlohmann::json& request, Json& repl
   reply["scatter"] = Scatter(shown, request);
 }
 
-Json AdviserOpen(const nlohmann::json& request) {
+void AdviserOpen(const Json& request, Json& reply) {
   auto design = DesignOf(request);
-  if (auto* problem = std::get_if<std::string>(&design)) return Failure(std::move(*problem));
+  if (auto* problem = std::get_if<std::string>(&design)) return Fail(reply, std::move(*problem));
   auto db = StoredDatabase();
-  if (auto* problem = std::get_if<std::string>(&db)) return Failure(std::move(*problem));
+  if (auto* problem = std::get_if<std::string>(&db)) return Fail(reply, std::move(*problem));
   if (std::get<CoreDatabase>(db).EntryNames().empty()) {  // the main window's list holds every name
-    Json reply = Box(NoCoresToAdvise());
+    Box(NoCoresToAdvise(), reply);
     reply["refused"] = true;
-    return reply;
+    return;
   }
   DesignInputs stored;
   AdviserSettings settings;
   ReadSettingsFile(std::filesystem::path(kSettingsFileName), stored, settings);  // none: the defaults
   const CalcOptions options = OptionsOf(std::get<DesignInputs>(design));
 
-  Json reply;
-  reply["ok"] = true;
   reply["filters"] = FiltersJson(settings);
   ControlTexts labels = AdviserStopLabels();
   labels.merge(AdviserCountTexts({}, nullptr, 0));
@@ -195,20 +184,19 @@ Json AdviserOpen(const nlohmann::json& request) {
       if (id != 0) fields.push_back(id);
     reply["switches"].push_back({{"check", s.check}, {"fields", std::move(fields)}});
   }
-  return reply;
 }
 
-Json AdviserSearch(const nlohmann::json& request) {
+void AdviserSearch(const Json& request, Json& reply) {
   auto design = DesignOf(request);
-  if (auto* problem = std::get_if<std::string>(&design)) return Failure(std::move(*problem));
+  if (auto* problem = std::get_if<std::string>(&design)) return Fail(reply, std::move(*problem));
   auto db = StoredDatabase();
-  if (auto* problem = std::get_if<std::string>(&db)) return Failure(std::move(*problem));
+  if (auto* problem = std::get_if<std::string>(&db)) return Fail(reply, std::move(*problem));
   const std::vector<SearchCore> cores = api::SweepCores(std::get<CoreDatabase>(db));
-  if (cores.empty()) return Box(NoCoresToAdvise());
+  if (cores.empty()) return Box(NoCoresToAdvise(), reply);
   const auto filters = request.find("filters");
-  const AdviserSettings settings = FiltersOf(filters == request.end() ? nlohmann::json() : *filters);
+  const AdviserSettings settings = FiltersOf(filters == request.end() ? Json() : *filters);
   std::variant<AdviserPlan, Message> composed = ComposeAdviserPlan(std::get<DesignInputs>(design), cores, settings);
-  if (const auto* refused = std::get_if<Message>(&composed)) return Box(*refused);
+  if (const auto* refused = std::get_if<Message>(&composed)) return Box(*refused, reply);
 
   auto shown = std::make_unique<ShownSearch>();
   shown->number = LastSearch() ? LastSearch()->number + 1 : 1;
@@ -226,8 +214,6 @@ Json AdviserSearch(const nlohmann::json& request) {
   shown->rows.SetResult(named, std::move(materials), std::move(result.rows), shown->plan.band);
 
   const AdviserRows& rows = shown->rows;
-  Json reply;
-  reply["ok"] = true;
   reply["search"] = shown->number;
   Json window;
   window["texts"] = Texts(texts);
@@ -243,74 +229,58 @@ Json AdviserSearch(const nlohmann::json& request) {
   reply["rows"] = std::move(cells);
   Ordered(*shown, request, reply);
   LastSearch() = std::move(shown);
-  return reply;
 }
 
-Json AdviserSort(const nlohmann::json& request) {
+void AdviserSort(const Json& request, Json& reply) {
   ShownSearch* shown = NamedSearch(request);
-  if (shown == nullptr) return NoSuchSearch();
+  if (shown == nullptr) return NoSuchSearch(reply);
   const auto column = request.find("column");
-  if (column == request.end() || !column->is_string()) return Failure("the sort names no column");
+  if (column == request.end() || !column->is_string()) return Fail(reply, "the sort names no column");
   const int sorted = AdviserRows::ColumnOf(column->get_ref<const std::string&>());
-  if (sorted < 0) return Failure("the table has no column " + column->get<std::string>());
+  if (sorted < 0) return Fail(reply, "the table has no column " + column->get<std::string>());
   const auto descending = request.find("descending");
   shown->rows.Sort(sorted, descending != request.end() && descending->is_boolean() && descending->get<bool>());
-  Json reply;
-  reply["ok"] = true;
   Ordered(*shown, request, reply);
-  return reply;
 }
 
-Json AdviserCsv(const nlohmann::json& request) {
+void AdviserCsv(const Json& request, Json& reply) {
   const ShownSearch* shown = NamedSearch(request);
-  if (shown == nullptr) return NoSuchSearch();
-  Json reply;
-  reply["ok"] = true;
+  if (shown == nullptr) return NoSuchSearch(reply);
   // As velmora-calc --sweep --csv writes it: UTF-8, the rows in the table's order.
-  reply["csv"] = Base64(Utf8FromCp1251(SearchCsv(shown->plan.plan, shown->rows.ShownRows())));
+  reply["csv"] = EncodeBase64(Utf8FromCp1251(SearchCsv(shown->plan.plan, shown->rows.ShownRows())));
   reply["name"] = "Подбор сердечника.csv";
-  return reply;
 }
 
-Json AdviserChoiceCommand(const nlohmann::json& request) {
+void AdviserChoiceCommand(const Json& request, Json& reply) {
   const ShownSearch* shown = NamedSearch(request);
-  if (shown == nullptr) return NoSuchSearch();
+  if (shown == nullptr) return NoSuchSearch(reply);
   const auto row = request.find("row");
   if (row == request.end() || !row->is_number_unsigned() || row->get<std::size_t>() >= shown->rows.Size())
-    return Failure("the table has no such row");
+    return Fail(reply, "the table has no such row");
   const SearchRow& chosen = shown->rows.Rows()[row->get<std::size_t>()];
   const AdviserChoice choice = ChoiceOf(shown->plan.plan, chosen);
   const auto optional = [](const std::optional<std::string>& text) {
     return text ? Json(Utf8FromCp1251(*text)) : Json(nullptr);
   };
-  Json reply;
-  reply["ok"] = true;
   reply["choice"] = {{"core", Utf8FromCp1251(choice.core)},
                      {"material", Utf8FromCp1251(choice.material)},
                      {"rings", choice.rings},
                      {"F", optional(choice.F)},
                      {"ripple", optional(choice.ripple)}};
   reply["tip"] = ApplyTip(shown->plan.plan, chosen);
-  return reply;
 }
 
 // The filters as the settings file's adviser section holds them (UTF-8),
 // which the main window's setAdviserFilters keeps.
-Json AdviserSection(const nlohmann::json& request) {
+void AdviserSection(const Json& request, Json& reply) {
   const auto filters = request.find("filters");
-  Json reply;
-  reply["ok"] = true;
-  reply["section"] =
-      Utf8FromCp1251(ComposeAdviserSection(FiltersOf(filters == request.end() ? nlohmann::json() : *filters)));
-  return reply;
+  reply["section"] = Utf8FromCp1251(ComposeAdviserSection(FiltersOf(filters == request.end() ? Json() : *filters)));
 }
 
-const CommandRegistration kOpen("adviserOpen", AdviserOpen);
-const CommandRegistration kSearch("adviserSearch", AdviserSearch);
-const CommandRegistration kSort("adviserSort", AdviserSort);
-const CommandRegistration kCsv("adviserCsv", AdviserCsv);
-const CommandRegistration kChoice("adviserChoice", AdviserChoiceCommand);
-const CommandRegistration kSection("adviserSection", AdviserSection);
+const CommandRegistration kRegistrations[] = {
+    {"adviserOpen", AdviserOpen}, {"adviserSearch", AdviserSearch},        {"adviserSort", AdviserSort},
+    {"adviserCsv", AdviserCsv},   {"adviserChoice", AdviserChoiceCommand}, {"adviserSection", AdviserSection},
+};
 
 }  // namespace
 

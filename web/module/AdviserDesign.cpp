@@ -7,12 +7,12 @@
 
 namespace velmora::web {
 
-std::variant<DesignInputs, std::string> DesignOf(const nlohmann::json& request) {
+std::variant<DesignInputs, std::string> DesignOf(const Json& request) {
   const auto design = request.find("design");
   if (design == request.end() || !design->is_array()) return std::string("the request has no design");
   DesignInputs inputs;  // as a design file without a key reads
   inputs.rings = "1";
-  for (const nlohmann::json& line : *design) {
+  for (const Json& line : *design) {
     if (!line.is_array() || line.size() != 2 || !line[0].is_string() || !line[1].is_string())
       return std::string("a line of the design is not [\"key\", \"value\"]");
     const auto value = Cp1251FromUtf8(line[1].get_ref<const std::string&>());
@@ -31,7 +31,7 @@ std::variant<CoreDatabase, std::string> StoredDatabase() {
   return db;
 }
 
-std::variant<api::DesignRun, std::string> CalculatedDesign(const nlohmann::json& request) {
+std::variant<api::DesignRun, std::string> CalculatedDesign(const Json& request) {
   auto design = DesignOf(request);
   if (auto* problem = std::get_if<std::string>(&design)) return std::move(*problem);
   auto db = StoredDatabase();

@@ -10,18 +10,18 @@ namespace velmora::web {
 
 namespace {
 
-nlohmann::ordered_json Utf8List(const std::vector<std::string>& cp1251) {
-  nlohmann::ordered_json list = nlohmann::ordered_json::array();
+Json Utf8List(const std::vector<std::string>& cp1251) {
+  Json list = Json::array();
   for (const std::string& text : cp1251) list.push_back(Utf8FromCp1251(text));
   return list;
 }
 
 // The texts of a list that Windows-1251 can show; nullopt when it is no
 // list.
-std::optional<std::vector<std::string>> Cp1251List(const nlohmann::json& list) {
+std::optional<std::vector<std::string>> Cp1251List(const Json& list) {
   if (!list.is_array()) return std::nullopt;
   std::vector<std::string> texts;
-  for (const nlohmann::json& item : list)
+  for (const Json& item : list)
     if (item.is_string())
       if (auto text = Cp1251FromUtf8(item.get_ref<const std::string&>())) texts.push_back(std::move(*text));
   return texts;
@@ -39,9 +39,9 @@ int IdOf(const std::string& key) {
 
 }  // namespace
 
-nlohmann::ordered_json FiltersJson(const AdviserSettings& settings) {
+Json FiltersJson(const AdviserSettings& settings) {
   const AdviserFilterTexts shown = FilterTexts(settings);
-  nlohmann::ordered_json filters, texts = nlohmann::ordered_json::object(), checks = nlohmann::ordered_json::object();
+  Json filters, texts = Json::object(), checks = Json::object();
   for (const auto& [id, text] : shown.texts) texts[std::to_string(id)] = Utf8FromCp1251(text);
   for (const auto& [id, on] : shown.checks) checks[std::to_string(id)] = on;
   filters["texts"] = std::move(texts);
@@ -51,7 +51,7 @@ nlohmann::ordered_json FiltersJson(const AdviserSettings& settings) {
   return filters;
 }
 
-AdviserSettings FiltersOf(const nlohmann::json& filters, AdviserSettings settings) {
+AdviserSettings FiltersOf(const Json& filters, AdviserSettings settings) {
   if (!filters.is_object()) return settings;
   AdviserFilterTexts shown;
   if (const auto texts = filters.find("texts"); texts != filters.end() && texts->is_object())

@@ -5,16 +5,15 @@
 // texts UTF-8. The adviser's window shows them; the main window's
 // setAdviserFilters keeps them in the settings file.
 
-#include <nlohmann/json.hpp>
-
 #include "AdviserSettings.h"
+#include "Command.h"
 
 namespace velmora::web {
 
-nlohmann::ordered_json FiltersJson(const AdviserSettings& settings);
+Json FiltersJson(const AdviserSettings& settings);
 
 // `settings` with what `filters` holds; a text that Windows-1251 cannot
 // show, or a value of the wrong type, is passed over.
-AdviserSettings FiltersOf(const nlohmann::json& filters, AdviserSettings settings = {});
+AdviserSettings FiltersOf(const Json& filters, AdviserSettings settings = {});
 
 }  // namespace velmora::web

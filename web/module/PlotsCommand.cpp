@@ -25,19 +25,17 @@ Json BoxJson(const Message& message) {
   return {{"caption", Utf8FromCp1251(message.caption)}, {"text", Utf8FromCp1251(message.text)}};
 }
 
-Json Plots(const nlohmann::json& request) {
+void Plots(const Json& request, Json& reply) {
   auto calculated = CalculatedDesign(request);
-  if (auto* problem = std::get_if<std::string>(&calculated)) return {{"ok", false}, {"error", std::move(*problem)}};
+  if (auto* problem = std::get_if<std::string>(&calculated)) return Fail(reply, *problem);
   const api::DesignRun& run = std::get<api::DesignRun>(calculated);
-  Json reply;
-  reply["ok"] = true;
   if (!api::CanPlot(run)) {
     // The stop's own message first, as "Рассчитать!" shows it, then why no window follows.
     Json boxes = Json::array();
     if (run.stop) boxes.push_back(BoxJson(run.stop->message));
     boxes.push_back(BoxJson(FiguresNotDrawnMessage()));
     reply["boxes"] = std::move(boxes);
-    return reply;
+    return;
   }
   std::string name = ComposeDesignFileName(run.inputs.core, run.inputs.mater, run.inputs.F, run.inputs.Umin,
                                            run.inputs.U2, run.inputs.I2);
@@ -53,7 +51,6 @@ Json Plots(const nlohmann::json& request) {
     reply["drawingTitle"] = Utf8FromCp1251(report_label::kDrawing);
     reply["drawingFile"] = Utf8FromCp1251(name + std::string(" намотка"_w)) + ".svg";
   }
-  return reply;
 }
 
 const CommandRegistration kPlots("plots", Plots);

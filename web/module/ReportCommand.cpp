@@ -17,9 +17,9 @@ namespace velmora::web {
 
 namespace {
 
-Json Report(const nlohmann::json& request) {
+void Report(const Json& request, Json& reply) {
   auto calculated = CalculatedDesign(request);
-  if (auto* problem = std::get_if<std::string>(&calculated)) return {{"ok", false}, {"error", std::move(*problem)}};
+  if (auto* problem = std::get_if<std::string>(&calculated)) return Fail(reply, *problem);
   const api::DesignRun& run = std::get<api::DesignRun>(calculated);
   // A stopped run has its report too: its inputs, its messages and the
   // results it reached.
@@ -28,14 +28,11 @@ Json Report(const nlohmann::json& request) {
   std::string name = ComposeDesignFileName(run.inputs.core + StackSignCp1251(report.rings), run.inputs.mater,
                                            run.inputs.F, run.inputs.Umin, run.inputs.U2, run.inputs.I2);
   name.erase(name.size() - std::string_view(".sav").size());
-  Json reply;
-  reply["ok"] = true;
   reply["html"] = ReportHtml(report, HtmlFor::Browser);
   reply["file"] = Utf8FromCp1251(name) + ".html";
   // The frame the page shows it in: its caption and buttons.
   reply["caption"] = "Отчет";
   reply["words"] = {{"print", "Печать..."}, {"save", "Сохранить..."}, {"close", "Закрыть"}};
-  return reply;
 }
 
 const CommandRegistration kReport("report", Report);

@@ -11,6 +11,7 @@
 #include <string>
 #include <utility>
 
+#include "DesignReport.h"
 #include "DialogTemplate.h"
 #include "Encoding.h"
 #include "PageWords.h"
@@ -77,7 +78,7 @@ Json WordsJson() {
       {"import", w::kImport},
       {"export", w::kExport},
       {"noFolderPicker", w::kNoFolderPicker},
-      {"failedCaption", w::kFailedCaption},
+      {"failedCaption", report_label::kProgram},
       {"commandFailed", w::kCommandFailed},
       {"ok", w::kOk},
   };

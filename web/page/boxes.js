@@ -2,8 +2,9 @@
 // the module gives: the first answer is the default (Enter), Esc gives the
 // last one.
 import { openModalFrame } from './dialog.js';
+import { PageWords } from './layout.js';
 
-export function messageBox(caption, text, answers = ['OK']) {
+export function messageBox(caption, text, answers = [PageWords.ok]) {
   const frame = openModalFrame(caption, { 'data-box': '' });
   frame.client.classList.add('velmora-box');
   const message = document.createElement('div');

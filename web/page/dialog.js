@@ -304,15 +304,10 @@ export class DialogView {
     }
   }
 
-  // Only the template's tab order is visited by Tab, in that order; a custom
-  // area's own elements take its place.
+  // Only the template's tab order is visited by Tab (onKey walks it); the
+  // other controls take the focus by a click alone.
   setUpTabOrder() {
-    for (const input of this.inputs.values()) input.tabIndex = -1;
-    this.template.tab.forEach((id, i) => {
-      const input = this.inputs.get(id);
-      if (input) input.tabIndex = i + 1;
-      else if (this.elements.has(id)) this.elements.get(id).dataset.tabPlace = String(i + 1);
-    });
+    for (const [id, input] of this.inputs) input.tabIndex = this.template.tab.includes(id) ? 0 : -1;
   }
 
   // A pair of radio buttons is one group: checking one unchecks the other,
