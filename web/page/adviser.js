@@ -424,3 +424,6 @@ export async function openAdviser(ctx) {
   if (section?.ok) await ctx.setAdviserFilters(section.section);
   if (how === kAdviserApply && adviser.choice) await ctx.applyAdvice(adviser.choice);
 }
+
+// For the browser tests: the window opened on a context of their own.
+globalThis.__velmoraWindows = { ...globalThis.__velmoraWindows, openAdviser };

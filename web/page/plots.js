@@ -53,3 +53,6 @@ export async function openPlots(ctx) {
   view.onCommand(kPlotsClose, () => view.close(kPlotsClose));
   await view.showModal();
 }
+
+// For the browser tests: the window opened on a context of their own.
+globalThis.__velmoraWindows = { ...globalThis.__velmoraWindows, openPlots };

@@ -46,3 +46,6 @@ export async function openReport(ctx) {
   frame.client.append(page, row);
   await closed;
 }
+
+// For the browser tests: the window opened on a context of their own.
+globalThis.__velmoraWindows = { ...globalThis.__velmoraWindows, openReport };

@@ -1,6 +1,9 @@
 // The main window's commands (a first form: the start and the calculation).
 import { command } from './module.js';
 import { messageBox } from './boxes.js';
+import { openAdviser } from './adviser.js';
+import { openPlots } from './plots.js';
+import { openReport } from './report.js';
 
 const kCalculate = 1;
 const kStartFiles = ['BaseRingCores.txt', 'Velmora.ini', 'ReadMe.txt'];
