@@ -120,6 +120,7 @@ TEST_F(Module, BenchTimesEachRunOfItsWork) {
   Json reply = Call({{"command", "bench"}, {"what", "calculation"}, {"runs", 3}});
   ASSERT_EQ(reply["ok"], true) << reply.value("error", "");
   EXPECT_EQ(reply["seconds"].size(), 3u);
+  EXPECT_GE(reply["total"].get<double>(), reply["seconds"][0].get<double>() + reply["seconds"][2].get<double>());
   reply = Call({{"command", "bench"}, {"what", "search"}, {"runs", 1}, {"files", ShippedDatabase()}});
   ASSERT_EQ(reply["ok"], true) << reply.value("error", "");
   EXPECT_EQ(reply["designs"], 2184) << "52 cores, 14 materials, 1 to 3 rings";
