@@ -65,6 +65,12 @@ const Json* IntegerMember(const Json& request, std::string_view name) {
   return found != request.end() && found->is_number_integer() ? &*found : nullptr;
 }
 
+std::string Shown(const Json& value) {
+  if (value.is_array()) return "a list";
+  if (value.is_object()) return "an object";
+  return value.dump();
+}
+
 std::string HandleRequest(std::string_view text) {
   if (text.size() > kMaxRequestBytes) return Refusal(TooLarge(text.size()));
   const Json request = Json::parse(text, nullptr, false);
