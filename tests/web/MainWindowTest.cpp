@@ -345,8 +345,8 @@ TEST_F(MainWindowTest, TheSettingsFileIsWrittenAsSoonAsTheDesignOrFiltersChange)
     EXPECT_EQ(WriteSettingsFile("expected.ini", inputs, filters), std::nullopt);
     return Stored("expected.ini").value_or("");
   };
-  EXPECT_EQ(InputsOf(last).core, WindowText(last, wnd::kCoreList));
-  EXPECT_EQ(Stored(kSettings), settingsOf(InputsOf(last), {}));
+  // Without a file the window starts as a reload would: nothing to write yet.
+  EXPECT_EQ(Stored(kSettings), std::nullopt);
 
   // A command that changes nothing writes nothing; one that changes the
   // design hands the file back to the page at once.

@@ -43,6 +43,9 @@ bothWays('Tab follows the template, Enter presses the default button, Alt and th
   const { page } = await openPage(browser, url);
   const focused = () => page.evaluate(() => document.activeElement.closest('[data-control]')?.dataset.control);
   const t = await page.evaluate(() => JSON.parse(document.getElementById('velmora-layout').textContent).templates['102']);
+  // Tab passes over what the window disables (the field of the other switch
+  // drop, the ring's fields outside add mode), as on the desktop.
+  t.tab = await page.evaluate((tab) => tab.filter((id) => !document.querySelector(`[data-control="${id}"]`).classList.contains('velmora-disabled')), t.tab);
   assert.equal(await focused(), String(t.tab[0]), 'the first of the order has the focus at the start');
   const visited = [];
   for (let i = 0; i < t.tab.length; ++i) {
@@ -156,6 +159,9 @@ bothWays('the menu opens by its mnemonic, takes its items\' letters and arrows, 
   await page.keyboard.press('ArrowDown');  // the bar's item opens again
   await letter('с');  // «Параметры ра&счета...»
   assert.equal(await page.$eval('.velmora-dropdown', (m) => m.hidden), true);
+  await page.waitForSelector('[data-dialog="150"]');  // the options' window, closed by Esc
+  await page.keyboard.press('Escape');
+  await page.waitForFunction(() => !document.querySelector('[data-dialog="150"]'));
 
   await page.keyboard.down('Control');
   await page.keyboard.press('KeyZ');
