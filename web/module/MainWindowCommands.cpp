@@ -14,6 +14,7 @@
 #include "MainWindow.h"
 #include "NumberText.h"
 #include "SettingsFile.h"
+#include "TextCompare.h"
 #include "WindowIds.h"
 #include "WindowMessages.h"
 
@@ -267,6 +268,21 @@ Json Save(const Json& request) {
   });
 }
 
+// "Загрузить"'s list: of the store's file names (UTF-8) those the desktop's
+// open dialog lists, in its sorted list's order.
+Json OpenDialog(const Json& request) {
+  std::vector<std::string> names;
+  if (const Json& given = Field(request, "names"); given.is_array())
+    for (const Json& name : given)
+      if (name.is_string())
+        if (std::optional<std::string> listed = ListedDesignFileName(name.get<std::string>()))
+          names.push_back(*std::move(listed));
+  SortIgnoringCase(names);
+  Json listed = Json::array();
+  for (const std::string& name : names) listed.push_back(Utf8FromCp1251(name));
+  return {{"names", std::move(listed)}};
+}
+
 Json Load(const Json& request) {
   return WindowCommand(request, [&request](MainWindow& w) {
     w.OnLoad(Cp1251Of(Field(request, "name")));
@@ -368,6 +384,7 @@ const CommandRegistration registrations[] = {
     {"switchDrop", Handle<SwitchDrop>},
     {"saveDialog", Handle<SaveDialog>},
     {"save", Handle<Save>},
+    {"openDialog", Handle<OpenDialog>},
     {"load", Handle<Load>},
     {"options", Handle<Options>},
     {"setOptions", Handle<SetOptions>},

@@ -98,7 +98,9 @@ async function mainSave(view, state) {
 
 // "Загрузить": the design files of the store, one chosen, loaded and calculated.
 async function mainLoad(view, state) {
-  const names = await store.list('.sav');
+  const listed = await command('openDialog', { names: await store.list('') }, []);
+  if (!listed) return;
+  const names = listed.names;
   const dialog = new DialogView(kMainOpenDialog.template);
   dialog.setItems(kMainOpenDialog.list, names);
   dialog.setText(kMainOpenDialog.chosen, '');
