@@ -18,10 +18,7 @@ std::optional<ReportFormat> ReportFormatOf(const std::string& file) {
 }
 
 std::string ReportFileBytes(const api::DesignRun& run, const RunEnd& end, ReportFormat format) {
-  RunRecord record{end, run.notices};
-  if (run.stop) record.messages.push_back(run.stop->message);
-  const DesignReport report =
-      ComposeReport({run.inputs, run.core, *run.material.row, run.results, run.texts, record}, TodayText());
+  const DesignReport report = api::RunReport(run, end, TodayText());
   const std::optional<PrintingApplication> printing =
       format == ReportFormat::Pdf ? std::optional<PrintingApplication>(std::in_place) : std::nullopt;
   return ReportBytes(report, format);
