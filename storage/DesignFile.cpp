@@ -12,6 +12,7 @@
 #include "KeyValue.h"
 #include "NumberText.h"
 #include "OutputRule.h"
+#include "TextCompare.h"
 
 namespace velmora {
 namespace {
@@ -243,6 +244,13 @@ std::string ProposedDesignFileName(const DesignInputs& inputs) {
   std::string name = ComposeDesignFileName(inputs.core, inputs.mater, inputs.F, inputs.Umin, inputs.U2, inputs.I2);
   name.erase(name.size() - std::string_view(".sav").size());
   return FittedFileName(name, ".sav");
+}
+
+std::optional<std::string> ListedDesignFileName(std::string_view utf8Name) {
+  std::optional<std::string> name = Cp1251FromUtf8(utf8Name);
+  if (!name || name->size() < 4) return std::nullopt;
+  if (CompareIgnoringCase(std::string_view(*name).substr(name->size() - 4), ".sav") != 0) return std::nullopt;
+  return name;
 }
 
 bool IsBareName(std::string_view cp1251Name) {

@@ -103,6 +103,11 @@ std::string FittedFileName(std::string_view cp1251Stem, std::string_view extensi
 // whatever the length of the core's.
 std::string ProposedDesignFileName(const DesignInputs& inputs);
 
+// Whether a file name (UTF-8, as a folder or the page's store holds it) is
+// one the open dialog lists: it ends in ".sav", any case, and Windows-1251
+// can write it. Its Windows-1251 form, or nullopt.
+std::optional<std::string> ListedDesignFileName(std::string_view utf8Name);
+
 // Whether a design name names a file of the current folder: no "/", no "\"
 // (a folder's on Windows), and neither "." nor "..".
 bool IsBareName(std::string_view cp1251Name);

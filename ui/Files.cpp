@@ -33,10 +33,8 @@ std::vector<std::string> ListDesignFileNames() {
   for (std::filesystem::directory_iterator it(".", error), end; !error && it != end; it.increment(error)) {
     std::error_code statError;
     if (!it->is_regular_file(statError)) continue;
-    const std::optional<std::string> name = Cp1251FromUtf8(it->path().filename().string());
-    if (!name || name->size() < 4) continue;
-    if (CompareIgnoringCase(std::string_view(*name).substr(name->size() - 4), ".sav") != 0) continue;
-    names.push_back(*name);
+    if (std::optional<std::string> name = ListedDesignFileName(it->path().filename().string()))
+      names.push_back(*std::move(name));
   }
   return names;
 }

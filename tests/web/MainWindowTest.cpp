@@ -332,6 +332,12 @@ TEST_F(MainWindowTest, DesignsAreSavedAndLoadedAsTheDesktopWritesThem) {
   EXPECT_EQ(Boxes(refused).size(), 1u);
   EXPECT_EQ(Stored("../x.sav"), std::nullopt);
 
+  // The open dialog lists the store's design files as the desktop's sorted
+  // list does: any case of ".sav", none that Windows-1251 cannot name.
+  const Json listed =
+      Request("openDialog", {{"names", {"b.SAV", "notes.txt", "Дроссель.sav", "日本.sav", "a.sav", ".sav", "sav"}}});
+  EXPECT_EQ(listed.at("names"), Json::array({".sav", "a.sav", "b.SAV", "Дроссель.sav"}));
+
   // Loading brings the design back and calculates it.
   const Json loaded = Command("load", changed, {}, {{"name", Utf8FromCp1251(name)}});
   EXPECT_EQ(WindowText(loaded, wnd::kUmin), "12.5");
@@ -345,8 +351,8 @@ TEST_F(MainWindowTest, TheSettingsFileIsWrittenAsSoonAsTheDesignOrFiltersChange)
     EXPECT_EQ(WriteSettingsFile("expected.ini", inputs, filters), std::nullopt);
     return Stored("expected.ini").value_or("");
   };
-  EXPECT_EQ(InputsOf(last).core, WindowText(last, wnd::kCoreList));
-  EXPECT_EQ(Stored(kSettings), settingsOf(InputsOf(last), {}));
+  // Without a file the window starts as a reload would: nothing to write yet.
+  EXPECT_EQ(Stored(kSettings), std::nullopt);
 
   // A command that changes nothing writes nothing; one that changes the
   // design hands the file back to the page at once.

@@ -92,8 +92,9 @@ void MainWindow::Start(std::string caption) {
   EnableCoreFields(false);
   SetAdviceUndo(std::nullopt);
   if (!FocusRefusedField(lastRun_.end)) Focus(wnd::kCalculate);
-  // What the window starts with is what a reload must find.
-  KeepSettings();
+  // Without a settings file the window starts as a reload would: nothing to
+  // write until the user changes something.
+  if (!settingsKept_) KeepSettingsAsWritten();
 }
 
 // The controls.

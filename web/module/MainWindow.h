@@ -170,6 +170,8 @@ class MainWindow {
   bool ReadSettingsFile(ReadError* error);
   bool ReadDesignFile(std::string_view name, ReadError* error);
   bool WriteInputs(std::string_view name, const AdviserSettings* adviser);
+  // The settings file counts as holding the window as it is.
+  void KeepSettingsAsWritten();
   AdviceUndo WindowBeforeAdvice() const;
   void SetAdviceUndo(std::optional<AdviceUndo> undo);
 

@@ -14,6 +14,7 @@
 #include "MainWindow.h"
 #include "NumberText.h"
 #include "SettingsFile.h"
+#include "TextCompare.h"
 #include "WindowIds.h"
 #include "WindowMessages.h"
 
@@ -144,6 +145,15 @@ Json WindowCommand(const Json& request, Run run) {
   return reply;
 }
 
+// A command that takes nothing but the window and answers with it alone.
+template <void (MainWindow::*Command)()>
+Json Plain(const Json& request) {
+  return WindowCommand(request, [](MainWindow& w) {
+    (w.*Command)();
+    return Json::object();
+  });
+}
+
 Json OptionsJson(const DesignInputs& inputs) {
   return {{"ALtol", Utf8FromCp1251(inputs.ALtol)},
           {"Ta", Utf8FromCp1251(inputs.Ta)},
@@ -191,67 +201,9 @@ Json Start(const Json& request) {
   return reply;
 }
 
-// "Выход": the page cannot close itself; the settings file is kept as the
-// desktop's exit writes it, without a calculation.
-Json Exit(const Json& request) {
-  return WindowCommand(request, [](MainWindow& w) {
-    w.OnExit();
-    return Json::object();
-  });
-}
-
-Json Calculate(const Json& request) {
-  return WindowCommand(request, [](MainWindow& w) {
-    w.OnCalculate();
-    return Json::object();
-  });
-}
-
-Json CoreSelected(const Json& request) {
-  return WindowCommand(request, [](MainWindow& w) {
-    w.OnCoreSelected();
-    return Json::object();
-  });
-}
-
-Json CoreEdited(const Json& request) {
-  return WindowCommand(request, [](MainWindow& w) {
-    w.OnCoreEdited();
-    return Json::object();
-  });
-}
-
-Json MaterialSelected(const Json& request) {
-  return WindowCommand(request, [](MainWindow& w) {
-    w.OnMaterialSelected();
-    return Json::object();
-  });
-}
-
-Json AddMode(const Json& request) {
-  return WindowCommand(request, [](MainWindow& w) {
-    w.OnAddModeSwitched();
-    return Json::object();
-  });
-}
-
-Json AddCore(const Json& request) {
-  return WindowCommand(request, [](MainWindow& w) {
-    w.OnAddCore();
-    return Json::object();
-  });
-}
-
 Json DeleteCore(const Json& request) {
   return WindowCommand(request, [&request](MainWindow& w) {
     w.OnDeleteCore(AnswerOf(request));
-    return Json::object();
-  });
-}
-
-Json SwitchDrop(const Json& request) {
-  return WindowCommand(request, [](MainWindow& w) {
-    w.OnSwitchDropChanged();
     return Json::object();
   });
 }
@@ -265,6 +217,21 @@ Json Save(const Json& request) {
     w.OnSave(Cp1251Of(Field(request, "name")), AnswerOf(request));
     return Json::object();
   });
+}
+
+// "Загрузить"'s list: of the store's file names (UTF-8) those the desktop's
+// open dialog lists, in its sorted list's order.
+Json OpenDialog(const Json& request) {
+  std::vector<std::string> names;
+  if (const Json& given = Field(request, "names"); given.is_array())
+    for (const Json& name : given)
+      if (name.is_string())
+        if (std::optional<std::string> listed = ListedDesignFileName(name.get<std::string>()))
+          names.push_back(*std::move(listed));
+  SortIgnoringCase(names);
+  Json listed = Json::array();
+  for (const std::string& name : names) listed.push_back(Utf8FromCp1251(name));
+  return {{"names", std::move(listed)}};
 }
 
 Json Load(const Json& request) {
@@ -334,13 +301,6 @@ Json ApplyAdvice(const Json& request) {
   });
 }
 
-Json UndoAdvice(const Json& request) {
-  return WindowCommand(request, [](MainWindow& w) {
-    w.OnUndoAdvice();
-    return Json::object();
-  });
-}
-
 // The filters as the settings file's adviser section holds them (UTF-8).
 Json SetAdviserFilters(const Json& request) {
   return WindowCommand(request, [&request](MainWindow& w) {
@@ -358,24 +318,25 @@ void Handle(const Json& request, Json& reply) {
 
 const CommandRegistration registrations[] = {
     {"start", Handle<Start>},
-    {"calculate", Handle<Calculate>},
-    {"coreSelected", Handle<CoreSelected>},
-    {"coreEdited", Handle<CoreEdited>},
-    {"materialSelected", Handle<MaterialSelected>},
-    {"addMode", Handle<AddMode>},
-    {"addCore", Handle<AddCore>},
+    {"calculate", Handle<Plain<&MainWindow::OnCalculate>>},
+    {"coreSelected", Handle<Plain<&MainWindow::OnCoreSelected>>},
+    {"coreEdited", Handle<Plain<&MainWindow::OnCoreEdited>>},
+    {"materialSelected", Handle<Plain<&MainWindow::OnMaterialSelected>>},
+    {"addMode", Handle<Plain<&MainWindow::OnAddModeSwitched>>},
+    {"addCore", Handle<Plain<&MainWindow::OnAddCore>>},
     {"deleteCore", Handle<DeleteCore>},
-    {"switchDrop", Handle<SwitchDrop>},
+    {"switchDrop", Handle<Plain<&MainWindow::OnSwitchDropChanged>>},
     {"saveDialog", Handle<SaveDialog>},
     {"save", Handle<Save>},
+    {"openDialog", Handle<OpenDialog>},
     {"load", Handle<Load>},
     {"options", Handle<Options>},
     {"setOptions", Handle<SetOptions>},
     {"help", Handle<Help>},
     {"about", Handle<About>},
-    {"exit", Handle<Exit>},
+    {"exit", Handle<Plain<&MainWindow::OnExit>>},
     {"applyAdvice", Handle<ApplyAdvice>},
-    {"undoAdvice", Handle<UndoAdvice>},
+    {"undoAdvice", Handle<Plain<&MainWindow::OnUndoAdvice>>},
     {"setAdviserFilters", Handle<SetAdviserFilters>},
 };
 

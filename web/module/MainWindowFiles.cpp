@@ -47,6 +47,8 @@ void MainWindow::ShowReadFailure(std::string_view name, const ReadError& error) 
 bool MainWindow::ReadSettingsFile(ReadError* error) {
   DesignInputs read = inputs_;
   if (!velmora::ReadSettingsFile(PathFromName(kSettingsFileName), read, adviserFilters_, error)) return false;
+  // A window that starts as the file left it has nothing to write.
+  settingsKept_ = SettingsKey(read, adviserFilters_);
   coreToSelect_ = read.core;
   read.core = inputs_.core;
   inputs_ = std::move(read);
@@ -88,6 +90,10 @@ void MainWindow::KeepSettings() {
   // A file that cannot be written is said once, and tried again at the next change.
   WriteInputs(kSettingsFileName, &adviserFilters_);
   settingsKept_ = std::move(key);
+}
+
+void MainWindow::KeepSettingsAsWritten() {
+  settingsKept_ = SettingsKey(inputs_, adviserFilters_);
 }
 
 void MainWindow::OnExit() {

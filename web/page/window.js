@@ -34,9 +34,9 @@ const kMainReads = {
 // Shows a reply: the window, then its boxes in order, then the focus. A
 // question is asked and the same command sent again with the answer. Null
 // when the module trapped (module.js has told the user).
-async function mainShowReply(view, state, name, args, reply) {
+async function mainShowReply(view, state, name, args, reply, sent = null) {
   if (!reply) return null;
-  if (reply.window) view.transferIn(reply.window);
+  if (reply.window) view.transferIn(sent ? mainKeepNewInput(view, sent, reply.window) : reply.window);
   if (reply.design) state.design = reply.design;
   if (reply.run) state.run = reply.run;
   for (const box of reply.boxes || []) await messageBox(box.caption, box.text);
@@ -54,15 +54,29 @@ function mainFocus(view, id) {
   if (id !== null && id !== undefined) view.focus(id);
 }
 
+// The reply's window without what the user has changed since the request
+// was sent: a reply that comes late does not take back newer typing.
+function mainKeepNewInput(view, sent, window) {
+  const now = view.transferOut();
+  const kept = { ...window };
+  for (const part of ['texts', 'checks', 'selected']) {
+    if (!window[part]) continue;
+    kept[part] = { ...window[part] };
+    for (const id of Object.keys(now[part])) if (now[part][id] !== sent[part][id]) delete kept[part][id];
+  }
+  return kept;
+}
+
 // One module command on the window as the user left it.
 async function mainSend(view, state, name, args = {}, reads = []) {
   const files = [...(kMainReads[name] || []), ...reads];
-  const reply = await command(name, { ...args, window: view.transferOut() }, files);
+  const sent = view.transferOut();
+  const reply = await command(name, { ...args, window: sent }, files);
   if (reply && reply.ok === false) {
     console.error(`velmora: ${name}: ${reply.error}`);
     return null;
   }
-  return mainShowReply(view, state, name, args, reply);
+  return mainShowReply(view, state, name, args, reply, sent);
 }
 
 // "Сохранить": the calculation the save makes, the proposed name to confirm
@@ -84,7 +98,9 @@ async function mainSave(view, state) {
 
 // "Загрузить": the design files of the store, one chosen, loaded and calculated.
 async function mainLoad(view, state) {
-  const names = await store.list('.sav');
+  const listed = await command('openDialog', { names: await store.list('') }, []);
+  if (!listed) return;
+  const names = listed.names;
   const dialog = new DialogView(kMainOpenDialog.template);
   dialog.setItems(kMainOpenDialog.list, names);
   dialog.setText(kMainOpenDialog.chosen, '');
@@ -126,23 +142,26 @@ function mainContext(view, state) {
     applyAdvice: (choice) => mainSend(view, state, 'applyAdvice', { choice }),
     setAdviserFilters: (filters) => mainSend(view, state, 'setAdviserFilters', { filters }),
     refresh: (reply) => mainShowReply(view, state, '', {}, reply),
+    // Resolves once every command given so far is done (for the tests).
+    idle: () => state.busy,
     send: (name, args) => mainSend(view, state, name, args),
     focusCalculate: () => mainFocus(view, state.calculate),
   };
 }
 
 // The window's start: the settings file, the database and the first
-// calculation; again when the page works on another store.
+// calculation; again when the page works on another store. The window shows
+// the module's state once the reply is in; its boxes follow in the queue.
 async function mainStart(view, state) {
   const started = await command('start', { caption: Layout[102].caption }, [kMainCoreDatabase, kMainSettings]);
-  if (started) await mainShowReply(view, state, 'start', {}, started);
-  return started;
+  return { started, shown: started ? mainShowReply(view, state, 'start', {}, started) : Promise.resolve(null) };
 }
 
 export async function startMainWindow(view) {
   const state = { design: [], run: null, calculate: null, lastRefused: null, busy: Promise.resolve() };
-  const started = await mainStart(view, state);
+  const { started, shown } = await mainStart(view, state);
   if (!started) return null;
+  state.busy = shown;
   const actions = started.actions;
   state.calculate = actions.calculate;
 
@@ -178,11 +197,12 @@ export async function startMainWindow(view) {
   view.onChange(actions.materialList, () => {
     if (picked(actions.materialList)) queue(() => mainSend(view, state, 'materialSelected'));
   });
-  document.addEventListener('velmora-store-changed', () => queue(() => mainStart(view, state)));
+  document.addEventListener('velmora-store-changed', () => queue(async () => (await mainStart(view, state)).shown));
   // A page cannot count on an exit: what the window shows is kept when the
   // page is hidden, as the desktop's exit keeps it.
   document.addEventListener('visibilitychange', () => {
     if (document.visibilityState === 'hidden') queue(() => command('exit', { window: view.transferOut() }, []));
   });
+  if (globalThis.__velmora) globalThis.__velmora.mainWindow = ctx;  // what the browser tests drive
   return ctx;
 }

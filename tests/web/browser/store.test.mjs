@@ -86,6 +86,9 @@ test('a picked folder with Windows-1251 names is the store, and is remembered ac
 
     const again = await openPage(browser, server.url);
     assert.equal(await again.page.$eval('[data-store-label]', (e) => e.textContent), 'Файлы: папка «Проекты №1»');
+    // The folder has no core database, and the window says so, as the desktop's does.
+    await again.page.waitForSelector('[data-box]');
+    await again.page.click('[data-box] button');
     await again.page.click('[data-store-command="browser"]');
     await again.page.waitForFunction(() => document.querySelector('[data-store-label]').textContent.includes('OPFS'));
     assert.deepEqual(await bytesOf(again.page, 'BaseRingCores.txt'), [...shippedDatabase]);
