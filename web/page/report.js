@@ -33,17 +33,24 @@ export async function openReport(ctx) {
       resolve();
     };
   });
-  button(reply.words.print, 'print', () => page.contentWindow.print()).focus();
+  const print = button(reply.words.print, 'print', () => page.contentWindow.print());
   button(reply.words.save, 'save', () =>
     adviserDownload(reply.file, new TextEncoder().encode(reply.html), 'text/html'));
   button(reply.words.close, 'close', close);
-  frame.root.addEventListener('keydown', (e) => {
+  const onKey = (e) => {
     if (e.key === 'Escape') {
       e.preventDefault();
       close();
     }
+  };
+  frame.root.addEventListener('keydown', onKey);
+  // A click in the report gives it the focus: Esc closes from there too.
+  page.addEventListener('load', () => {
+    page.contentDocument?.addEventListener('keydown', onKey);
+    print.focus();
   });
   frame.client.append(page, row);
+  print.focus();
   await closed;
 }
 

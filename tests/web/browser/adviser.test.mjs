@@ -185,3 +185,46 @@ bothWays('the plots are the --plot document and the report the --report page, ea
   await page.evaluate(() => globalThis.__test.closed);
   assert.deepEqual(errors, []);
 });
+
+// The main window's selected core, its stack and its material.
+function mainChoice(page) {
+  return page.evaluate(() => {
+    const { view } = globalThis.__velmora;
+    return { core: view.text(1041), rings: view.text(1014), material: view.text(1153) };
+  });
+}
+
+bothWays('from the main window: Ctrl+F, Apply takes the first row, Ctrl+Z gives the design back; Ctrl+G and Ctrl+P open the plots and the report', async ({ browser, url }) => {
+  const { page, errors } = await openPage(browser, url);
+  const before = await mainChoice(page);
+  await page.keyboard.down('Control');
+  await page.keyboard.press('KeyF');
+  await page.keyboard.up('Control');
+  await page.waitForSelector('[data-dialog="141"] tr.adviser-selected', { timeout: 120_000 });
+  const sweep = JSON.parse(velmoraCalc(['--sweep', '--json', '--top', '1']).out)['rows'][0];
+  await page.waitForFunction(() => !document.querySelector('[data-dialog="141"] [data-control="1"]').disabled);
+  await page.keyboard.press('Enter');  // the table has the focus: Enter applies
+  await page.waitForFunction(() => !document.querySelector('[data-dialog="141"]'));
+  await page.waitForFunction((core) => globalThis.__velmora.view.text(1041) === core, {}, sweep.core);
+  assert.deepEqual(await mainChoice(page), { core: sweep.core, rings: String(sweep.rings), material: sweep.material });
+
+  await page.keyboard.down('Control');
+  await page.keyboard.press('KeyZ');
+  await page.keyboard.up('Control');
+  await page.waitForFunction((core) => globalThis.__velmora.view.text(1041) === core, {}, before.core);
+  assert.deepEqual(await mainChoice(page), before);
+
+  await page.keyboard.down('Control');
+  await page.keyboard.press('KeyG');
+  await page.keyboard.up('Control');
+  await page.waitForSelector('[data-dialog="140"] svg[data-plot="figure"]');
+  await page.keyboard.press('Escape');
+  await page.waitForFunction(() => !document.querySelector('[data-dialog="140"]'));
+  await page.keyboard.down('Control');
+  await page.keyboard.press('KeyP');
+  await page.keyboard.up('Control');
+  await page.waitForSelector('[data-report] iframe');
+  await page.keyboard.press('Escape');
+  await page.waitForFunction(() => !document.querySelector('[data-report]'));
+  assert.deepEqual(errors, []);
+});
