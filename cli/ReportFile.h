@@ -5,16 +5,21 @@
 #include <optional>
 #include <string>
 
-#include "ReportPdf.h"
+#include "OutputKind.h"
 #include "Session.h"
 
 namespace velmora::cli {
 
-// By the file name's extension, in any case: ".pdf" or ".html".
-std::optional<ReportFormat> ReportFormatOf(const std::string& file);
+// By the file name's extension, in any case: OutputKind::Pdf for ".pdf",
+// OutputKind::Html for ".html".
+std::optional<OutputKind> ReportFormatOf(const std::string& file);
 
-// The file's bytes, dated today. A PDF is laid out with Qt's fonts and
-// painting, on the offscreen platform unless one is named.
-std::string ReportFileBytes(const DesignRun& run, const RunEnd& end, ReportFormat format);
+// Whether this build prints the report as a PDF: the desktop build does,
+// with Qt; a build without Qt (velmora-calc.exe) writes the HTML page alone.
+bool PrintsPdf();
+
+// The file's bytes, dated today. A PDF (where PrintsPdf) is laid out with
+// Qt's fonts and painting, on the offscreen platform unless one is named.
+std::string ReportFileBytes(const DesignRun& run, const RunEnd& end, OutputKind format);
 
 }  // namespace velmora::cli

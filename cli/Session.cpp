@@ -35,7 +35,7 @@ bool SetsKey(const Options& options, std::string_view key) {
 std::variant<DesignInputs, std::string> ReadDesign(const Options& options) {
   DesignInputs inputs = api::StartingDesign();
   ReadError error{};
-  if (options.design && !ReadDesignFile(std::filesystem::path(*options.design), inputs, &error))
+  if (options.design && !ReadDesignFile(PathFromUtf8(*options.design), inputs, &error))
     return ReadProblem("design file", *options.design, error);
   if (auto problem = api::ApplySets(options.sets, inputs)) return *problem;
   return inputs;
@@ -43,7 +43,7 @@ std::variant<DesignInputs, std::string> ReadDesign(const Options& options) {
 
 std::variant<CoreDatabase, std::string> ReadDatabase(const Options& options, std::vector<std::string>& warnings) {
   // Load would want write access; the tool only reads the database.
-  CoreDatabase db{std::filesystem::path(options.db)};
+  CoreDatabase db{PathFromUtf8(options.db)};
   bool steady = true;
   if (ReadError error{}; !db.Read(&error, &steady)) return ReadProblem("core database", options.db, error);
   if (!steady)

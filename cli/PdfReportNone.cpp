@@ -1,0 +1,15 @@
+#include "PdfReport.h"
+#include "ReportFile.h"
+
+namespace velmora::cli {
+
+bool PrintsPdf() {
+  return false;
+}
+
+// Never called: the options are refused first.
+std::string PdfReport(const DesignReport&) {
+  return {};
+}
+
+}  // namespace velmora::cli
