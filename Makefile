@@ -43,7 +43,7 @@ windows: deps
 	cmake -S . -B build/windows/cross -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DCMAKE_BUILD_TYPE=Release \
 	  -DVELMORA_GUI=OFF -DVELMORA_CLI_PDF=OFF -DVELMORA_WERROR=ON \
 	  -DVELMORA_INSTALLER_DIR=$(CURDIR)/build/windows -DVELMORA_WEB_PAGE=$(WEB_PAGE)
-	cmake --build build/windows/cross -j$(JOBS) --target installer record-arguments
+	cmake --build build/windows/cross -j$(JOBS)
 
 # Format, build with ASan/UBSan and -Werror, fuzz briefly, check the package,
 # then the whole suite under C.UTF-8 and again under a comma-decimal locale;

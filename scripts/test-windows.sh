@@ -100,6 +100,20 @@ grep -q "desktop build" pdf.err && grep -q "browser" pdf.err || fail "--report x
 echo "velmora-calc.exe: ${#cases[@]} designs and sweeps compared with the native build"
 cd "$work"
 
+# --- the GoogleTest suites, cross-built ---------------------------------------
+suites=("$cross"/tests/*/*_tests*.exe)
+((${#suites[@]} >= 9)) || fail "only ${#suites[@]} cross-built suites in $cross/tests"
+for suite in "${suites[@]}"; do
+  name=$(basename "$suite" .exe)
+  mkdir -p "$work/suites/$name"
+  if (cd "$work/suites/$name" && wine "$suite" >"$work/suites/$name.log" 2>&1); then
+    echo "$name: $(grep -E '^\[  (PASSED|SKIPPED) \] [0-9]' "$work/suites/$name.log" | sed 's/^\[ *//; s/ *\] / /; s/, listed below://' | paste -sd ' ')"
+  else
+    fail "$name under wine"
+    grep -E '^\[  FAILED  \]|Failure' "$work/suites/$name.log" | head -20
+  fi
+done
+
 # --- the installer ------------------------------------------------------------
 unix_of() { winepath -u "$(wine cmd /c echo "$1" | tr -d '\r')"; }
 program=$(unix_of '%LOCALAPPDATA%')/Programs/Velmora

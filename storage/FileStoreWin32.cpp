@@ -390,7 +390,10 @@ std::optional<WriteError> WriteWholeFile(const fs::path& file, std::string_view 
     if (!Open(file, GENERIC_WRITE).valid()) return fail(::GetLastError());
   }
 
-  const fs::path target = FollowLinks(file);
+  // Whole: ReplaceFileW takes no name relative to the current folder.
+  std::error_code ec;
+  fs::path target = fs::absolute(FollowLinks(file), ec);
+  if (ec) target = FollowLinks(file);
   const fs::path folder = target.parent_path();
   const std::string shortened = ShortenedTargetName(Utf8OfPath(target.filename()), kNameMax);
   fs::path temporary;
