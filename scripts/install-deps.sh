@@ -16,7 +16,7 @@ packages=(
   # scripts/check-package.sh: the package's checks, and the window driven on a bare X server
   lintian appstream desktop-file-utils man-db xdotool x11-xserver-utils imagemagick
   # make windows: the cross-build, GoogleTest's sources for it, the installer, and wine for their tests
-  g++-mingw-w64-x86-64-posix googletest nsis wine64
+  g++-mingw-w64-x86-64-posix googletest nsis wine wine64
 )
 sudo=""; [ "$(id -u)" -ne 0 ] && sudo="sudo"
 missing=()
