@@ -1,7 +1,7 @@
 # The two entry points of a fresh Debian 12 machine:
 #   make run   builds the program and starts it
 #   make test  builds and runs every test
-.PHONY: deps run test build-release build-test format-check fuzz package-check windows clean
+.PHONY: deps run test build-release build-test format-check fuzz package-check web-module web web-test windows clean
 
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 VERSION := $(shell awk '$$1 ~ /^project/ {print $$3; exit}' CMakeLists.txt)
@@ -16,6 +16,27 @@ build-release: deps
 
 run: build-release
 	./packaging/velmora-start $(CURDIR)/build/release/ui/velmora $(CURDIR)/resources $(RUN_DIR)
+
+# The browser's module, build/web/module/velmora.wasm: the Qt-free layers for
+# wasm32-wasi, optimised for speed (-O2 is as fast and as large here).
+web-module: deps
+	cmake -S . -B build/wasm -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/wasm32-wasi.cmake -DCMAKE_BUILD_TYPE=Release
+	cmake --build build/wasm -j$(JOBS) --target velmora
+	mkdir -p build/web/module
+	cp build/wasm/web/module/velmora.wasm build/web/module/velmora.wasm
+
+# The browser edition as one page, build/web/velmora.html: the layout tool of
+# a native build writes the window's templates as JSON, and the bundle takes
+# them with the page's code, the wasm module (web-module) and the shipped files.
+web: deps web-module
+	cmake -S . -B build/web-host -DCMAKE_BUILD_TYPE=Release -DVELMORA_GUI=OFF -DVELMORA_TESTS=OFF \
+	  -DVELMORA_WASM=$(CURDIR)/build/web/module/velmora.wasm -DVELMORA_PAGE=$(CURDIR)/build/web/velmora.html
+	cmake --build build/web-host -j$(JOBS) --target velmora_page
+
+# The page in Debian's chromium, opened from disk and served, by the pinned
+# driver of tests/web/browser.
+web-test: web
+	./scripts/run-browser-tests.sh $(CURDIR)/build/web/velmora.html
 
 format-check:
 	@files=$$(git ls-files '*.cpp' '*.h'); \
@@ -36,20 +57,19 @@ package-check: deps
 	$$([ "$$(id -u)" -eq 0 ] || echo sudo) env JOBS=$(JOBS) ./scripts/check-package.sh
 
 # The Windows installer, build/windows/velmora-setup-$(VERSION).exe: the
-# page, velmora-calc.exe cross-built with mingw-w64 (without Qt), and the
-# suites for wine. Until the page is built, a placeholder page stands in.
-WEB_PAGE = $(firstword $(wildcard $(CURDIR)/build/web/velmora.html) $(CURDIR)/packaging/windows/placeholder.html)
-windows: deps
+# page (make web), velmora-calc.exe cross-built with mingw-w64 (without Qt),
+# and the suites for wine.
+windows: deps web
 	cmake -S . -B build/windows/cross -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DCMAKE_BUILD_TYPE=Release \
 	  -DVELMORA_GUI=OFF -DVELMORA_CLI_PDF=OFF -DVELMORA_WERROR=ON \
-	  -DVELMORA_INSTALLER_DIR=$(CURDIR)/build/windows -DVELMORA_WEB_PAGE=$(WEB_PAGE)
+	  -DVELMORA_INSTALLER_DIR=$(CURDIR)/build/windows -DVELMORA_WEB_PAGE=$(CURDIR)/build/web/velmora.html
 	cmake --build build/windows/cross -j$(JOBS)
 
 # Format, build with ASan/UBSan and -Werror, fuzz briefly, check the package,
-# then the whole suite under C.UTF-8 and again under a comma-decimal locale;
-# The Windows build's checks under wine come before; ctest's summary of the
-# second run closes the output.
-test: format-check build-test fuzz package-check windows
+# run the page in chromium, check the Windows build under wine, then the whole
+# suite under C.UTF-8 and again under a comma-decimal locale; ctest's summary
+# of the second run closes the output.
+test: format-check build-test fuzz package-check web-test windows
 	./scripts/test-windows.sh build/test/cli/velmora-calc build/windows/cross build/windows/velmora-setup-$(VERSION).exe
 	cd build/test && LC_ALL=C.UTF-8 ctest --output-on-failure -j$(JOBS)
 	cd build/test && LC_ALL=ru_RU.UTF-8 LANG=ru_RU.UTF-8 ctest --output-on-failure -j$(JOBS)

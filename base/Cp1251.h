@@ -36,7 +36,7 @@ inline constexpr std::array<char16_t, 128> kHighHalf = {
 constexpr int ByteOf(char32_t cp) {
   if (cp < 0x80) return static_cast<int>(cp);
   for (std::size_t i = 0; i < kHighHalf.size(); ++i)
-    if (kHighHalf[i] == cp) return static_cast<int>(0x80 + i);
+    if (char32_t{kHighHalf[i]} == cp) return static_cast<int>(0x80 + i);
   return -1;
 }
 
@@ -71,6 +71,10 @@ constexpr std::size_t EncodedLength(const char* s, std::size_t n) {
   return count;
 }
 
+// Never defined, nor constexpr: called only for a literal that holds a
+// character Windows-1251 lacks, whose conversion is then a compile error.
+void CharacterOutsideWindows1251();
+
 template <Utf8Literal L>
 struct Encoded {
   static constexpr std::size_t size = EncodedLength(L.text, sizeof(L.text));
@@ -79,7 +83,7 @@ struct Encoded {
     std::size_t k = 0;
     for (std::size_t i = 0; i + 1 < sizeof(L.text);) {
       const int b = ByteOf(DecodeUtf8(L.text, i));
-      if (b < 0) throw "character outside Windows-1251";  // a compile error: the array is constexpr
+      if (b < 0) CharacterOutsideWindows1251();
       out[k++] = static_cast<char>(b);
     }
     return out;

@@ -30,7 +30,7 @@
 #include "LargeDatabase.h"
 #include "Presentation.h"
 #include "Search.h"
-#include "Sweep.h"
+#include "SweepRun.h"
 #include "UsableCpus.h"
 
 namespace velmora {
@@ -44,7 +44,7 @@ SearchPlan ShippedPlan() {
   SearchPlan plan;
   DesignInputs inputs;
   plan.design = ConvertInputs(inputs);
-  plan.cores = cli::SweepCores(db);
+  plan.cores = api::SweepCores(db);
   plan.materials = MaterialsMatching({});
   plan.maxRings = 3;
   return plan;

@@ -18,9 +18,9 @@
 #include "OutputFile.h"
 #include "Plot.h"
 #include "ReportFile.h"
-#include "Session.h"
-#include "Sweep.h"
+#include "RunRequest.h"
 #include "SweepReport.h"
+#include "SweepRun.h"
 #include "TextReport.h"
 
 namespace velmora::cli {
@@ -70,89 +70,26 @@ std::optional<std::string> OutputProblem(const Options& options) {
 }
 
 int RunSweepCommand(const Options& options, std::ostream& out, std::ostream& err) {
-  const auto fail = [&](const std::string& problem) {
-    err << "velmora-calc: " << problem << '\n';
-    return kExitUsage;
-  };
   SearchThreads threads;  // getting under way while the files are read
-  SearchPlan plan;
-  auto design = ReadDesign(options);
-  if (const auto* problem = std::get_if<std::string>(&design)) return fail(*problem);
-  plan.design = ConvertInputs(std::get<DesignInputs>(design));
-  // Every design would be refused for it.
-  if (const InputField option = OptionOutOfRange(plan.design.options); option != InputField::None) {
-    std::string message = Utf8FromCp1251(StopMessage(Stop::OptionOutOfRange, option).text);
-    std::replace(message.begin(), message.end(), '\n', ' ');
-    return fail(message);
-  }
-
-  std::vector<std::string> parts;
-  for (const auto& text : options.materials) {
-    auto part = Cp1251FromUtf8(text);
-    if (!part) return fail("--materials: \"" + text + "\" holds a character that Windows-1251 cannot show");
-    parts.push_back(std::move(*part));
-  }
-  plan.materials = MaterialsMatching(parts);
-  if (plan.materials.empty()) return fail("--materials: no material name contains any of the texts");
-
   std::vector<std::string> warnings;
-  auto db = ReadDatabase(options, warnings);
-  if (const auto* problem = std::get_if<std::string>(&db)) return fail(*problem);
+  auto swept = api::RunSweep(options, options, threads, warnings);
   for (const auto& warning : warnings) err << "velmora-calc: warning: " << warning << '\n';
-  plan.cores = SweepCores(std::get<CoreDatabase>(db));
-  if (plan.cores.empty()) return fail("the core database \"" + options.db + "\" holds no cores");
-  plan.maxRings = options.maxRings;
-  plan.frequency = options.frequency;
-  plan.ripple = options.ripple;
-  plan.maxDT = options.maxDT;
-  plan.maxOD = options.maxOD;
-  plan.minMuRatio = options.minMu;
-  plan.maxFill = options.maxFill;
-  plan.minLpkRatio = options.minLpk;
-  plan.maxTw = options.maxTw;
-  plan.ironBelowAging = options.ironBelowAging;
-  // Without the switching loss Pconv is no ranking: it would be the plan's order.
-  if (options.sort == RankBy::Pconv && !(plan.design.options.tsw > 0))
-    return fail(
-        "--sort Pconv: the switching loss is not counted; give the switch's transition time with --set "
-        "tsw=NS");
-  // Only what is printed is kept, so that the memory a sweep takes does not
-  // grow with its designs; the Pareto front is ranked after the search.
-  const std::size_t top = options.top == 0 ? SIZE_MAX : static_cast<std::size_t>(options.top);
-  if (options.pareto)
-    plan.keep.rows = SearchKeep::Rows::paretoFront;
-  else if (top != SIZE_MAX)
-    plan.keep = {SearchKeep::Rows::head, options.sort, top, options.band};
-  const auto designs = [&] {
-    return plan.Designs() == SIZE_MAX ? std::string("too many") : FormatInt(static_cast<long long>(plan.Designs()));
-  };
-  const std::string most = FormatInt(static_cast<long long>(kMaxSearchDesigns));
-  // Without a range a search is as large as the database makes it, as it
-  // always was; a range multiplies it.
-  if ((plan.frequency || plan.ripple) && plan.Designs() > kMaxSearchDesigns)
-    return fail("--freq, --ripple: " + designs() +
-                " designs in all (cores x materials x stacks x frequencies x ripples); at most " + most +
-                ": narrow the ranges or take larger steps");
-  // Ranking every design holds every row.
-  if (plan.keep.rows == SearchKeep::Rows::all && plan.Designs() > kMaxSearchDesigns)
-    return fail("--top 0: " + designs() + " designs in all (cores x materials x stacks); at most " + most +
-                " can all be ranked: print the first N with --top N or the Pareto front with --pareto, or sweep "
-                "fewer materials or stacks");
-
-  const SearchOutcome outcome = threads.Run(plan);
-  const std::optional<std::size_t> paretoOptimal = options.pareto ? std::optional(outcome.rows.size()) : std::nullopt;
-  const std::vector<SearchRow> ranked = RankedHead(outcome.rows, options.sort, top, options.band);
-  const SweepShown sweep{plan, outcome, ranked, options.sort, options.band, paretoOptimal};
+  if (const auto* problem = std::get_if<std::string>(&swept)) {
+    err << "velmora-calc: " << *problem << '\n';
+    return kExitUsage;
+  }
+  const api::Sweep& done = std::get<api::Sweep>(swept);
+  const SweepShown sweep = done.Shown();
   if (options.json) {
     out << api::WriteJson(api::SweepJson(sweep));
   } else if (options.csv) {
-    out << SweepCsv(sweep);
+    out << api::SweepCsv(sweep);
     err << SweepSummary(sweep);  // keeps the CSV a plain table
   } else {
     out << SweepTable(sweep);
   }
   out.flush();
-  return outcome.withinLimits == 0 ? kExitStopped : kExitCompleted;
+  return done.outcome.withinLimits == 0 ? kExitStopped : kExitCompleted;
 }
 
 // RunCalc, but for the memory.
@@ -166,13 +103,13 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     return kExitUsage;
   }
 
-  auto prepared = PrepareRun(options);
+  auto prepared = api::PrepareRun(options);
   if (const auto* problem = std::get_if<std::string>(&prepared)) {
     err << "velmora-calc: " << *problem << '\n';
     return kExitUsage;
   }
-  auto& run = std::get<DesignRun>(prepared);
-  const RunEnd end = Execute(run);
+  auto& run = std::get<api::DesignRun>(prepared);
+  const RunEnd end = api::Execute(run);
   for (const auto& warning : run.warnings) err << "velmora-calc: warning: " << warning << '\n';
   // The plot and the report file are written before the printed results, so
   // that a file that cannot be written leaves stdout empty as every other

@@ -2,9 +2,6 @@
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
-#include <charconv>
-#include <cmath>
-#include <limits>
 #include <map>
 #include <optional>
 #include <ostream>
@@ -15,71 +12,7 @@
 
 namespace velmora::cli {
 
-namespace {
-
-// "a,,b," gives {"a", "b"}: empty parts would match every material.
-std::vector<std::string> SplitList(const std::string& text) {
-  std::vector<std::string> parts;
-  std::size_t start = 0;
-  while (start <= text.size()) {
-    const std::size_t comma = std::min(text.find(',', start), text.size());
-    if (comma > start) parts.push_back(text.substr(start, comma - start));
-    start = comma + 1;
-  }
-  return parts;
-}
-
-// The whole text as a number with a decimal point, whatever the locale. A
-// number too large for a double is an infinity, one too small 0 (the sign
-// does not matter here).
-std::optional<double> ParseNumber(std::string_view text) {
-  double value = 0;
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (end != text.data() + text.size() || (ec != std::errc() && ec != std::errc::result_out_of_range))
-    return std::nullopt;
-  if (ec == std::errc()) return value;
-  const bool tiny = text.find("e-") != std::string_view::npos || text.find("E-") != std::string_view::npos;
-  return tiny ? 0 : std::numeric_limits<double>::infinity();
-}
-
-// FROM:TO:STEP, or what is wrong with it.
-std::variant<SearchRange, std::string> ParseRange(const std::string& text) {
-  const std::size_t first = text.find(':'), second = text.find(':', first + 1);
-  if (first == std::string::npos || second == std::string::npos || text.find(':', second + 1) != std::string::npos)
-    return "\"" + text + "\" is not FROM:TO:STEP";
-  const std::string_view all(text);
-  const std::string_view parts[] = {all.substr(0, first), all.substr(first + 1, second - first - 1),
-                                    all.substr(second + 1)};
-  double values[3];
-  for (int i = 0; i < 3; ++i) {
-    const auto value = ParseNumber(parts[i]);
-    if (!value) return "\"" + std::string(parts[i]) + "\" in \"" + text + "\" is not a number";
-    if (!std::isfinite(*value)) return "\"" + text + "\": FROM, TO and STEP must be finite";
-    values[i] = *value;
-  }
-  const SearchRange range{values[0], values[1], values[2]};
-  if (!(range.step > 0)) return "\"" + text + "\": STEP must be above zero";
-  if (!(range.from > 0)) return "\"" + text + "\": FROM must be above zero";
-  if (range.to < range.from) return "\"" + text + "\": TO is below FROM";
-  return range;
-}
-
-// "core, mater, ..., rings, ALtol, ..., tsw": the keys --set takes, in file
-// order, the calculation options last.
-std::string KeyList() {
-  std::string list;
-  for (const auto keys : {DesignFileKeys(), OptionKeys()})
-    for (const std::string_view key : keys) list.append(list.empty() ? "" : ", ").append(key);
-  return list;
-}
-
-bool IsKey(std::string_view key) {
-  for (const auto keys : {DesignFileKeys(), OptionKeys()})
-    if (std::find(keys.begin(), keys.end(), key) != keys.end()) return true;
-  return false;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 std::variant<Options, int> ParseOptions(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   Options options;
@@ -112,7 +45,7 @@ std::variant<Options, int> ParseOptions(const std::vector<std::string>& args, st
   auto* setOption = app.add_option("--set", sets,
                                    "set one value of the design as a line of its design file would, after the file "
                                    "and before --core and --rings; repeatable, the last of a key counts. Keys: " +
-                                       KeyList())
+                                       api::SetKeys())
                         ->type_name("KEY=VALUE")
                         ->allow_extra_args(false);  // one KEY=VALUE each, so a design file after it stays one
   auto* jsonOption = app.add_flag("--json", options.json, "print one JSON object instead of the labelled results");
@@ -236,14 +169,8 @@ std::variant<Options, int> ParseOptions(const std::vector<std::string>& args, st
         return kExitUsage;
       }
       std::string key = text.substr(0, equals);
-      if (!IsKey(key)) {
-        err << "--set: \"" << key << "\" is no key of a design file; the keys are " << KeyList() << '\n';
-        return kExitUsage;
-      }
-      // The sweep goes over every core, material and stack itself.
-      if (options.sweep && (key == "core" || key == "mater" || key == "rings")) {
-        err << "--set " << key << ": --sweep calculates every core, material and stack; choose them with --db, "
-            << "--materials and --max-rings\n";
+      if (const auto problem = api::SetKeyProblem(key, options.sweep)) {
+        err << *problem << '\n';
         return kExitUsage;
       }
       options.sets.emplace_back(std::move(key), text.substr(equals + 1));
@@ -255,7 +182,7 @@ std::variant<Options, int> ParseOptions(const std::vector<std::string>& args, st
   options.sort = kSorts.at(sort);
   options.ironBelowAging = ironBelowAging == "on";
   if (materialsOption->count() > 0) {
-    options.materials = SplitList(materials);
+    options.materials = api::SplitList(materials);
     if (options.materials.empty()) {
       err << "--materials: no material text given\n";
       return kExitUsage;
@@ -264,7 +191,7 @@ std::variant<Options, int> ParseOptions(const std::vector<std::string>& args, st
   for (auto [option, text, range] : {std::tuple(frequencyOption, &frequency, &options.frequency),
                                      std::tuple(rippleOption, &ripple, &options.ripple)}) {
     if (option->count() == 0) continue;
-    auto parsed = ParseRange(*text);
+    auto parsed = api::ParseRange(*text);
     if (const auto* problem = std::get_if<std::string>(&parsed)) {
       err << option->get_name() << ": " << *problem << '\n';
       return kExitUsage;
@@ -273,16 +200,12 @@ std::variant<Options, int> ParseOptions(const std::vector<std::string>& args, st
   }
   for (Limit& limit : limits) {
     if (limit.option->count() == 0) continue;
-    if (limit.text == "off") {
-      limit.value.reset();
-      continue;
-    }
-    const auto value = ParseNumber(limit.text);
-    if (!value || !std::isfinite(*value) || !(*value > 0)) {
-      err << limit.name << ": \"" << limit.text << "\" is neither a number above zero nor off\n";
+    auto parsed = api::ParseLimit(limit.text);
+    if (const auto* problem = std::get_if<std::string>(&parsed)) {
+      err << limit.name << ": " << *problem << '\n';
       return kExitUsage;
     }
-    limit.value = *value;
+    limit.value = std::get<std::optional<double>>(parsed);
   }
   return options;
 }

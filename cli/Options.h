@@ -8,37 +8,22 @@
 #include <variant>
 #include <vector>
 
-#include "Search.h"
+#include "RunRequest.h"
+#include "SweepRun.h"
 
 namespace velmora::cli {
 
-// Texts are UTF-8 as they come from the command line.
-struct Options {
-  std::string db = "BaseRingCores.txt";
-  std::optional<std::string> core;   // overrides the design's core name
-  std::optional<std::string> rings;  // the text of the window's stack field; overrides the design's stack
-  // --set KEY=VALUE in the order given: design-file keys and their values,
-  // taken after the design file and before --core and --rings.
-  std::vector<std::pair<std::string, std::string>> sets;
+// Texts are UTF-8 as they come from the command line: --db, --core,
+// --rings, --set KEY=VALUE and the design file make the run's request, and
+// "off" turns a limit of the sweep's options off.
+struct Options : api::RunRequest, api::SweepOptions {
   bool json = false;
-  std::optional<std::string> design;
   std::optional<std::string> plot;    // SVG file of the calculated design
   std::optional<std::string> report;  // its report, PDF or HTML
 
   // --sweep: every core × material × stack (× frequency × ripple) instead of
   // one design.
   bool sweep = false;
-  std::vector<std::string> materials;  // parts of display names; empty: all
-  int maxRings = 3;
-  std::optional<SearchRange> frequency;  // kHz
-  std::optional<SearchRange> ripple;     // %
-  // The limits; "off" on the command line turns one off.
-  std::optional<double> maxDT, maxOD, minMu = 50, maxFill = 0.40, minLpk, maxTw = 120;
-  bool ironBelowAging = true;
-  std::optional<double> band = kDefaultBand;  // %: near-equal losses ranked by wound volume
-  bool pareto = false;
-  RankBy sort = RankBy::Ptot;
-  int top = 20;  // 0: every completed design
   bool csv = false;
 };
 

@@ -18,7 +18,7 @@ std::optional<OutputKind> ReportFormatOf(const std::string& file) {
   return std::nullopt;
 }
 
-std::string ReportFileBytes(const DesignRun& run, const RunEnd& end, OutputKind format) {
+std::string ReportFileBytes(const api::DesignRun& run, const RunEnd& end, OutputKind format) {
   RunRecord record{end, run.notices};
   if (run.stop) record.messages.push_back(run.stop->message);
   const DesignReport report =

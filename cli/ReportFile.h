@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "DesignRun.h"
 #include "OutputKind.h"
-#include "Session.h"
 
 namespace velmora::cli {
 
@@ -20,6 +20,6 @@ bool PrintsPdf();
 
 // The file's bytes, dated today. A PDF (where PrintsPdf) is laid out with
 // Qt's fonts and painting, on the offscreen platform unless one is named.
-std::string ReportFileBytes(const DesignRun& run, const RunEnd& end, OutputKind format);
+std::string ReportFileBytes(const api::DesignRun& run, const RunEnd& end, OutputKind format);
 
 }  // namespace velmora::cli

@@ -5,7 +5,6 @@
 #include "Encoding.h"
 #include "NumberText.h"
 #include "Presentation.h"
-#include "SearchCsv.h"
 #include "SearchValues.h"
 
 namespace velmora::cli {
@@ -205,10 +204,6 @@ std::string SweepTable(const SweepShown& sweep) {
     out += "\n";
   }
   return out + SweepSummary(sweep);
-}
-
-std::string SweepCsv(const SweepShown& sweep) {
-  return Utf8FromCp1251(SearchCsv(sweep.plan, sweep.rows));  // only the names are not ASCII
 }
 
 }  // namespace velmora::cli

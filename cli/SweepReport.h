@@ -20,7 +20,4 @@ std::string SweepTable(const SweepShown& sweep);
 // stopped, by kind.
 std::string SweepSummary(const SweepShown& sweep);
 
-// SearchCsv of the shown rows, in UTF-8.
-std::string SweepCsv(const SweepShown& sweep);
-
 }  // namespace velmora::cli

@@ -40,7 +40,7 @@ std::string Indented(std::string_view text, std::string_view indent) {
 
 class Report {
  public:
-  explicit Report(const DesignRun& run) : run_(run) {}
+  explicit Report(const api::DesignRun& run) : run_(run) {}
 
   std::string Compose() {
     Messages();
@@ -135,13 +135,13 @@ class Report {
     if (out_.size() > start) out_.insert(start, std::string(label::kResults) + "\n");
   }
 
-  const DesignRun& run_;
+  const api::DesignRun& run_;
   std::string out_;
 };
 
 }  // namespace
 
-std::string TextReport(const DesignRun& run) {
+std::string TextReport(const api::DesignRun& run) {
   return Report(run).Compose();
 }
 

@@ -3,12 +3,12 @@
 
 #include <string>
 
-#include "Session.h"
+#include "DesignRun.h"
 
 namespace velmora::cli {
 
 // UTF-8: the run's messages, then the inputs, the core and the results as
 // the window shows them after the run.
-std::string TextReport(const DesignRun& run);
+std::string TextReport(const api::DesignRun& run);
 
 }  // namespace velmora::cli

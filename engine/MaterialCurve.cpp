@@ -4,9 +4,9 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
-#include <stdexcept>
 #include <vector>
 
+#include "CallerError.h"
 #include "Formulas.h"
 
 namespace velmora {
@@ -100,7 +100,7 @@ const MaterialCurve& CatalogueCurve(const CoreMaterial& row) {
   const auto catalogue = MaterialCatalogue();
   for (std::size_t i = 0; i < catalogue.size(); ++i)
     if (&catalogue[i] == &row) return curves[i];
-  throw std::invalid_argument("CatalogueCurve: not a row of the material catalogue");
+  Refuse("CatalogueCurve: not a row of the material catalogue");
 }
 
 }  // namespace velmora

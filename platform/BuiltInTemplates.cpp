@@ -1,10 +1,11 @@
 // The dialog templates compiled into the program (":/dialogs/*.dlg").
 
+#include "BuiltInTemplates.h"
+
 #include <QDir>
 #include <QFile>
+#include <QKeySequence>
 #include <map>
-
-#include "DialogTemplate.h"
 
 namespace velmora {
 
@@ -18,6 +19,7 @@ const DialogTemplate& BuiltInTemplate(int id) {
       const QByteArray bytes = file.readAll();
       DialogTemplate t =
           ParseDialogTemplate(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+      CheckShortcuts(t);
       const int key = t.id;
       if (!all.emplace(key, std::move(t)).second)
         throw TemplateError("two dialog templates have the number " + std::to_string(key));
@@ -27,6 +29,21 @@ const DialogTemplate& BuiltInTemplate(int id) {
   const auto it = templates.find(id);
   if (it == templates.end()) throw TemplateError("no dialog template " + std::to_string(id));
   return it->second;
+}
+
+void CheckShortcuts(const DialogTemplate& dialogTemplate) {
+  const auto check = [&](const MenuItem& item) {
+    if (item.shortcut.empty()) return;
+    const QKeySequence keys =
+        QKeySequence::fromString(QString::fromStdString(item.shortcut), QKeySequence::PortableText);
+    if (keys.count() != 1 || keys[0].key() == Qt::Key_unknown)
+      throw TemplateError("dialog template " + std::to_string(dialogTemplate.id) + ": bad shortcut '" + item.shortcut +
+                          "'");
+  };
+  for (const MenuItem& item : dialogTemplate.menu) {
+    check(item);
+    for (const MenuItem& inner : item.items) check(inner);
+  }
 }
 
 }  // namespace velmora

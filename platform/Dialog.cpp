@@ -28,7 +28,9 @@ Dialog::Dialog(DialogTemplate dialogTemplate, QWidget* parent)
     : QDialog(parent),
       template_(std::move(dialogTemplate)),
       font_(DialogFont(template_.fontFamily, template_.fontPoints)),
-      units_(font_) {}
+      units_(font_) {
+  CheckShortcuts(template_);
+}
 
 Dialog::~Dialog() = default;
 

@@ -22,8 +22,8 @@
 #include <string_view>
 #include <vector>
 
+#include "BuiltInTemplates.h"
 #include "DialogFont.h"
-#include "DialogTemplate.h"
 
 class QAbstractButton;
 class QAction;

@@ -5,10 +5,10 @@
 #include <cmath>
 #include <cstdint>
 #include <exception>
-#include <stdexcept>
 #include <tuple>
 #include <utility>
 
+#include "CallerError.h"
 #include "DesignReport.h"
 #include "Formulas.h"
 #include "ParetoFront.h"
@@ -104,7 +104,7 @@ signed char CalculateDesign(const SearchPlan& plan, const Design& design, const 
 // The values a plan gives F or the ripple: its range, or the design's own.
 std::vector<double> ValuesOf(const std::optional<SearchRange>& range, double own) {
   if (!range) return {own};
-  if (range->Count() > kMaxSearchDesigns) throw std::length_error("a search range of too many values");
+  if (range->Count() > kMaxSearchDesigns) Refuse<std::length_error>("a search range of too many values");
   return range->Values();
 }
 
@@ -316,12 +316,16 @@ struct SearchThreads::Job {
   std::vector<std::exception_ptr> failures;
 
   static void Work(Job& job, unsigned thread) {
+#if defined(__cpp_exceptions)
     try {
       job.shares[thread] = job.Draw();
     } catch (...) {  // only memory can run out; the caller rethrows it
       job.failed = true;
       job.failures[thread] = std::current_exception();
     }
+#else
+    job.shares[thread] = job.Draw();  // memory that runs out ends the program
+#endif
   }
 
   Share Draw() {
@@ -382,8 +386,10 @@ struct SearchThreads::Job {
 SearchOutcome SearchThreads::Run(const SearchPlan& plan, SearchStop stop, std::atomic<std::size_t>* progress) {
   Job job(plan, Count(), stop, progress);
   Together(&Job::Work, job);
+#if defined(__cpp_exceptions)
   for (const std::exception_ptr& failure : job.failures)
     if (failure) std::rethrow_exception(failure);
+#endif
 
   // The pieces in the order of their chunks: the plan's order whatever
   // thread drew them.

@@ -7,7 +7,6 @@
 
 #include <array>
 #include <atomic>
-#include <concepts>
 #include <cstddef>
 #include <memory>
 #include <optional>
@@ -17,6 +16,7 @@
 
 #include "Calculation.h"
 #include "Materials.h"
+#include "StopView.h"
 #include "Stops.h"
 
 namespace velmora {
@@ -147,27 +147,8 @@ struct SearchOutcome {
 // ignoring case); every row when `parts` is empty.
 std::vector<const CoreMaterial*> MaterialsMatching(const std::vector<std::string>& parts);
 
-// Whether a search should stop, asked between its chunks of designs from
-// every thread that searches: a view of a stop token (std::stop_token, or
-// anything whose stop_requested() answers from any thread), which must
-// outlive the search. Empty, it never stops.
-class SearchStop {
- public:
-  SearchStop() = default;
-  template <class Token>
-  requires requires(const Token& token) {
-    { token.stop_requested() } -> std::convertible_to<bool>;
-  }
-  SearchStop(const Token& token)  // implicit: a stop token passes as it is
-      : token_(&token),
-        ask_([](const void* t) { return static_cast<bool>(static_cast<const Token*>(t)->stop_requested()); }) {}
-
-  bool Requested() const { return ask_ != nullptr && ask_(token_); }
-
- private:
-  const void* token_ = nullptr;
-  bool (*ask_)(const void*) = nullptr;
-};
+// Whether a search should stop, asked between its chunks of designs.
+using SearchStop = StopView;
 
 // Threads for one search, started before its plan is known: a new thread can
 // take milliseconds to get going, which reading the design and the database

@@ -3,9 +3,8 @@
 #include <algorithm>
 #include <chrono>
 #include <functional>
-#include <stdexcept>
-#include <thread>
 
+#include "CallerError.h"
 #include "KeyValue.h"
 #include "NumberText.h"
 #include "TextCompare.h"
@@ -172,7 +171,7 @@ std::optional<std::string> CoreDatabase::ReadSteadily(ReadError& error, Deadline
       steady = false;
       return lastWhole ? lastWhole : bytes;
     }
-    std::this_thread::sleep_for(kRetry);
+    PauseFor(kRetry);
   }
 }
 
@@ -428,7 +427,7 @@ void CoreDatabase::Commit(std::string text, Change& change) {
 CoreDatabase::Change CoreDatabase::AddEntry(std::string_view name, std::string_view od, std::string_view id,
                                             std::string_view h, std::string_view ae, std::string_view le) {
   if (CheckEntry(name, od, id, h, ae, le) != Refusal::None)
-    throw std::invalid_argument("a core entry with brackets or line breaks would break the database");
+    Refuse("a core entry with brackets or line breaks would break the database");
   if (const Guard guard = AdditionGuard(); guard != Guard::None) return Forbidden(guard);
   Change change;
   const Deadline deadline = Clock::now() + kWait;

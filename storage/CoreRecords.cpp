@@ -70,7 +70,7 @@ CoreGeometry CoreRecord::Ring() const {
   return ring;
 }
 
-CoreRecords::CoreRecords(const CoreDatabase& db, std::stop_token stop, std::atomic<std::size_t>* read) {
+CoreRecords::CoreRecords(const CoreDatabase& db, StopView stop, std::atomic<std::size_t>* read) {
   // A lookup takes the first "[name]" of the text. Each "[" of the text
   // opens a listed entry or stands inside a listed name, so for a name
   // without "[" that is the first entry whose name is the name, or ends in
@@ -87,7 +87,7 @@ CoreRecords::CoreRecords(const CoreDatabase& db, std::stop_token stop, std::atom
   std::vector<std::size_t> bracketed;  // records of names holding "["
   for (std::size_t open = text.find('['); open != std::string_view::npos;) {
     if (records_.size() % kEntriesPerLook == 0) {
-      if (stop.stop_requested()) break;
+      if (stop.Requested()) break;
       if (read) read->store(open, std::memory_order_relaxed);
     }
     const std::size_t close = text.find(']', open + 1);

@@ -7,13 +7,13 @@
 #include <atomic>
 #include <cstddef>
 #include <span>
-#include <stop_token>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "CoreDatabase.h"
 #include "CoreGeometry.h"
+#include "StopView.h"
 
 namespace velmora {
 
@@ -39,7 +39,7 @@ class CoreRecords {
   // unchanged while the records are used. A stop request ends the reading
   // soon, with the records read so far; `read`, when given, counts the
   // bytes of the text read as it goes (Text().size() at the end).
-  explicit CoreRecords(const CoreDatabase& db, std::stop_token stop = {}, std::atomic<std::size_t>* read = nullptr);
+  explicit CoreRecords(const CoreDatabase& db, StopView stop = {}, std::atomic<std::size_t>* read = nullptr);
   CoreRecords(const CoreRecords&) = delete;
   CoreRecords& operator=(const CoreRecords&) = delete;
 

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <climits>
-#include <stdexcept>
 #include <utility>
 
 #include "CalcOptions.h"
+#include "CallerError.h"
 #include "Cp1251.h"
 #include "KeyValue.h"
 #include "NumberText.h"
@@ -179,8 +179,7 @@ std::string_view UnwritableKey(const DesignInputs& inputs) {
 }
 
 std::optional<WriteError> WriteDesignFile(const std::filesystem::path& file, const DesignInputs& inputs) {
-  if (!UnwritableKey(inputs).empty())
-    throw std::invalid_argument("a design value with a line break or a NUL would break the design file");
+  if (!UnwritableKey(inputs).empty()) Refuse("a design value with a line break or a NUL would break the design file");
   return WriteWholeFile(file, ComposeDesignFile(inputs));
 }
 

@@ -165,6 +165,11 @@ struct LockError {
 // the file it names, wherever that is.
 std::variant<FileLock, LockError> LockBeside(const std::filesystem::path& file, std::chrono::milliseconds wait);
 
+// Waits a while before a file is read again, another program being midway
+// through writing it; where no other program can write (the browser's
+// store), returns at once.
+void PauseFor(std::chrono::milliseconds wait);
+
 // A lock on what the threads of one process share: a std::mutex here, so
 // that a header which holds one needs no <mutex>; a platform without threads
 // takes one that does nothing.

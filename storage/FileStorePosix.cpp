@@ -376,6 +376,10 @@ FileLock::~FileLock() {
   if (handle_ >= 0) ::close(static_cast<int>(handle_));  // closing releases the lock
 }
 
+void PauseFor(std::chrono::milliseconds wait) {
+  std::this_thread::sleep_for(wait);
+}
+
 struct FileLockMaker {
   static FileLock Make(int fd) { return FileLock(fd); }
 };

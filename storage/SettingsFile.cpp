@@ -1,9 +1,9 @@
 #include "SettingsFile.h"
 
 #include <cmath>
-#include <stdexcept>
 #include <vector>
 
+#include "CallerError.h"
 #include "DesignFile.h"
 #include "KeyValue.h"
 #include "NumberText.h"
@@ -165,8 +165,7 @@ AdviserSettings ParseAdviserSection(std::string_view text) {
 
 std::optional<WriteError> WriteSettingsFile(const std::filesystem::path& file, const DesignInputs& inputs,
                                             const AdviserSettings& adviser) {
-  if (!UnwritableKey(inputs).empty())
-    throw std::invalid_argument("a design value with a line break or a NUL would break the settings file");
+  if (!UnwritableKey(inputs).empty()) Refuse("a design value with a line break or a NUL would break the settings file");
   return WriteWholeFile(file, ComposeDesignFile(inputs) + ComposeAdviserSection(adviser));
 }
 

@@ -16,7 +16,7 @@
 #include "Materials.h"
 #include "NumberText.h"
 #include "Presentation.h"
-#include "Sweep.h"
+#include "SweepRun.h"
 
 namespace velmora {
 namespace {

@@ -78,6 +78,11 @@ class TemplateError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// The names a template writes kinds and styles by ("edit", "center"), for
+// those who hand a parsed template on (the browser edition's layout).
+std::string_view KindName(ControlKind kind);
+std::vector<std::string_view> StyleNames(unsigned styles);
+
 // Parses one template. Lines (blank lines and lines starting with '#' are
 // skipped; texts are double-quoted with \" \\ and \n escapes):
 //   dialog <id> <width> <height>
@@ -92,7 +97,8 @@ class TemplateError : public std::runtime_error {
 //   tab <id> <id> ...                 keyboard order (may span several lines)
 //   radios <first id> <second id>     a pair of radio buttons
 // Kinds: label button edit radio check group combo list icon custom.
-// Shortcuts are key sequences in Qt's portable text ("Ctrl+F"). In the texts
+// Shortcuts are one key with its modifiers, "+"-joined ("Ctrl+F", "Ctrl+Shift+F5";
+// the modifiers Ctrl, Shift, Alt, Meta). In the texts
 // of buttons, check boxes, radio buttons and menu items "&" marks the letter
 // that Alt chooses it by ("&&" for an "&"); labels, group captions, edit
 // fields and the caption show "&" as it is.
@@ -100,9 +106,5 @@ class TemplateError : public std::runtime_error {
 // digits sorted editable noborder wrap.
 // Throws TemplateError naming the line on any fault.
 DialogTemplate ParseDialogTemplate(std::string_view text);
-
-// The template of that number among those compiled into the program, parsed
-// once and kept; throws TemplateError when there is none.
-const DialogTemplate& BuiltInTemplate(int id);
 
 }  // namespace velmora

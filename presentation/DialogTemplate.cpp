@@ -1,7 +1,5 @@
 #include "DialogTemplate.h"
 
-#include <QKeySequence>
-#include <QString>
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -107,11 +105,22 @@ constexpr std::array<std::pair<std::string_view, unsigned>, 13> kStyles = {{
     {"wrap", style::kWrap},
 }};
 
-// One key with its modifiers, as the menu shows and the keyboard sends it.
+// One key with its modifiers: "Ctrl+F", "Shift+F10". Which keys a toolkit
+// knows by name is its own check; here only the shape, which rules out a
+// sequence of several keys ("Ctrl+F, Ctrl+G").
 const std::string& Shortcut(const Token& t, int lineNo) {
   const std::string& text = Text(t, lineNo);
-  const QKeySequence keys = QKeySequence::fromString(QString::fromStdString(text), QKeySequence::PortableText);
-  if (keys.count() != 1 || keys[0].key() == Qt::Key_unknown) Fail(lineNo, "bad shortcut '" + text + "'");
+  std::string_view rest = text;
+  for (std::size_t plus; (plus = rest.find('+')) != std::string_view::npos && plus + 1 < rest.size();) {
+    const std::string_view modifier = rest.substr(0, plus);
+    if (modifier != "Ctrl" && modifier != "Shift" && modifier != "Alt" && modifier != "Meta")
+      Fail(lineNo, "bad shortcut '" + text + "'");
+    rest.remove_prefix(plus + 1);
+  }
+  const bool plainKey = !rest.empty() && std::all_of(rest.begin(), rest.end(), [](char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '-';
+  });
+  if (!plainKey) Fail(lineNo, "bad shortcut '" + text + "'");
   return text;
 }
 
@@ -162,6 +171,19 @@ void Check(const DialogTemplate& t) {
 }
 
 }  // namespace
+
+std::string_view KindName(ControlKind kind) {
+  for (const auto& [name, value] : kKinds)
+    if (value == kind) return name;
+  return {};
+}
+
+std::vector<std::string_view> StyleNames(unsigned styles) {
+  std::vector<std::string_view> names;
+  for (const auto& [name, bit] : kStyles)
+    if ((styles & bit) != 0) names.push_back(name);
+  return names;
+}
 
 DialogTemplate ParseDialogTemplate(std::string_view text) {
   DialogTemplate t;
