@@ -14,12 +14,12 @@ packages=(
   help2man  # the manual pages, from the programs' usage texts; the package is not made without them
   qt6-translations-l10n  # Qt's own dialogs and menus in Russian
   # The browser's module: clang for wasm32-wasi with its libc and libc++; node runs it in the tests
-  clang-22 lld-22 libc++-22-dev-wasm32 libclang-rt-22-dev-wasm32 wasi-libc nodejs
+  clang-22 lld-22 libc++-22-dev-wasm32 libclang-rt-22-dev-wasm32 wasi-libc
   # scripts/check-package.sh: the package's checks, and the window driven on a bare X server
   lintian appstream desktop-file-utils man-db xdotool x11-xserver-utils imagemagick
   # the browser edition: node runs the page's bundler and, with npm's pinned
   # driver, its tests in chromium
-  nodejs npm chromium
+  nodejs chromium
   # make windows: the cross-build, GoogleTest's sources for it, the installer, and wine for their tests
   g++-mingw-w64-x86-64-posix googletest nsis wine wine64
 )
@@ -28,6 +28,9 @@ missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
 done
+# A newer node installed over Debian's brings its own npm, which Debian's npm
+# package would conflict with: that one only where no npm runs.
+command -v npm >/dev/null 2>&1 || missing+=(npm)
 if ((${#missing[@]})); then
   echo "Installing: ${missing[*]}"
   $sudo apt-get update -qq
