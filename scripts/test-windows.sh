@@ -107,7 +107,7 @@ for suite in "${suites[@]}"; do
   name=$(basename "$suite" .exe)
   mkdir -p "$work/suites/$name"
   if (cd "$work/suites/$name" && wine "$suite" >"$work/suites/$name.log" 2>&1); then
-    echo "$name: $(grep -E '^\[  (PASSED|SKIPPED) \] [0-9]' "$work/suites/$name.log" | sed 's/^\[ *//; s/ *\] / /; s/, listed below://' | paste -sd ' ')"
+    echo "$name: $(grep -E '^\[  (PASSED  |SKIPPED )\] [0-9]' "$work/suites/$name.log" | sed 's/^\[ *//; s/ *\] / /; s/, listed below://' | paste -sd ' ')"
   else
     fail "$name under wine"
     grep -E '^\[  FAILED  \]|Failure' "$work/suites/$name.log" | head -20

@@ -464,6 +464,10 @@ FileLock::~FileLock() {
   if (handle_ != -1) ::CloseHandle(reinterpret_cast<HANDLE>(handle_));  // closing releases the lock
 }
 
+void PauseFor(std::chrono::milliseconds wait) {
+  std::this_thread::sleep_for(wait);
+}
+
 struct FileLockMaker {
   static FileLock Make(HANDLE handle) { return FileLock(reinterpret_cast<std::intptr_t>(handle)); }
 };
