@@ -16,6 +16,7 @@
 #include "NumberText.h"
 #include "Options.h"
 #include "OutputFile.h"
+#include "PdfReport.h"
 #include "Plot.h"
 #include "ReportFile.h"
 #include "RunRequest.h"

@@ -9,6 +9,10 @@
 
 namespace velmora::cli {
 
+// Whether this build prints the report as a PDF: the desktop build does,
+// with Qt; a build without Qt (velmora-calc.exe) writes the HTML page alone.
+bool PrintsPdf();
+
 // The PDF's bytes; only where PrintsPdf().
 std::string PdfReport(const DesignReport& report);
 

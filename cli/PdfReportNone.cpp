@@ -1,5 +1,4 @@
 #include "PdfReport.h"
-#include "ReportFile.h"
 
 namespace velmora::cli {
 

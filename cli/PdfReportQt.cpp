@@ -1,5 +1,4 @@
 #include "PdfReport.h"
-#include "ReportFile.h"
 #include "ReportPdf.h"
 
 namespace velmora::cli {

@@ -14,10 +14,6 @@ namespace velmora::cli {
 // OutputKind::Html for ".html".
 std::optional<OutputKind> ReportFormatOf(const std::string& file);
 
-// Whether this build prints the report as a PDF: the desktop build does,
-// with Qt; a build without Qt (velmora-calc.exe) writes the HTML page alone.
-bool PrintsPdf();
-
 // The file's bytes, dated today. A PDF (where PrintsPdf) is laid out with
 // Qt's fonts and painting, on the offscreen platform unless one is named.
 std::string ReportFileBytes(const api::DesignRun& run, const RunEnd& end, OutputKind format);

@@ -4,7 +4,7 @@
 ;
 ; makensis -DVERSION=1.0.0 -DOUTFILE=... -DPAGE=velmora.html -DREADME=ReadMe.txt
 ;          -DDATABASE=BaseRingCores.txt -DCALC=velmora-calc.exe -DLAUNCHER=Velmora.exe
-;          -DLICENSE=LICENSE velmora.nsi
+;          -DLICENSE=LICENSE -DICON=velmora.ico velmora.nsi
 
 Unicode true
 ; 64-bit, as the programs it installs.
@@ -22,6 +22,8 @@ InstallDir "$LOCALAPPDATA\Programs\Velmora"
 InstallDirRegKey HKCU "${UNINSTALL_KEY}" "InstallLocation"
 BrandingText "Velmora ${VERSION}"
 
+!define MUI_ICON "${ICON}"
+!define MUI_UNICON "${ICON}"
 !define MUI_FINISHPAGE_RUN "$INSTDIR\Velmora.exe"
 !insertmacro MUI_PAGE_LICENSE "${LICENSE}"
 !insertmacro MUI_PAGE_DIRECTORY
