@@ -416,9 +416,13 @@ std::optional<WriteError> WriteWholeFile(const fs::path& file, std::string_view 
     return discard(error);
   }
   if (!handle.Close()) return discard(::GetLastError());
-  // A file with other names stays that file; so does one whose folder
-  // refuses the replacement but that this process may write.
+  // A file with other names stays that file. So does one that a reader holds
+  // open without letting it be replaced (the C library's streams do): it
+  // may still take the bytes, and a replacement tried on it would fail, under
+  // wine leaving a file of its own ("rfXXXX.tmp") beside it.
   if (exists && links > 1) return WriteInPlace(file, target, identity, bytes, temporary);
+  if (exists && !Open(target, DELETE).valid() && ::GetLastError() == ERROR_SHARING_VIOLATION)
+    return WriteInPlace(file, target, identity, bytes, temporary);
   // ReplaceFileW keeps the file's attributes and security; MoveFileExW makes
   // a new file, or replaces where ReplaceFileW cannot (another file system).
   const bool moved = RenameRetried([&] {
@@ -433,7 +437,10 @@ std::optional<WriteError> WriteWholeFile(const fs::path& file, std::string_view 
   });
   if (!moved) {
     const DWORD error = ::GetLastError();
-    if (exists && error == ERROR_ACCESS_DENIED) return WriteInPlace(file, target, identity, bytes, temporary);
+    // A folder that refuses the replacement, or a reader that opened the
+    // file meanwhile: the file itself may still take the bytes.
+    if (exists && (error == ERROR_ACCESS_DENIED || error == ERROR_SHARING_VIOLATION))
+      return WriteInPlace(file, target, identity, bytes, temporary);
     return discard(error == ERROR_ALREADY_EXISTS ? ERROR_FILE_EXISTS : error);
   }
   RemoveStaleTemporaries(folder, [&](std::string_view of) { return of == shortened; });

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <chrono>
+#include <fstream>
 #include <string>
 
 #include "FileBytes.h"
@@ -113,6 +114,27 @@ TEST_F(FileStoreWin32, AFailedWriteIsToldAndLeavesThePreviousFileIntact) {
   EXPECT_EQ(ReadFile("read-only.txt"), "previous");
   EXPECT_EQ(FolderEntries(Folder()), (std::set<std::string>{"folder.txt", "held.txt", "read-only.txt"}));
   fs::permissions("read-only.txt", fs::perms(0644));
+}
+
+// A file with other names (hard links) is written in place, so that every
+// name shows the new content; so is one that a reader holds open without
+// letting it be replaced, as the C library's streams do.
+TEST_F(FileStoreWin32, AFileWithOtherNamesOrOpenInAReaderIsWrittenInPlace) {
+  WriteFile("f.txt", "previous");
+  fs::create_hard_link("f.txt", "other name.txt");
+  ASSERT_EQ(Failure(WriteWholeFile("f.txt", "new and longer")), "");
+  EXPECT_EQ(ReadFile("other name.txt"), "new and longer");
+  ASSERT_EQ(Failure(WriteWholeFile("other name.txt", "short")), "");
+  EXPECT_EQ(ReadFile("f.txt"), "short");
+
+  WriteFile("read.txt", "previous");
+  {
+    std::ifstream reader("read.txt", std::ios::binary);
+    ASSERT_TRUE(reader.is_open());
+    ASSERT_EQ(Failure(WriteWholeFile("read.txt", "new")), "");
+  }
+  EXPECT_EQ(ReadFile("read.txt"), "new");
+  EXPECT_EQ(FolderEntries(Folder()), (std::set<std::string>{"f.txt", "other name.txt", "read.txt"}));
 }
 
 // A process that has ended, pinned by its handle so that no other process
