@@ -234,13 +234,14 @@ std::optional<WriteError> WriteInPlace(const fs::path& file, const fs::path& tar
   return std::nullopt;
 }
 
-// A rename may meet a reader or a scanner that has the file open for a
-// moment: it is tried again for up to a second.
-template <class Rename>
-bool RenameRetried(Rename rename) {
+// A replacement may meet another program that has the file open for a
+// moment (a reader, another writer, a scanner): it is tried again for up to
+// a second.
+template <class Attempt>
+bool Retried(Attempt attempt) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(1);
   for (;;) {
-    if (rename()) return true;
+    if (attempt()) return true;
     const DWORD error = ::GetLastError();
     if ((error != ERROR_SHARING_VIOLATION && error != ERROR_ACCESS_DENIED && error != ERROR_LOCK_VIOLATION) ||
         std::chrono::steady_clock::now() > deadline) {
@@ -416,16 +417,21 @@ std::optional<WriteError> WriteWholeFile(const fs::path& file, std::string_view 
     return discard(error);
   }
   if (!handle.Close()) return discard(::GetLastError());
-  // A file with other names stays that file. So does one that a reader holds
-  // open without letting it be replaced (the C library's streams do): it
-  // may still take the bytes, and a replacement tried on it would fail, under
-  // wine leaving a file of its own ("rfXXXX.tmp") beside it.
+  // A file with other names stays that file. So does one that another
+  // program holds open for longer without letting it be replaced (the C
+  // library's streams do): it may still take the bytes. The replacement is
+  // not tried until it may succeed: under wine a failed one leaves a file of
+  // its own ("rfXXXX.tmp") beside the target.
   if (exists && links > 1) return WriteInPlace(file, target, identity, bytes, temporary);
-  if (exists && !Open(target, DELETE).valid() && ::GetLastError() == ERROR_SHARING_VIOLATION)
-    return WriteInPlace(file, target, identity, bytes, temporary);
+  if (exists && !Retried([&] { return Open(target, DELETE).valid(); })) {
+    const DWORD error = ::GetLastError();
+    if (error == ERROR_SHARING_VIOLATION || error == ERROR_ACCESS_DENIED)
+      return WriteInPlace(file, target, identity, bytes, temporary);
+    return discard(error);
+  }
   // ReplaceFileW keeps the file's attributes and security; MoveFileExW makes
   // a new file, or replaces where ReplaceFileW cannot (another file system).
-  const bool moved = RenameRetried([&] {
+  const bool moved = Retried([&] {
     if (createOnly) return ::MoveFileExW(Wide(temporary), Wide(target), MOVEFILE_WRITE_THROUGH) != 0;
     if (exists &&
         ::ReplaceFileW(Wide(target), Wide(temporary), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr))
