@@ -19,7 +19,7 @@ same_output="$source_dir/scripts/same-output.py"
 work=$(mktemp -d /tmp/velmora-wine.XXXXXX)
 trap 'wineserver -k >/dev/null 2>&1 || true; rm -rf "$work"' EXIT
 export WINEPREFIX="$work/prefix" HOME="$work/home" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-export LC_ALL=C.UTF-8  # wine's own messages aside, the outputs are compared as bytes
+export LC_ALL=C.UTF-8  # wine takes the file system's names in the locale's encoding: UTF-8 for Cyrillic ones
 mkdir -p "$HOME"
 started=$(date +%s)
 wineboot -i >/dev/null 2>&1
@@ -132,6 +132,7 @@ for f in velmora.html ReadMe.txt velmora-calc.exe Velmora.exe Uninstall.exe; do
 done
 cmp -s "$program/velmora-calc.exe" "$cross/cli/velmora-calc.exe" || fail "the installed velmora-calc.exe is not the built one"
 cmp -s "$program/ReadMe.txt" "$source_dir/resources/ReadMe.txt" || fail "the installed ReadMe.txt differs"
+cmp -s "$program/velmora.html" "$source_dir/build/web/velmora.html" || fail "the installed page is not make web's"
 cmp -s "$documents/BaseRingCores.txt" "$shipped" || fail "the working folder holds no shipped BaseRingCores.txt"
 for shortcut in "Velmora.lnk" "Удалить Velmora.lnk"; do
   [ -f "$menu/$shortcut" ] || fail "no Start menu entry $shortcut"
