@@ -18,7 +18,7 @@ run: build-release
 	./packaging/velmora-start $(CURDIR)/build/release/ui/velmora $(CURDIR)/resources $(RUN_DIR)
 
 # The browser's module, build/web/module/velmora.wasm: the Qt-free layers for
-# wasm32-wasi, optimised for speed (-O2 is as fast and as large here).
+# wasm32-wasi (Release, which is -O2 there).
 web-module: deps
 	cmake -S . -B build/wasm -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/wasm32-wasi.cmake -DCMAKE_BUILD_TYPE=Release
 	cmake --build build/wasm -j$(JOBS) --target velmora

@@ -17,7 +17,6 @@
 #include "Options.h"
 #include "OutputFile.h"
 #include "PdfReport.h"
-#include "Plot.h"
 #include "ReportFile.h"
 #include "RunRequest.h"
 #include "SweepReport.h"
@@ -116,8 +115,8 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
   // that a file that cannot be written leaves stdout empty as every other
   // failure does.
   if (options.plot) {
-    if (CanPlot(run)) {
-      if (const auto failure = WriteWholeFile(PathFromUtf8(*options.plot), DesignPlot(run))) {
+    if (api::CanPlot(run)) {
+      if (const auto failure = WriteWholeFile(PathFromUtf8(*options.plot), api::DesignPlot(run))) {
         err << "velmora-calc: cannot write the plot \"" << *options.plot << "\": " << failure->reason << '\n';
         return kExitUsage;
       }

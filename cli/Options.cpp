@@ -1,18 +1,13 @@
 #include "Options.h"
 
 #include <CLI/CLI.hpp>
-#include <algorithm>
 #include <map>
 #include <optional>
 #include <ostream>
 #include <string_view>
 #include <tuple>
 
-#include "DesignFile.h"
-
 namespace velmora::cli {
-
-namespace {}  // namespace
 
 std::variant<Options, int> ParseOptions(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   Options options;

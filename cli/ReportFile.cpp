@@ -19,10 +19,7 @@ std::optional<OutputKind> ReportFormatOf(const std::string& file) {
 }
 
 std::string ReportFileBytes(const api::DesignRun& run, const RunEnd& end, OutputKind format) {
-  RunRecord record{end, run.notices};
-  if (run.stop) record.messages.push_back(run.stop->message);
-  const DesignReport report =
-      ComposeReport({run.inputs, run.core, *run.material.row, run.results, run.texts, record}, TodayText());
+  const DesignReport report = api::RunReport(run, end, TodayText());
   return format == OutputKind::Pdf ? PdfReport(report) : ReportHtml(report, HtmlFor::Browser);
 }
 

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "Cp1251.h"
+#include "DesignFile.h"
 #include "FigurePainter.h"
 #include "FigureSvg.h"
 #include "FileDialogs.h"

@@ -110,5 +110,23 @@ TEST_F(Module, KeepsTheFilesHandedInAndHandsBackWhatItWrote) {
   EXPECT_EQ(Call({{"command", "testWrite"}, {"files", {{"a.sav", nullptr}}}, {"read", "a.sav"}})["read"], nullptr);
 }
 
+TEST_F(Module, BenchTimesEachRunOfItsWork) {
+  Json reply = Call({{"command", "bench"}, {"what", "calculation"}, {"runs", 3}});
+  ASSERT_EQ(reply["ok"], true) << reply.value("error", "");
+  EXPECT_EQ(reply["seconds"].size(), 3u);
+  reply = Call({{"command", "bench"}, {"what", "search"}, {"runs", 1}, {"files", ShippedDatabase()}});
+  ASSERT_EQ(reply["ok"], true) << reply.value("error", "");
+  EXPECT_EQ(reply["designs"], 2184) << "52 cores, 14 materials, 1 to 3 rings";
+  EXPECT_GT(reply["seconds"][0].get<double>(), 0);
+
+  for (const Json& bad : {Json{{"what", "calculation"}}, Json{{"what", "calculation"}, {"runs", 0}},
+                          Json{{"what", "sum"}, {"runs", 1}}, Json{{"what", "search"}, {"runs", 1}}}) {
+    Json request = bad;
+    request["command"] = "bench";
+    if (bad["what"] == "search") request["files"] = {{"BaseRingCores.txt", nullptr}};
+    EXPECT_EQ(Call(request)["ok"], false) << bad.dump();
+  }
+}
+
 }  // namespace
 }  // namespace velmora::testing

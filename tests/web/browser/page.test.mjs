@@ -163,3 +163,17 @@ bothWays('the menu opens by its mnemonic, takes its items\' letters and arrows, 
   await page.keyboard.up('Control');
   assert.deepEqual(await page.evaluate(() => globalThis.commands), [32774, 32772]);
 });
+
+bothWays('a command reaches the module with the store\'s files and brings its reply back', async ({ browser, url }) => {
+  const { page, errors } = await openPage(browser, url);
+  const reply = await page.evaluate(() => globalThis.__velmora.command('run', { sets: [], core: null, rings: null },
+    ['BaseRingCores.txt']));
+  assert.equal(reply.ok, true, reply.error);
+  assert.equal(typeof reply.json, 'object');
+  // A core the store's database does not hold is the module's refusal, not a trap.
+  const refused = await page.evaluate(() => globalThis.__velmora.command('run', { sets: [], core: 'no such core', rings: null },
+    ['BaseRingCores.txt']));
+  assert.equal(refused.ok, false);
+  assert.equal(typeof refused.error, 'string');
+  assert.deepEqual(errors, []);
+});
