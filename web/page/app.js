@@ -9,10 +9,12 @@ import { startMainWindow } from './window.js';
 
 const kMainWindow = 102;
 
-function storeButton(text, onClick) {
+// A command of the store line; data-store-command names it for the tests.
+function storeButton(text, name, onClick) {
   const button = document.createElement('button');
   button.type = 'button';
   button.textContent = text;
+  button.dataset.storeCommand = name;
   button.addEventListener('click', onClick);
   return button;
 }
@@ -25,22 +27,18 @@ function storeLine() {
   line.dataset.store = '';
   const label = document.createElement('span');
   label.dataset.storeLabel = '';
-  const pick = storeButton(PageWords.pickFolder, async () => {
+  const pick = storeButton(PageWords.pickFolder, 'pick', async () => {
     if ((await store.pickFolder()) === null) await messageBox(PageWords.failedCaption, PageWords.noFolderPicker);
   });
-  pick.dataset.storeCommand = 'pick';
-  const browser = storeButton(PageWords.browserStore, () => store.forgetFolder());
-  browser.dataset.storeCommand = 'browser';
-  const importButton = storeButton(PageWords.import, async () => {
+  const browser = storeButton(PageWords.browserStore, 'browser', () => store.forgetFolder());
+  const importButton = storeButton(PageWords.import, 'import', async () => {
     if ((await store.importFiles()).length > 0) store.changed();  // the window reads them again
   });
-  importButton.dataset.storeCommand = 'import';
   const files = document.createElement('select');
   files.dataset.storeFiles = '';
-  const exportButton = storeButton(PageWords.export, () => {
+  const exportButton = storeButton(PageWords.export, 'export', () => {
     if (files.value) store.exportFile(files.value);
   });
-  exportButton.dataset.storeCommand = 'export';
   const refreshFiles = async () => {
     const names = await store.list('');
     const current = files.value;
