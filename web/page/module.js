@@ -102,7 +102,8 @@ const shippedCopies = { 'ReadMe.txt': 'velmora-readme' };
 // A command on the files of the store: under the store's lock, the files
 // named in `reads` go to the module with the request, and what it wrote or
 // removed goes back to the store, each file whole. After a trap the user is
-// told that the command failed and the result is null.
+// told that the command failed, the window starts again and the result is
+// null.
 export async function command(name, args = {}, reads = []) {
   const reply = await navigator.locks.request('velmora-store', async () => {
     const files = {};
@@ -118,6 +119,9 @@ export async function command(name, args = {}, reads = []) {
   });
   if (reply.trap) {
     await messageBox(PageWords.failedCaption, PageWords.commandFailed);
+    // The new module holds neither the window's state nor the files: the
+    // window starts again, as after a change of store.
+    document.dispatchEvent(new Event('velmora-store-changed'));
     return null;
   }
   return reply;

@@ -135,6 +135,11 @@ bothWays('after the module traps the user is told the command failed, and the ne
   const reply = await page.evaluate(() => globalThis.__velmora.callModule('about', {}));
   assert.equal(typeof reply.ok, 'boolean');
   assert.notEqual(reply.trap, true);
+  // The window started again on the new module: a calculation runs there.
+  await page.waitForFunction(() => document.querySelector('[data-control="1032"]').textContent !== '');
+  await page.evaluate(() => { document.querySelector('[data-control="1032"]').textContent = ''; });
+  await page.click('[data-control="1"]');
+  await page.waitForFunction(() => document.querySelector('[data-control="1032"]').textContent !== '');
 });
 
 bothWays('the menu opens by its mnemonic, takes its items\' letters and arrows, and a disabled command is not run', async ({ browser, url }) => {
