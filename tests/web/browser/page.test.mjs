@@ -116,7 +116,7 @@ bothWays('a message box shows its caption and text over the window and answers E
   assert.deepEqual(errors, []);
 });
 
-bothWays('after the module traps the user is told the command failed, and the next command runs on a new module', async ({ browser, url }) => {
+bothWays('after the module traps the user is told the command failed, and the window starts again on a new module', async ({ browser, url }) => {
   const { page } = await openPage(browser, url);
   // An access outside the module's memory, as a trap of the module itself ends.
   const result = page.evaluate(() => {
