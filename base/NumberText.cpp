@@ -45,14 +45,19 @@ std::optional<std::string> FixedByIntegers(double value, int decimals) {
     const Wide rest = product & ((Wide{1} << shift) - 1), half = Wide{1} << (shift - 1);
     if (rest > half || (rest == half && (whole & 1) != 0)) ++whole;
   }  // else below 2^-31 before rounding: 0
-  char digits[32];
+  // Composed in place: "-", the zeros of "0.0…" that the digits lack, the
+  // digits with the point before the last `decimals` of them.
+  char digits[24], text[48];
   const auto end = std::to_chars(digits, digits + sizeof digits, whole).ptr;
-  std::string text(std::signbit(value) ? "-" : "");
   const auto count = static_cast<std::size_t>(end - digits), kept = static_cast<std::size_t>(decimals);
-  if (count <= kept) text.append(kept + 1 - count, '0');  // "0.0…" before the digits
-  text.append(digits, end);
-  if (kept > 0) text.insert(text.size() - kept, ".");
-  return text;
+  char* out = text;
+  if (std::signbit(value)) *out++ = '-';
+  const std::size_t zeros = count <= kept ? kept + 1 - count : 0;
+  for (std::size_t i = 0; i < zeros + count; ++i) {
+    if (i == zeros + count - kept && kept > 0) *out++ = '.';
+    *out++ = i < zeros ? '0' : digits[i - zeros];
+  }
+  return std::string(text, out);
 }
 
 }  // namespace
