@@ -3,6 +3,8 @@
 #include "CoreChoice.h"
 #include "DesignFile.h"
 #include "Encoding.h"
+#include "Figure.h"
+#include "FigureSvg.h"
 #include "Materials.h"
 #include "TextCompare.h"
 
@@ -122,6 +124,20 @@ RunEnd Execute(DesignRun& run) {
   if (const std::string aging = AgingWarning(run.results); end.Completed() && !aging.empty())
     run.warnings.push_back(Utf8FromCp1251(aging));
   return end;
+}
+
+bool CanPlot(const DesignRun& run) {
+  return CanDrawDesign(run.stop ? std::optional(run.stop->kind) : std::nullopt, run.results, run.core);
+}
+
+std::string DesignPlot(const DesignRun& run) {
+  return FigureSvg(DesignFigure(run.results, run.core, *run.material.row, run.inputs.core));
+}
+
+DesignReport RunReport(const DesignRun& run, const RunEnd& end, std::string date) {
+  RunRecord record{end, run.notices};
+  if (run.stop) record.messages.push_back(run.stop->message);
+  return ComposeReport({run.inputs, run.core, *run.material.row, run.results, run.texts, record}, std::move(date));
 }
 
 }  // namespace velmora::api

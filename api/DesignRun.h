@@ -11,6 +11,7 @@
 
 #include "Calculation.h"
 #include "CoreDatabase.h"
+#include "DesignReport.h"
 #include "Presentation.h"
 
 namespace velmora::api {
@@ -67,5 +68,20 @@ std::optional<std::string> ChooseRunCore(DesignRun& run, const CoreDatabase& db,
 // completed run of iron powder at a temperature where it ages adds its
 // warning.
 RunEnd Execute(DesignRun& run);
+
+// True when the run found its turns: it completed, or it stopped only at the
+// fit check.
+bool CanPlot(const DesignRun& run);
+
+// The figure of the run as velmora-calc --plot writes it, an SVG document
+// (UTF-8). Marked points carry ids: "Idc" and "Ipk" on the inductance
+// curve, "Hdc" and "Hpk" on the roll-off curve (a vertical line instead of a
+// point when the current or field lies beyond the curve), and the line
+// "Lreq".
+std::string DesignPlot(const DesignRun& run);
+
+// The report of a run that ended at `end`, dated `date`: its inputs, its
+// messages and what it reached.
+DesignReport RunReport(const DesignRun& run, const RunEnd& end, std::string date);
 
 }  // namespace velmora::api

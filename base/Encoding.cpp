@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 #include "Cp1251.h"
 
@@ -23,27 +24,6 @@ std::string Utf8FromCp1251(std::string_view bytes) {
       out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
       out += static_cast<char>(0x80 | (cp & 0x3F));
     }
-  }
-  return out;
-}
-
-std::optional<std::string> Cp1251FromUtf8(std::string_view utf8) {
-  std::string out;
-  out.reserve(utf8.size());
-  for (std::size_t i = 0; i < utf8.size();) {
-    const auto b = static_cast<unsigned char>(utf8[i]);
-    const int extra = b < 0x80 ? 0 : (b & 0xE0) == 0xC0 ? 1 : (b & 0xF0) == 0xE0 ? 2 : (b & 0xF8) == 0xF0 ? 3 : -1;
-    if (extra < 0 || i + extra >= utf8.size()) return std::nullopt;
-    char32_t cp = extra == 0 ? b : extra == 1 ? (b & 0x1F) : extra == 2 ? (b & 0x0F) : (b & 0x07);
-    for (int k = 1; k <= extra; ++k) {
-      const auto c = static_cast<unsigned char>(utf8[i + k]);
-      if ((c & 0xC0) != 0x80) return std::nullopt;
-      cp = (cp << 6) | (c & 0x3F);
-    }
-    i += extra + 1;
-    const int byte = cp1251::ByteOf(cp);
-    if (byte < 0) return std::nullopt;
-    out += static_cast<char>(byte);
   }
   return out;
 }
@@ -119,6 +99,46 @@ UnicodeForm DetectUnicodeForm(std::string_view bytes) {
   if (LooksLikeUtf16(bytes, false) || LooksLikeUtf16(bytes, true)) return UnicodeForm::Utf16;
   if (IsUtf8BeyondAscii(bytes)) return UnicodeForm::Utf8;
   return UnicodeForm::None;
+}
+
+namespace {
+
+// Windows-1251 of `utf8`, each character the code page lacks and each byte
+// that begins no well-formed sequence (a cut, overlong or surrogate one
+// among them) given as `missing`; nullopt at the first of them when
+// `missing` is NUL.
+std::optional<std::string> Cp1251Of(std::string_view utf8, char missing) {
+  std::string out;
+  out.reserve(utf8.size());
+  for (std::size_t i = 0; i < utf8.size();) {
+    const auto lead = static_cast<unsigned char>(utf8[i]);
+    if (lead < 0x80) {
+      out += static_cast<char>(lead);
+      ++i;
+      continue;
+    }
+    const std::size_t length = Utf8SequenceAt(utf8, i);
+    int byte = -1;
+    if (length > 0) {
+      char32_t cp = lead & (0x7F >> length);
+      for (std::size_t k = 1; k < length; ++k) cp = (cp << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+      byte = cp1251::ByteOf(cp);
+    }
+    if (byte < 0 && missing == '\0') return std::nullopt;
+    out += byte < 0 ? missing : static_cast<char>(byte);
+    i += length > 0 ? length : 1;
+  }
+  return out;
+}
+
+}  // namespace
+
+std::optional<std::string> Cp1251FromUtf8(std::string_view utf8) {
+  return Cp1251Of(utf8, '\0');
+}
+
+std::string Cp1251FromUtf8Lossy(std::string_view utf8) {
+  return *Cp1251Of(utf8, '?');
 }
 
 }  // namespace velmora

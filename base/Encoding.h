@@ -11,8 +11,13 @@ namespace velmora {
 std::string Utf8FromCp1251(std::string_view bytes);
 
 // nullopt when the text holds a character that Windows-1251 cannot show or
-// is not valid UTF-8.
+// is not valid UTF-8 (an overlong form or a surrogate included).
 std::optional<std::string> Cp1251FromUtf8(std::string_view utf8);
+
+// A UTF-8 text (system messages, file names, what a page sends) in
+// Windows-1251, '?' for a character the code page lacks and for each byte
+// that begins no well-formed sequence.
+std::string Cp1251FromUtf8Lossy(std::string_view utf8);
 
 // A Unicode form that a file meant to be Windows-1251 text turns out to be
 // written in, as its bytes tell: UTF-8 by its byte order mark, or by being

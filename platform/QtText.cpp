@@ -26,10 +26,4 @@ std::string FromQString(const QString& text) {
   return out;
 }
 
-std::string Cp1251FromUtf8Lossy(std::string_view utf8) {
-  if (auto exact = Cp1251FromUtf8(utf8)) return *std::move(exact);
-  // Invalid UTF-8 decodes to U+FFFD, which becomes '?'.
-  return FromQString(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())));
-}
-
 }  // namespace velmora

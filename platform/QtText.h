@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "Encoding.h"  // Cp1251FromUtf8Lossy, for the texts of the system
+
 namespace velmora {
 
 QString ToQString(std::string_view cp1251);
@@ -13,9 +15,5 @@ QString ToQString(std::string_view cp1251);
 // A character Windows-1251 cannot show (typed or pasted by the user) becomes
 // '?', as a Windows-1251 edit field would keep it.
 std::string FromQString(const QString& text);
-
-// A UTF-8 text (system messages, file names) in Windows-1251, '?' for what the
-// code page lacks.
-std::string Cp1251FromUtf8Lossy(std::string_view utf8);
 
 }  // namespace velmora

@@ -132,6 +132,11 @@ std::optional<Message> AgingNotice(const DesignResults& results) {
   return Message{std::string(kAlert), AgingWarning(results)};
 }
 
+Message FiguresNotDrawnMessage() {
+  return {std::string(kAlert),
+          std::string("Графики не построены: расчет остановлен раньше, чем найдено число витков."_w)};
+}
+
 Message StopMessage(Stop stop, InputField field) {
   switch (stop) {
     case Stop::NotPositive:

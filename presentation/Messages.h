@@ -21,6 +21,10 @@ struct Message {
   std::string text;
 };
 
+// Why a design's figures are not drawn: its run stopped before the turns were
+// found.
+Message FiguresNotDrawnMessage();
+
 // The message of a calculation that stopped; a refusal names `field`, an
 // option out of range its label, key and range.
 Message StopMessage(Stop stop, InputField field);

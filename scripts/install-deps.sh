@@ -18,14 +18,19 @@ packages=(
   # scripts/check-package.sh: the package's checks, and the window driven on a bare X server
   lintian appstream desktop-file-utils man-db xdotool x11-xserver-utils imagemagick
   # the browser edition: node runs the page's bundler, the module's tests and,
-  # with npm's pinned driver, the page's tests in chromium
-  nodejs npm chromium
+  # with the pinned driver, the page's tests in chromium
+  nodejs chromium
+  # make windows: the cross-build, GoogleTest's sources for it, the installer, and wine for their tests
+  g++-mingw-w64-x86-64-posix googletest nsis wine wine64
 )
 sudo=""; [ "$(id -u)" -ne 0 ] && sudo="sudo"
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
 done
+# A newer node installed over Debian's brings its own npm, which Debian's npm
+# package would conflict with: that one only where no npm runs.
+command -v npm >/dev/null 2>&1 || missing+=(npm)
 if ((${#missing[@]})); then
   echo "Installing: ${missing[*]}"
   $sudo apt-get update -qq

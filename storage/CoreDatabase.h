@@ -13,6 +13,7 @@
 
 #include "ControlIds.h"
 #include "CoreGeometry.h"
+#include "DatabaseChecks.h"
 #include "Encoding.h"
 #include "FileStore.h"
 
@@ -147,7 +148,7 @@ class CoreDatabase {
   // a "[" or "]" in the name, or in a value; a CR or LF anywhere (LineBreak
   // also covers a NUL byte, which ends a value).
   // The name is checked first, then the values, then the line breaks.
-  enum class Refusal { None, NameBrackets, ValueBrackets, LineBreak };
+  using Refusal = EntryRefusal;
   static Refusal CheckEntry(std::string_view name, std::string_view od, std::string_view id, std::string_view h,
                             std::string_view ae, std::string_view le);
 
@@ -161,7 +162,7 @@ class CoreDatabase {
   //   closes, and the new entry would merge with it into one name.
   // A database whose file was missing may create it; one that has appeared
   // since is read first, as a changed file is (see Change).
-  enum class Guard { None, ReadOnly, NotLoaded, NotCp1251, OpenBracket };
+  using Guard = DatabaseGuard;
   Guard AdditionGuard() const;
   Guard RemovalGuard() const;
 

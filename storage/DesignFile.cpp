@@ -8,8 +8,11 @@
 #include "CalcOptions.h"
 #include "CallerError.h"
 #include "Cp1251.h"
+#include "Encoding.h"
 #include "KeyValue.h"
 #include "NumberText.h"
+#include "OutputRule.h"
+#include "TextCompare.h"
 
 namespace velmora {
 namespace {
@@ -129,9 +132,15 @@ std::string ComposeDesignFile(const DesignInputs& inputs) {
   std::string out;
   out.reserve(256);
   out.append(SectionHeader(kSection)).append("\r\n");
-  for (const Field& f : kFields)
-    if (!f.option || !AtDefault(f, inputs)) AppendLine(out, f.key, ValueToWrite(f, inputs));
+  for (const auto& [key, value] : DesignFileLines(inputs)) AppendLine(out, key, value);
   return out;
+}
+
+std::vector<std::pair<std::string_view, std::string>> DesignFileLines(const DesignInputs& inputs) {
+  std::vector<std::pair<std::string_view, std::string>> lines;
+  for (const Field& f : kFields)
+    if (!f.option || !AtDefault(f, inputs)) lines.emplace_back(f.key, ValueToWrite(f, inputs));
+  return lines;
 }
 
 void ParseDesignFile(std::string_view text, DesignInputs& inputs) {
@@ -212,6 +221,48 @@ std::string ComposeDesignFileName(std::string_view core, std::string_view mater,
       '_');
   name.append(".sav");
   return name;
+}
+
+}  // namespace velmora
+
+namespace velmora {
+
+std::string FittedFileName(std::string_view cp1251Stem, std::string_view extension) {
+  constexpr std::size_t kNameMax = 255;  // bytes of a name, on the usual file systems
+  std::size_t room = kNameMax - std::min(kNameMax, Utf8FromCp1251(extension).size());
+  std::size_t cut = 0;
+  // Each Windows-1251 byte is one character: the stem is cut between two.
+  for (; cut < cp1251Stem.size(); ++cut) {
+    const std::size_t bytes = Utf8FromCp1251(cp1251Stem.substr(cut, 1)).size();
+    if (bytes > room) break;
+    room -= bytes;
+  }
+  return std::string(cp1251Stem.substr(0, cut)) + std::string(extension);
+}
+
+std::string ProposedDesignFileName(const DesignInputs& inputs) {
+  std::string name = ComposeDesignFileName(inputs.core, inputs.mater, inputs.F, inputs.Umin, inputs.U2, inputs.I2);
+  name.erase(name.size() - std::string_view(".sav").size());
+  return FittedFileName(name, ".sav");
+}
+
+std::optional<std::string> ListedDesignFileName(std::string_view utf8Name) {
+  std::optional<std::string> name = Cp1251FromUtf8(utf8Name);
+  if (!name || name->size() < 4) return std::nullopt;
+  if (CompareIgnoringCase(std::string_view(*name).substr(name->size() - 4), ".sav") != 0) return std::nullopt;
+  return name;
+}
+
+bool IsBareName(std::string_view cp1251Name) {
+  return cp1251Name.find_first_of("/\\") == std::string_view::npos && cp1251Name != "." && cp1251Name != "..";
+}
+
+bool HoldsAnotherDesign(const std::filesystem::path& file, const DesignInputs& inputs) {
+  const std::optional<std::string> bytes = ReadWholeFile(file, nullptr, kDesignFileSizeLimit);
+  if (!bytes || bytes->empty() || !BeginsAsKind(*bytes, OutputKind::Design)) return false;
+  DesignInputs held;
+  ParseDesignFile(TextUpToNul(*bytes), held);
+  return ComposeDesignFile(held) != ComposeDesignFile(inputs);
 }
 
 }  // namespace velmora

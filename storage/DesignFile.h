@@ -29,6 +29,9 @@ inline constexpr std::uintmax_t kDesignFileSizeLimit = 1 << 20;
 // StoredRings makes it.
 std::string ComposeDesignFile(const DesignInputs& inputs);
 
+// The key lines of that file, key and value text in file order.
+std::vector<std::pair<std::string_view, std::string>> DesignFileLines(const DesignInputs& inputs);
+
 // Stores the values of a design file text into `inputs`. Missing keys give
 // empty texts, 0 switches and one ring, and the options' defaults: an option
 // key without a value reads as its default text too, a switch as 1 when its
@@ -86,5 +89,33 @@ bool ReadDesignFile(const std::filesystem::path& file, DesignInputs& inputs, Rea
 // which Windows-1251 leaves unassigned) becomes "_".
 std::string ComposeDesignFileName(std::string_view core, std::string_view mater, std::string_view F,
                                   std::string_view Umin, std::string_view U2, std::string_view I2);
+
+}  // namespace velmora
+
+namespace velmora {
+
+// `stem` + `extension` (Windows-1251), the stem shortened at its end so that
+// the name fits a folder's limit of 255 bytes as UTF-8 on disk.
+std::string FittedFileName(std::string_view cp1251Stem, std::string_view extension);
+
+// The name proposed for saving `inputs` (ComposeDesignFileName of its core,
+// material, F, Umin, U2 and I2), shortened to a name the file system takes,
+// whatever the length of the core's.
+std::string ProposedDesignFileName(const DesignInputs& inputs);
+
+// Whether a file name (UTF-8, as a folder or the page's store holds it) is
+// one the open dialog lists: it ends in ".sav", any case, and Windows-1251
+// can write it. Its Windows-1251 form, or nullopt.
+std::optional<std::string> ListedDesignFileName(std::string_view utf8Name);
+
+// Whether a design name names a file of the current folder: no "/", no "\"
+// (a folder's on Windows), and neither "." nor "..".
+bool IsBareName(std::string_view cp1251Name);
+
+// Whether `file` holds a design other than `inputs`: the proposed name
+// leaves the stack out, so a variant of a saved design takes its name. A
+// file of another kind, or one that cannot be read, holds none: it is the
+// output rule's to refuse.
+bool HoldsAnotherDesign(const std::filesystem::path& file, const DesignInputs& inputs);
 
 }  // namespace velmora

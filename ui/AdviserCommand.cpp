@@ -29,9 +29,8 @@ std::vector<SearchCore> AdviserCores(const CoreDatabase& db, std::atomic<std::si
 void CVelmoraDlg::OnAdviserCommand() {
   UpdateData(true);
   if (ItemCount(wnd::kCoreList) == 0) {  // the list holds every name of the database
-    MessageBoxes::Show(this, "Внимание!"_w,
-                       "В базе нет ни одного сердечника: подбирать не из чего.\nДобавьте сердечники в базу "
-                       "или положите файл \"BaseRingCores.txt\" в папку с программой."_w);
+    const Message message = NoCoresToAdvise();
+    MessageBoxes::Show(this, message.caption, message.text);
     return;
   }
   // The modal adviser leaves the database as it is while it reads it.

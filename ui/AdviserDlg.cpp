@@ -21,6 +21,7 @@
 #include <cmath>
 #include <cstdint>
 #include <utility>
+#include <variant>
 
 #include "AdviserTable.h"
 #include "FileDialogs.h"
@@ -37,61 +38,6 @@ namespace velmora {
 
 namespace {
 
-constexpr std::string_view kAttention = "Внимание!"_w;
-
-// What the counts show for each StopKind.
-constexpr std::array<int, kStopKindCount> kStopCountIds = [] {
-  std::array<int, kStopKindCount> ids{};
-  for (std::size_t kind = 0; kind < ids.size(); ++kind)
-    ids[kind] = CAdviserDlg::kFirstStopKind + static_cast<int>(kind);
-  return ids;
-}();
-
-// The filter fields each switch opens.
-struct Switched {
-  int check;
-  std::array<int, 3> fields;  // kNoId where there are fewer
-};
-constexpr std::array<Switched, 10> kSwitched = {{
-    {CAdviserDlg::kRangeF, {CAdviserDlg::kFFrom, CAdviserDlg::kFTo, CAdviserDlg::kFStep}},
-    {CAdviserDlg::kRangeRipple, {CAdviserDlg::kRippleFrom, CAdviserDlg::kRippleTo, CAdviserDlg::kRippleStep}},
-    {CAdviserDlg::kLimitFill, {CAdviserDlg::kMaxFill, kNoId, kNoId}},
-    {CAdviserDlg::kLimitMu, {CAdviserDlg::kMinMu, kNoId, kNoId}},
-    {CAdviserDlg::kLimitLpk, {CAdviserDlg::kMinLpk, kNoId, kNoId}},
-    {CAdviserDlg::kLimitDT, {CAdviserDlg::kMaxDT, kNoId, kNoId}},
-    {CAdviserDlg::kLimitOD, {CAdviserDlg::kMaxOD, kNoId, kNoId}},
-    {CAdviserDlg::kLimitTw, {CAdviserDlg::kMaxTw, kNoId, kNoId}},
-    {CAdviserDlg::kLimitIron, {kNoId, kNoId, kNoId}},
-    {CAdviserDlg::kBand, {CAdviserDlg::kBandValue, kNoId, kNoId}},
-}};
-
-// The limits as the window shows them, in its order: the switch, the setting,
-// the plan's limit, what the search counts against it, and its name in a
-// message.
-struct LimitControl {
-  int check, field;
-  AdviserSettings::Limit AdviserSettings::*setting;
-  std::optional<double> SearchPlan::*limit;
-  SearchLimit counted;
-  std::string_view name;
-};
-const std::array<LimitControl, 6> kLimits = {{
-    {CAdviserDlg::kLimitFill, CAdviserDlg::kMaxFill, &AdviserSettings::maxFill, &SearchPlan::maxFill, SearchLimit::fill,
-     "Заполнение окна не более"_w},
-    {CAdviserDlg::kLimitMu, CAdviserDlg::kMinMu, &AdviserSettings::minMuRatio, &SearchPlan::minMuRatio,
-     SearchLimit::muRatio, "µ/µi не менее"_w},
-    {CAdviserDlg::kLimitLpk, CAdviserDlg::kMinLpk, &AdviserSettings::minLpkRatio, &SearchPlan::minLpkRatio,
-     SearchLimit::Lpk, "L при пиковом токе не менее"_w},
-    {CAdviserDlg::kLimitDT, CAdviserDlg::kMaxDT, &AdviserSettings::maxDT, &SearchPlan::maxDT, SearchLimit::dT,
-     "Перегрев не более"_w},
-    {CAdviserDlg::kLimitOD, CAdviserDlg::kMaxOD, &AdviserSettings::maxOD, &SearchPlan::maxOD, SearchLimit::OD,
-     "Диаметр с обмоткой не более"_w},
-    {CAdviserDlg::kLimitTw, CAdviserDlg::kMaxTw, &AdviserSettings::maxTw, &SearchPlan::maxTw, SearchLimit::Tw,
-     "Температура обмотки не более"_w},
-}};
-// The iron powder's switch has no field: its count follows the others'.
-constexpr int kIronBeyond = CAdviserDlg::kFirstBeyond + static_cast<int>(kLimits.size());
-
 // Puts a widget of the window's own into a custom area of the template.
 template <class W>
 W* Fill(QWidget* area, W* widget) {
@@ -100,38 +46,6 @@ W* Fill(QWidget* area, W* widget) {
   layout->addWidget(widget);
   area->setFocusProxy(widget);
   return widget;
-}
-
-std::string CountText(std::size_t count) {
-  return FormatInt(static_cast<long long>(count));
-}
-
-// Why a search over ranges is refused, naming what can make it smaller: the
-// ranges, or, when even without them it would hold too many designs, the
-// ranges' switches and the materials and stacks.
-std::string TooManyDesigns(const SearchPlan& plan) {
-  const bool both = plan.frequency && plan.ripple;
-  std::string ranges(plan.frequency ? "частоты"_w : ""_w);
-  if (both) ranges += " и "_w;
-  if (plan.ripple) ranges += "размаха пульсации тока"_w;
-  std::string text("Слишком много вариантов"_w);
-  if (const std::size_t designs = plan.Designs(); designs != SIZE_MAX)
-    text += ": " + CountText(designs);  // else too many to count
-  text += ".\n";
-  // Plain products: the cores, materials and stacks of a window's search are far from overflowing.
-  const std::size_t withoutRanges =
-      plan.cores.size() * plan.materials.size() * static_cast<std::size_t>(std::max(plan.maxRings, 0));
-  if (withoutRanges <= kMaxSearchDesigns) {
-    text += std::string(both ? "Сузьте диапазоны "_w : "Сузьте диапазон "_w) + ranges;
-    text += both ? " или увеличьте их шаг: не более "_w : " или увеличьте его шаг: не более "_w;
-    return text + CountText(kMaxSearchDesigns) + '.';
-  }
-  text += std::string(both ? "С диапазонами "_w : "С диапазоном "_w) + ranges;
-  text += std::string(" подбор берет не более "_w) + CountText(kMaxSearchDesigns);
-  text += std::string(both ? " вариантов, а без них их уже "_w : " вариантов, а без него их уже "_w);
-  text += CountText(withoutRanges);
-  text += std::string(both ? ": выключите диапазоны "_w : ": выключите диапазон "_w) + ranges;
-  return text + std::string(", отметьте меньше материалов или уменьшите число колец в пакете."_w);
 }
 
 }  // namespace
@@ -214,8 +128,7 @@ void CAdviserDlg::OnInitDialog() {
 }
 
 void CAdviserDlg::SetUpWidgets() {
-  for (std::size_t kind = 0; kind < kStopKindCount; ++kind)
-    SetText(kFirstStopLabel + static_cast<int>(kind), kStopKinds[kind].summary);
+  for (const auto& [id, text] : AdviserStopLabels()) SetText(id, text);
   materials_ = Fill(Control(kMaterials), new QListWidget);
   for (const CoreMaterial& m : MaterialCatalogue()) {
     auto* item = new QListWidgetItem(ToQString(m.displayName), materials_);
@@ -403,19 +316,19 @@ void CAdviserDlg::SpreadColumns() {
 }
 
 void CAdviserDlg::EnableFilterFields() {
-  for (const Switched& s : kSwitched)
+  for (const AdviserSwitch& s : kAdviserSwitches)
     for (const int id : s.fields)
-      if (id != kNoId) Enable(id, Check(s.check) != 0);
+      if (id != 0) Enable(id, Check(s.check) != 0);
 }
 
 bool CAdviserDlg::FocusInFilters() const {
   const QWidget* focus = focusWidget();
   if (focus == nullptr) return false;
   if (focus == materials_ || focus == Control(kMaxRings)) return true;
-  for (const Switched& s : kSwitched) {
+  for (const AdviserSwitch& s : kAdviserSwitches) {
     if (focus == Control(s.check)) return true;
     for (const int id : s.fields)
-      if (id != kNoId && focus == Control(id)) return true;
+      if (id != 0 && focus == Control(id)) return true;
   }
   return false;
 }
@@ -449,78 +362,14 @@ void CAdviserDlg::OnCommand(int id) {
 }
 
 std::optional<SearchPlan> CAdviserDlg::ComposePlan() {
-  UpdateData(true);
-  SearchPlan plan;
-  DesignInputs design = design_;
-  plan.design = ConvertInputs(design);
-  plan.cores = *cores_;
-  for (int i = 0; i < materials_->count(); ++i)
-    if (materials_->item(i)->checkState() == Qt::Checked)
-      plan.materials.push_back(&MaterialCatalogue()[static_cast<std::size_t>(i)]);
-  if (plan.materials.empty()) {
-    MessageBoxes::Show(this, kAttention, "Отметьте хотя бы один материал."_w);
+  std::variant<AdviserPlan, Message> composed = ComposeAdviserPlan(design_, *cores_, Settings());
+  if (const auto* refused = std::get_if<Message>(&composed)) {
+    MessageBoxes::Show(this, refused->caption, refused->text);
     return std::nullopt;
   }
-  plan.maxRings = ParseLeadingInt(settings_.maxRings);
-  if (plan.maxRings < 1 || plan.maxRings > kAdviserMaxRings) {
-    MessageBoxes::Show(this, kAttention,
-                       std::string("Число колец в пакете должно быть от 1 до "_w) + FormatInt(kAdviserMaxRings) + '.');
-    return std::nullopt;
-  }
-  auto range = [&](const AdviserSettings::Range& r,
-                   std::string_view name) -> std::optional<std::optional<SearchRange>> {
-    if (r.on == 0) return std::optional<SearchRange>{};
-    const SearchRange values{ParseFieldNumber(r.from), ParseFieldNumber(r.to), ParseFieldNumber(r.step)};
-    if (!(values.from > 0) || values.Count() == 0) {
-      std::string text(name);
-      text += ": начало и шаг должны быть больше нуля, а конец - не меньше начала."_w;
-      MessageBoxes::Show(this, kAttention, text);
-      return std::nullopt;
-    }
-    return values;
-  };
-  const auto frequency = range(settings_.frequency, "Частота"_w);
-  if (!frequency) return std::nullopt;
-  const auto ripple = range(settings_.ripple, "Размах пульсации тока"_w);
-  if (!ripple) return std::nullopt;
-  plan.frequency = *frequency;
-  plan.ripple = *ripple;
-  // Every limit the window shows, as it shows it: one that is off is off in
-  // the search too, whatever the search's own default.
-  for (const LimitControl& l : kLimits) {
-    const AdviserSettings::Limit& limit = settings_.*l.setting;
-    plan.*l.limit = std::nullopt;
-    if (limit.on == 0) continue;
-    const double value = ParseFieldNumber(limit.value);
-    if (!(value > 0) || !std::isfinite(value)) {
-      std::string message("Ограничение \""_w);
-      message.append(l.name).append("\" должно быть больше нуля."_w);
-      MessageBoxes::Show(this, kAttention, message);
-      return std::nullopt;
-    }
-    plan.*l.limit = value;
-  }
-  plan.ironBelowAging = settings_.ironBelowAging != 0;
-  shownBand_.reset();
-  if (settings_.band.on != 0) {
-    const double band = ParseFieldNumber(settings_.band.value);
-    if (!(band >= 0) || !std::isfinite(band)) {
-      MessageBoxes::Show(this, kAttention, "Поле \"Равноценны в пределах, %\" должно быть не меньше нуля."_w);
-      return std::nullopt;
-    }
-    shownBand_ = band;
-  }
-  if (plan.Designs() > kMaxDesigns) {
-    // Without ranges a search is as large as the database makes it, and
-    // keeps only what the table shows; a range multiplies it.
-    if (!plan.frequency && !plan.ripple) {
-      plan.keep = {SearchKeep::Rows::head, RankBy::Ptot, kHeadRows, shownBand_};
-    } else {
-      MessageBoxes::Show(this, kAttention, TooManyDesigns(plan));
-      return std::nullopt;
-    }
-  }
-  return plan;
+  auto& plan = std::get<AdviserPlan>(composed);
+  shownBand_ = plan.band;
+  return std::move(plan.plan);
 }
 
 void CAdviserDlg::StartSearch() {
@@ -533,10 +382,7 @@ void CAdviserDlg::StartSearch() {
   StopSearch();
   const unsigned generation = ++generation_;
   shownPlan_ = std::move(*plan);
-  // Without the switching loss a higher frequency only ever looks better.
-  SetText(kNote, shownPlan_.frequency && !(options_.tsw > 0)
-                     ? "Потери переключения не учтены: время переключения tsw = 0 (Параметры расчета)."_w
-                     : std::string_view());
+  SetText(kNote, NoteAtStart(shownPlan_));
   designs_ = shownPlan_.Designs();
   StartWork(designs_);
   SetText(kEdge, "");
@@ -636,7 +482,8 @@ void CAdviserDlg::ShowProgress() {
     return;
   }
   SetProgressValue(std::min(done, designs_));
-  SetText(kStatus, std::string("Идет подбор: "_w) + CountText(done) + std::string(" из "_w) + CountText(designs_));
+  SetText(kStatus, std::string("Идет подбор: "_w) + FormatInt(static_cast<long long>(done)) + std::string(" из "_w) +
+                       FormatInt(static_cast<long long>(designs_)));
 }
 
 void CAdviserDlg::OnSearchEnded(unsigned generation, SearchOutcome result) {
@@ -645,10 +492,7 @@ void CAdviserDlg::OnSearchEnded(unsigned generation, SearchOutcome result) {
   SetProgressValue(std::min(result.calculated, designs_));
   ShowCounts(&result);
 
-  if (shownPlan_.keep.rows == SearchKeep::Rows::head && result.withinLimits > result.rows.size())
-    SetText(kNote, std::string("Показаны "_w) + CountText(result.rows.size()) +
-                       std::string(" вариантов с наименьшей полной мощностью потерь из "_w) +
-                       CountText(result.withinLimits) + std::string(" в пределах ограничений."_w));
+  if (const std::string note = NoteAtEnd(shownPlan_, result); !note.empty()) SetText(kNote, note);
   std::vector<std::string> materials;
   for (const CoreMaterial* m : shownPlan_.materials) materials.emplace_back(m->matchKey);
   model_->SetResult(cores_, std::move(materials), std::move(result.rows), shownBand_);
@@ -669,10 +513,7 @@ void CAdviserDlg::OnSorted() {
   std::string edge;
   if (model_->rowCount() > 0) {
     SelectRow(model_->RowAt(0));
-    for (const SearchEdge& e : EdgesOf(shownPlan_, model_->Rows()[model_->RowAt(0)])) {
-      if (!edge.empty()) edge += ' ';
-      edge += EdgeNotice(e);
-    }
+    edge = EdgeLine(shownPlan_, model_->Rows()[model_->RowAt(0)]);
   }
   SetText(kEdge, edge);
 }
@@ -680,44 +521,11 @@ void CAdviserDlg::OnSorted() {
 void CAdviserDlg::OnSearchFailed(unsigned generation) {
   if (generation != generation_) return;
   EndWork();
-  MessageBoxes::Show(this, kAttention, "Подбор не удался: для него не хватило памяти."_w);
+  MessageBoxes::Show(this, "Внимание!"_w, "Подбор не удался: для него не хватило памяти."_w);
 }
 
 void CAdviserDlg::ShowCounts(const SearchOutcome* result) {
-  if (result == nullptr) {
-    for (const int id : {kCalculated, kCompleted, kBeyondLimits, kShown, kStopped, kStatus}) SetText(id, "");
-    for (const int id : kStopCountIds) SetText(id, "");
-    for (std::size_t i = 0; i < kLimits.size(); ++i) SetText(kFirstBeyond + static_cast<int>(i), "");
-    SetText(kIronBeyond, "");
-    return;
-  }
-  SetText(kCalculated, CountText(result->calculated));
-  SetText(kCompleted, CountText(result->Completed()));
-  SetText(kBeyondLimits, CountText(result->beyondLimits));
-  for (std::size_t i = 0; i < kLimits.size(); ++i)
-    SetText(kFirstBeyond + static_cast<int>(i),
-            (shownPlan_.*kLimits[i].limit).has_value()
-                ? CountText(result->beyond[static_cast<std::size_t>(kLimits[i].counted)])
-                : "нет"_w);
-  SetText(kIronBeyond, shownPlan_.ironBelowAging
-                           ? CountText(result->beyond[static_cast<std::size_t>(SearchLimit::ironAging)])
-                           : "нет"_w);
-  SetText(kShown, CountText(result->rows.size()));
-  std::size_t stopped = 0;
-  for (std::size_t kind = 0; kind < kStopKindCount; ++kind) {
-    stopped += result->stopped[kind];
-    SetText(kStopCountIds[kind], CountText(result->stopped[kind]));
-  }
-  SetText(kStopped, CountText(stopped));
-  std::string status;
-  if (result->calculated < designs_)
-    status = std::string("Подбор прерван: рассчитано "_w) + CountText(result->calculated) + std::string(" из "_w) +
-             CountText(designs_) + '.';
-  if (result->rows.empty()) {
-    if (!status.empty()) status += '\n';
-    status += "Ни один вариант не завершен в пределах ограничений."_w;
-  }
-  SetText(kStatus, status);
+  for (const auto& [id, text] : AdviserCountTexts(shownPlan_, result, designs_)) SetText(id, text);
 }
 
 void CAdviserDlg::SelectRow(std::optional<std::size_t> row) {
@@ -737,13 +545,7 @@ void CAdviserDlg::OnRowSelected() {
   plot_->Mark(any ? std::optional(model_->RowAt(selected.front().row())) : std::nullopt);
   // What "Применить" writes back, named where the button is.
   QString tip;
-  if (any) {
-    const SearchRow& row = model_->Rows()[model_->RowAt(selected.front().row())];
-    tip = QStringLiteral("Применить: ") + ToQString((*cores_)[row.core].name);
-    if (row.rings > 1) tip += QStringLiteral(" ×%1").arg(row.rings);
-    tip += QStringLiteral(", ") + ToQString(shownPlan_.materials[row.material]->displayName) +
-           QStringLiteral(", %1 кГц, %2 витков").arg(QString::fromStdString(FormatRoundTrip(row.F))).arg(row.N);
-  }
+  if (any) tip = QString::fromStdString(ApplyTip(shownPlan_, model_->Rows()[model_->RowAt(selected.front().row())]));
   Control(kApply)->setToolTip(tip);
 }
 
@@ -751,28 +553,19 @@ void CAdviserDlg::Apply() {
   const QModelIndexList selected = table_->selectionModel()->selectedRows();
   if (selected.isEmpty() || searching_) return;
   const SearchRow& row = model_->Rows()[model_->RowAt(selected.front().row())];
-  AdviserChoice choice;
-  choice.core = (*cores_)[row.core].name;
-  choice.material = shownPlan_.materials[row.material]->displayName;
-  choice.rings = row.rings;
-  if (shownPlan_.frequency) choice.F = FormatRoundTrip(row.F);
-  if (shownPlan_.ripple) choice.ripple = FormatRoundTrip(row.ripple);
-  choice_ = std::move(choice);
+  choice_ = ChoiceOf(shownPlan_, row);
   StopSearch();
   EndDialog(kOk);
 }
 
 void CAdviserDlg::SaveTable() {
   if (searching_ || model_->rowCount() == 0) return;
-  std::vector<SearchRow> rows;
-  rows.reserve(static_cast<std::size_t>(model_->rowCount()));
-  for (int row = 0; row < model_->rowCount(); ++row) rows.push_back(model_->Rows()[model_->RowAt(row)]);
+  const std::vector<SearchRow> rows = model_->Shown().ShownRows();
   // Windows-1251 like every file the window writes: beyond ASCII only the
   // names of cores and materials, which are Windows-1251 already.
   const std::string csv = SearchCsv(shownPlan_, rows);
-  const SaveFileRequest request{std::string("Сохранить таблицу"_w),
-                                std::string("Подбор сердечника.csv"_w),
-                                {{std::string("Таблица CSV"_w), "csv"}}};
+  const SaveFileRequest request{
+      std::string("Сохранить таблицу"_w), std::string(kAdviserTableFile), {{std::string("Таблица CSV"_w), "csv"}}};
   const std::optional<SaveFileChoice> choice = FileDialogs::ChooseFileToSave(this, request);
   if (!choice) return;
   WriteChosenFile(this, choice->file, OutputKind::Csv, csv);

@@ -22,6 +22,7 @@
 #include <utility>
 #include <vector>
 
+#include "AdviserPlan.h"
 #include "AdviserSearch.h"
 #include "AdviserSettings.h"
 #include "AdviserTable.h"
@@ -38,48 +39,10 @@ namespace velmora {
 
 class LossVolumePlot;
 
-// The design "Применить" writes into the main window (Windows-1251 texts).
-// F and ripple only when the search ranged them.
-struct AdviserChoice {
-  std::string core;
-  std::string material;  // the catalogue's display name
-  int rings = 1;
-  std::optional<std::string> F, ripple;
-};
-
-class CAdviserDlg : public Dialog {
+class CAdviserDlg : public Dialog, public AdviserControls {
  public:
-  static constexpr int kTemplateId = 141;
-  // Controls.
-  static constexpr int kApply = kOk, kClose = kCancel;
-  static constexpr int kMaterials = 1201, kMaxRings = 1202;
-  static constexpr int kRangeF = 1203, kFFrom = 1204, kFTo = 1205, kFStep = 1206;
-  static constexpr int kRangeRipple = 1207, kRippleFrom = 1208, kRippleTo = 1209, kRippleStep = 1210;
-  static constexpr int kLimitFill = 1217, kMaxFill = 1218, kLimitMu = 1215, kMinMu = 1216;
-  static constexpr int kLimitLpk = 1223, kMinLpk = 1224;
-  static constexpr int kLimitDT = 1211, kMaxDT = 1212, kLimitOD = 1213, kMaxOD = 1214;
-  static constexpr int kLimitTw = 1226, kMaxTw = 1227, kLimitIron = 1228;
-  // "Равноценны в пределах, %": its switch and its field.
-  static constexpr int kBand = 1229, kBandValue = 1247;
-  static constexpr int kSearch = 1220, kStop = 1221, kProgress = 1222, kSaveTable = 1225;
-  // Counts: calculated, completed, beyond the limits, shown, stopped, then
-  // one per StopKind.
-  static constexpr int kCalculated = 1230, kCompleted = 1231, kBeyondLimits = 1232, kShown = 1233, kStopped = 1234;
-  static constexpr int kFirstStopKind = 1235, kStatus = 1240, kFirstStopLabel = 1241;
-  // What each limit removed, in the order of the limits' switches: fill,
-  // µ/µi, L at the peak current, ΔT, wound diameter, Tw, iron powder's ageing.
-  static constexpr int kFirstBeyond = 1260;
-  // Lines under the table: what the ranking leaves out, and the end of a
-  // range the first row lies on.
-  static constexpr int kNote = 1246, kEdge = 1248;
-  static constexpr int kTable = 1250, kPlot = 1251;
-  // A search that would keep more designs than this is refused: its rows
-  // would not fit in memory. One over ranges of the frequency or the ripple
-  // keeps them all; one without ranges keeps, when its designs are more,
-  // only the head of the ranking by total loss, which the table shows.
-  static constexpr std::size_t kMaxDesigns = kMaxSearchDesigns;
+  static_assert(kApply == kOk && kClose == kCancel);
   static constexpr int kOpeningRows = 15;
-  static constexpr std::size_t kHeadRows = 10'000;
 
   // `cores` read, on the adviser's thread, in the main window's list order;
   // `design` read from the main window as "Рассчитать!" reads it; `settings`

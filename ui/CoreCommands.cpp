@@ -15,67 +15,18 @@
 #include "QtText.h"
 #include "VelmoraDlg.h"
 #include "WindowIds.h"
+#include "WindowMessages.h"
 
 namespace velmora {
 
 namespace {
-
-constexpr std::string_view kAttention = "Внимание!"_w;
-
-// The five fields the database fills.
-constexpr std::array<int, 5> kRingFields = {ctl::kOD, ctl::kID, ctl::kH, ctl::kAe, ctl::kLe};
-
-std::string_view RefusalText(CoreDatabase::Refusal refusal) {
-  switch (refusal) {
-    case CoreDatabase::Refusal::NameBrackets:
-      return " Название сердечника не может содержать квадратные скобки \"[\" и \"]\""_w;
-    case CoreDatabase::Refusal::ValueBrackets:
-      return " Размеры и данные сердечника не могут содержать квадратную скобку \"[\""_w;
-    case CoreDatabase::Refusal::LineBreak:
-      return " Название, размеры и данные сердечника не могут содержать переводы строки"_w;
-    case CoreDatabase::Refusal::None:
-      break;
-  }
-  return {};
-}
-
-std::string Join(std::initializer_list<std::string_view> parts) {
-  std::string text;
-  for (const std::string_view part : parts) text += part;
-  return text;
-}
-
-// What was not done ("Сердечник не добавлен"), and why the database file is
-// not rewritten.
-std::string GuardText(CoreDatabase::Guard guard, std::string_view notDone) {
-  switch (guard) {
-    case CoreDatabase::Guard::ReadOnly:
-      return Join({notDone, ": файл базы данных сердечников \"BaseRingCores.txt\" доступен только для чтения"_w});
-    case CoreDatabase::Guard::NotLoaded:
-      return Join({notDone,
-                   ": файл базы данных сердечников \"BaseRingCores.txt\" не был прочитан, и его перезапись "
-                   "уничтожила бы его содержимое"_w});
-    case CoreDatabase::Guard::NotCp1251:
-      return Join({notDone,
-                   ": файл базы данных сердечников \"BaseRingCores.txt\" записан не в кодировке Windows-1251, и "
-                   "его перезапись испортила бы его. Сохраните его в кодировке Windows-1251 и запустите программу "
-                   "снова"_w});
-    case CoreDatabase::Guard::OpenBracket:
-      return Join({notDone,
-                   ": в файле базы данных сердечников \"BaseRingCores.txt\" после последней \"[\" нет \"]\", "
-                   "и новый сердечник слился бы с ней в одно название. Исправьте файл в текстовом редакторе"_w});
-    case CoreDatabase::Guard::None:
-      break;
-  }
-  return {};
-}
 
 // Why an addition or removal was not made, when the file's guards or a
 // failed write stopped it; nothing for the other results.
 void ShowChangeFailure(CVelmoraDlg& window, const CoreDatabase::Change& change, std::string_view notDone) {
   switch (change.result) {
     case CoreDatabase::Change::Result::Refused:
-      MessageBoxes::Show(&window, kAttention, GuardText(change.guard, notDone));
+      MessageBoxes::Show(&window, kAttentionCaption, DatabaseGuardText(change.guard, notDone));
       return;
     case CoreDatabase::Change::Result::Failed:
       if (change.error) window.ShowWriteFailure(CoreDatabase::kFileName, *change.error);
@@ -83,13 +34,14 @@ void ShowChangeFailure(CVelmoraDlg& window, const CoreDatabase::Change& change, 
     case CoreDatabase::Change::Result::NotLocked:
       if (const auto& lock = change.lock)
         MessageBoxes::Show(
-            &window, kAttention,
-            Join({notDone, ": ",
-                  LockFileProblemText(lock->problem, Cp1251FromUtf8Lossy(lock->lockFile.filename().string()),
-                                      lock->system, Cp1251FromUtf8Lossy(lock->reason))}));
+            &window, kAttentionCaption,
+            std::string(notDone) + ": " +
+                LockFileProblemText(lock->problem, Cp1251FromUtf8Lossy(lock->lockFile.filename().string()),
+                                    lock->system, Cp1251FromUtf8Lossy(lock->reason)));
       return;
     case CoreDatabase::Change::Result::BeingWritten:
-      MessageBoxes::Show(&window, kAttention, Join({notDone, ": ", BeingWrittenText(CoreDatabase::kFileName)}));
+      MessageBoxes::Show(&window, kAttentionCaption,
+                         std::string(notDone) + ": " + BeingWrittenText(CoreDatabase::kFileName));
       return;
     case CoreDatabase::Change::Result::Saved:
     case CoreDatabase::Change::Result::NotListed:
@@ -106,10 +58,10 @@ void CVelmoraDlg::LoadCoreDatabase() {
   switch (loaded.status) {
     case CoreDatabase::LoadStatus::Loaded:
     case CoreDatabase::LoadStatus::ReadOnly:  // said when a change is refused
-      if (!loaded.steady) MessageBoxes::Show(this, kAttention, IncompleteDatabaseText(CoreDatabase::kFileName));
+      if (!loaded.steady) MessageBoxes::Show(this, kAttentionCaption, IncompleteDatabaseText(CoreDatabase::kFileName));
       return;
     case CoreDatabase::LoadStatus::Missing:
-      MessageBoxes::Show(this, kAttention, "В папке с программой отсутствует файл базы данных сердечников!"_w);
+      MessageBoxes::Show(this, kAttentionCaption, kMissingDatabaseText);
       return;
     case CoreDatabase::LoadStatus::NotRegular:
       ShowReadFailure(CoreDatabase::kFileName, {ReadError::Kind::NotRegular, loaded.reason});
@@ -217,41 +169,21 @@ void CVelmoraDlg::OnAddCore() {
   // Said before anything else: no typing makes the addition possible. Add
   // mode stays, with everything as typed.
   if (const auto guard = database_.AdditionGuard(); guard != CoreDatabase::Guard::None) {
-    MessageBoxes::Show(this, kAttention, GuardText(guard, "Сердечник не добавлен"_w));
+    MessageBoxes::Show(this, kAttentionCaption, DatabaseGuardText(guard, kCoreNotAdded));
     return;
   }
   // Each refusal below leaves everything as typed and takes the user to the
   // field it is about: the name, or the first ring value at fault.
   const auto refuse = [this](std::string_view text, int field) {
-    MessageBoxes::Show(this, kAttention, text);
+    MessageBoxes::Show(this, kAttentionCaption, text);
     FocusAndSelectText(field);
   };
   const std::string name = Text(wnd::kCoreList);
-  if (name.empty()) {
-    refuse(" Вы забыли перед добавлением ввести название сердечника"_w, wnd::kCoreList);
-    return;
-  }
-  for (const int id : kRingFields) {
-    if (texts_[id].empty()) {
-      refuse(" Вы забыли перед добавлением ввести все размеры и данные"_w, id);
-      return;
-    }
-  }
   const std::string &od = texts_[ctl::kOD], &id = texts_[ctl::kID], &h = texts_[ctl::kH], &ae = texts_[ctl::kAe],
                     &le = texts_[ctl::kLe];
-  if (const auto refusal = CoreDatabase::CheckEntry(name, od, id, h, ae, le); refusal != CoreDatabase::Refusal::None) {
-    // The fields turn line breaks into spaces, so brackets are what comes
-    // from them: in the name, or in a value.
-    const auto bracket =
-        std::ranges::find_if(kRingFields, [this](int f) { return texts_[f].find_first_of("[]") != std::string::npos; });
-    const bool inValue = refusal == CoreDatabase::Refusal::ValueBrackets && bracket != kRingFields.end();
-    refuse(RefusalText(refusal), inValue ? *bracket : wnd::kCoreList);
-    return;
-  }
-  // A ring no choke is wound on, such as an Ae of 1e300: the calculation
-  // would refuse it.
-  if (const auto beyond = RefuseRing(texts_)) {
-    refuse(beyond->message.text, beyond->control);
+  if (const auto refusal =
+          RefuseCoreToAdd(name, texts_, CoreDatabase::CheckEntry(name, od, id, h, ae, le), wnd::kCoreList)) {
+    refuse(refusal->first, refusal->second);
     return;
   }
   // The name is checked against the file as read back under the lock, not
@@ -263,15 +195,11 @@ void CVelmoraDlg::OnAddCore() {
     // shows what the file holds now.
     if (change.reloaded) RefillCoreListInAddMode(name);
     if (change.result == CoreDatabase::Change::Result::NameTaken && listedHere)
-      refuse(Join({" В базе уже есть сердечник с названием \""_w, change.taken, "\". Введите другое название"_w}),
-             wnd::kCoreList);
+      refuse(NameTakenText(change.taken), wnd::kCoreList);
     else if (change.result == CoreDatabase::Change::Result::NameTaken)
-      refuse(Join({" Сердечник не добавлен: тем временем в файл базы данных сердечников \"BaseRingCores.txt\" "
-                   "добавлен сердечник с названием \""_w,
-                   change.taken, "\" (другим окном программы или в текстовом редакторе). Введите другое название"_w}),
-             wnd::kCoreList);
+      refuse(NameTakenMeanwhileText(change.taken), wnd::kCoreList);
     else
-      ShowChangeFailure(*this, change, "Сердечник не добавлен"_w);
+      ShowChangeFailure(*this, change, kCoreNotAdded);
     return;
   }
   coreToSelect_ = name;
@@ -287,12 +215,10 @@ void CVelmoraDlg::OnAddCore() {
 void CVelmoraDlg::OnDeleteCore() {
   if (addMode_ != 0) return;  // the button is disabled then: the core to come back to stays
   if (const auto guard = database_.RemovalGuard(); guard != CoreDatabase::Guard::None) {
-    MessageBoxes::Show(this, kAttention, GuardText(guard, "Сердечник не удален"_w));
+    MessageBoxes::Show(this, kAttentionCaption, DatabaseGuardText(guard, kCoreNotRemoved));
     return;
   }
-  if (MessageBoxes::Show(this, kAttention, "Вы уверены в удалении этого сердечника из базы?"_w, BoxButtons::OkCancel) !=
-      BoxAnswer::Ok)
-    return;
+  if (MessageBoxes::Show(this, kAttentionCaption, kRemoveQuestion, BoxButtons::OkCancel) != BoxAnswer::Ok) return;
   coreIndex_ = Selection(wnd::kCoreList);
   if (coreIndex_ < 0) return;
   inputs_.core = ItemText(wnd::kCoreList, coreIndex_);
@@ -303,13 +229,9 @@ void CVelmoraDlg::OnDeleteCore() {
   // nothing was written, as the text was.
   FillCoreList();
   if (change.result == CoreDatabase::Change::Result::Gone)
-    MessageBoxes::Show(
-        this, kAttention,
-        Join({"Сердечник \""_w, name,
-              "\" уже удален из файла базы данных сердечников \"BaseRingCores.txt\" (другим окном "
-              "программы или в текстовом редакторе). Список сердечников показывает файл, как он есть"_w}));
+    MessageBoxes::Show(this, kAttentionCaption, AlreadyRemovedText(name));
   else
-    ShowChangeFailure(*this, change, "Сердечник не удален"_w);
+    ShowChangeFailure(*this, change, kCoreNotRemoved);
   SelectCoreAfterDelete(name, deleted);
 }
 
@@ -319,8 +241,9 @@ void CVelmoraDlg::SelectCoreAfterDelete(std::string_view name, int deletedIndex)
   // when it is still listed (nothing was written, or another entry has its
   // name), otherwise the one that took its place in the list, or the new
   // last one.
-  int index = CoreItemNamed(name);
-  if (index < 0) index = std::min(deletedIndex, ItemCount(wnd::kCoreList) - 1);
+  std::vector<std::string> items;
+  for (int i = 0, count = ItemCount(wnd::kCoreList); i < count; ++i) items.push_back(ItemText(wnd::kCoreList, i));
+  const int index = ItemAfterRemoval(items, name, deletedIndex);
   if (index < 0) return;  // none left: the design keeps the ring it was calculated on
   Select(wnd::kCoreList, index);
   OnCoreSelected();

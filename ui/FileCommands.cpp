@@ -8,6 +8,7 @@
 #include "SaveFileDlg.h"
 #include "VelmoraDlg.h"
 #include "WindowIds.h"
+#include "WindowMessages.h"
 
 namespace velmora {
 
@@ -22,25 +23,10 @@ bool RefusedAsNotBare(QWidget* window, std::string_view name) {
   return true;
 }
 
-// Whether the file `name` holds a design other than `inputs`: the proposed
-// name leaves the stack out, so a variant of a saved design takes its name.
-// A file of another kind is the output rule's to refuse.
-bool HoldsAnotherDesign(std::string_view name, const DesignInputs& inputs) {
-  const std::optional<std::string> bytes = ReadNamedFile(name, nullptr, kDesignFileSizeLimit);
-  if (!bytes || bytes->empty() || !BeginsAsKind(*bytes, OutputKind::Design)) return false;
-  DesignInputs held;
-  ParseDesignFile(TextUpToNul(*bytes), held);
-  return ComposeDesignFile(held) != ComposeDesignFile(inputs);
-}
-
 }  // namespace
 
-// Shortened to a name the file system takes, whatever the length of the core's.
 std::string CVelmoraDlg::ComposeDesignFileName() const {
-  std::string name =
-      velmora::ComposeDesignFileName(inputs_.core, inputs_.mater, inputs_.F, inputs_.Umin, inputs_.U2, inputs_.I2);
-  name.erase(name.size() - std::string_view(".sav").size());
-  return FittedFileName(name, ".sav");
+  return ProposedDesignFileName(inputs_);
 }
 
 // Back to "Рассчитать!", unless the last calculation refused a field: then to
@@ -63,10 +49,9 @@ void CVelmoraDlg::OnSaveCommand() {
   std::string name = dialog.fileName;
   if (RefusedAsNotBare(this, name)) return;
   if (name.find(".sav") == std::string::npos) name += ".sav";
-  if (HoldsAnotherDesign(name, inputs_)) {
-    std::string question("Файл \""_w);
-    question.append(name).append("\" содержит другой расчет. Заменить его?"_w);
-    if (MessageBoxes::Show(this, "Внимание!"_w, question, BoxButtons::OkCancel) != BoxAnswer::Ok) {
+  if (HoldsAnotherDesign(PathFromName(name), inputs_)) {
+    if (MessageBoxes::Show(this, kAttentionCaption, ReplaceDesignQuestion(name), BoxButtons::OkCancel) !=
+        BoxAnswer::Ok) {
       FocusAfterFileCommand();
       return;
     }

@@ -11,6 +11,7 @@
 #include "OutputRule.h"
 #include "QtText.h"
 #include "TextCompare.h"
+#include "WindowMessages.h"
 
 namespace velmora {
 
@@ -32,10 +33,8 @@ std::vector<std::string> ListDesignFileNames() {
   for (std::filesystem::directory_iterator it(".", error), end; !error && it != end; it.increment(error)) {
     std::error_code statError;
     if (!it->is_regular_file(statError)) continue;
-    const std::optional<std::string> name = Cp1251FromUtf8(it->path().filename().string());
-    if (!name || name->size() < 4) continue;
-    if (CompareIgnoringCase(std::string_view(*name).substr(name->size() - 4), ".sav") != 0) continue;
-    names.push_back(*name);
+    if (std::optional<std::string> name = ListedDesignFileName(it->path().filename().string()))
+      names.push_back(*std::move(name));
   }
   return names;
 }
@@ -53,9 +52,7 @@ void RemoveStaleTemporariesOfWindowFiles() {
 }
 
 std::string WriteFailureText(std::string_view cp1251Name, const WriteError& error) {
-  std::string text(std::string("Не удалось записать файл \""_w) + std::string(cp1251Name) + "\"");
-  if (!error.reason.empty()) text += ": " + SystemReasonText(error.kind, Cp1251FromUtf8Lossy(error.reason));
-  return text;
+  return velmora::WriteFailureText(cp1251Name, error.kind, Cp1251FromUtf8Lossy(error.reason));
 }
 
 std::optional<Message> OutputRefusalMessage(const std::filesystem::path& file, std::string_view cp1251Name,
@@ -65,23 +62,6 @@ std::optional<Message> OutputRefusalMessage(const std::filesystem::path& file, s
   return OutputRefusedMessage(cp1251Name, kind, problem->refusal, Cp1251FromUtf8Lossy(problem->reason));
 }
 
-bool IsBareName(std::string_view cp1251Name) {
-  return cp1251Name.find_first_of("/\\") == std::string_view::npos && cp1251Name != "." && cp1251Name != "..";
-}
-
-std::string FittedFileName(std::string_view cp1251Stem, std::string_view extension) {
-  constexpr std::size_t kNameMax = 255;  // bytes of a name, on the usual file systems
-  std::size_t room = kNameMax - std::min(kNameMax, Utf8FromCp1251(extension).size());
-  std::size_t cut = 0;
-  // Each Windows-1251 byte is one character: the stem is cut between two.
-  for (; cut < cp1251Stem.size(); ++cut) {
-    const std::size_t bytes = Utf8FromCp1251(cp1251Stem.substr(cut, 1)).size();
-    if (bytes > room) break;
-    room -= bytes;
-  }
-  return std::string(cp1251Stem.substr(0, cut)) + std::string(extension);
-}
-
 bool WriteChosenFile(QWidget* parent, const std::filesystem::path& file, OutputKind kind, std::string_view bytes) {
   const std::string name = Cp1251FromUtf8Lossy(file.string());
   if (const auto refusal = OutputRefusalMessage(file, name, kind)) {
@@ -89,7 +69,7 @@ bool WriteChosenFile(QWidget* parent, const std::filesystem::path& file, OutputK
     return false;
   }
   const auto error = WriteWholeFile(file, bytes);
-  if (error) MessageBoxes::Show(parent, "Внимание!"_w, WriteFailureText(name, *error));
+  if (error) MessageBoxes::Show(parent, kAttentionCaption, WriteFailureText(name, *error));
   return !error;
 }
 

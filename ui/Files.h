@@ -48,14 +48,6 @@ std::string WriteFailureText(std::string_view cp1251Name, const WriteError& erro
 std::optional<Message> OutputRefusalMessage(const std::filesystem::path& file, std::string_view cp1251Name,
                                             OutputKind kind);
 
-// Whether a design name names a file of the current folder: no "/", no "\"
-// (a folder's on Windows), and neither "." nor "..".
-bool IsBareName(std::string_view cp1251Name);
-
-// `stem` + `extension` (Windows-1251), the stem shortened at its end so that
-// the name fits a folder's limit of 255 bytes as UTF-8 on disk.
-std::string FittedFileName(std::string_view cp1251Stem, std::string_view extension);
-
 // Writes a file chosen in a save dialog, anywhere, as WriteWholeFile does,
 // unless OutputRefusalMessage refuses it. A refusal or a failure is told in a
 // message box over `parent`, and gives false.

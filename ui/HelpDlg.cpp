@@ -1,9 +1,8 @@
 #include "HelpDlg.h"
 
-#include "Cp1251.h"
 #include "Files.h"
 #include "MessageBoxes.h"
-#include "NumberText.h"
+#include "WindowMessages.h"
 
 namespace velmora {
 
@@ -13,13 +12,9 @@ void CHelpDlg::OnInitDialog() {
   ReadError error{};
   const std::optional<std::string> bytes = ReadNamedFile(kFileName, &error, kSizeLimit);
   if (!bytes) {
-    std::string text(error.kind == ReadError::Kind::TooLarge
-                         ? std::string("Файл \"ReadMe.txt\" больше "_w) + FormatInt(kSizeLimit >> 20) +
-                               std::string(" МБ."_w)
-                         : std::string("В папке с программой отсутствует файл \"ReadMe.txt\"."_w));
-    text += "\nПомощь не загружена"_w;
+    const Message message = HelpNotLoadedMessage(error.kind == ReadError::Kind::TooLarge, kSizeLimit);
     // Owned by the main window: this dialog is never shown.
-    MessageBoxes::Show(parentWidget(), "Ошибка!"_w, text);
+    MessageBoxes::Show(parentWidget(), message.caption, message.text);
     EndDialog(kCancel);
     return;
   }

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "Dialog.h"
+#include "WindowMessages.h"
 
 namespace velmora {
 
@@ -13,9 +14,8 @@ class CHelpDlg : public Dialog {
  public:
   static constexpr int kTemplateId = 130;
   static constexpr int kTextField = 1006;
-  static constexpr std::string_view kFileName = "ReadMe.txt";
-  // A help text is a few kilobytes; a larger file is refused, not read.
-  static constexpr std::uintmax_t kSizeLimit = 16 << 20;
+  static constexpr std::string_view kFileName = kHelpFileName;
+  static constexpr std::uintmax_t kSizeLimit = kHelpSizeLimit;
 
   explicit CHelpDlg(QWidget* parent = nullptr);
 

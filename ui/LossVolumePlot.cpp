@@ -11,9 +11,6 @@
 #include <limits>
 #include <utility>
 
-#include "NumberText.h"
-#include "ParetoFront.h"
-
 namespace velmora {
 
 namespace {
@@ -21,38 +18,16 @@ namespace {
 const QColor kFront(215, 95, 0), kMark(200, 0, 0), kGrid(225, 225, 225);
 // The cloud from a lone design to the densest spot.
 const QColor kSparse(120, 160, 215), kDense(10, 30, 90);
-constexpr double kRing = 7;        // px, the radius of the ring, whose pen is 2 px
-constexpr double kMargin = 4;      // px left between the ring and the frame
+constexpr double kRing = 7;  // px, the radius of the ring, whose pen is 2 px
+constexpr double kMargin = kLossVolumeMargin;
 constexpr double kPickRadius = 8;  // px: how near a click must come to a point
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-// Ticks run 1, 2, 5, 10, 20, ...: tick n is {1, 2, 5}[n mod 3] × 10^(n div 3),
-// computed so that 0.2 is the double nearest 0.2.
-double Tick(int n) {
-  const int decade = n >= 0 ? n / 3 : -((-n + 2) / 3);
-  const double mantissa = std::array{1.0, 2.0, 5.0}[static_cast<std::size_t>(n - 3 * decade)];
-  return decade >= 0 ? mantissa * std::pow(10.0, decade) : mantissa / std::pow(10.0, -decade);
+QString TickLabel(double t) {
+  return QString::fromStdString(TickText(t));
 }
 
-int TickAtOrBelow(double v) {
-  int n = 3 * static_cast<int>(std::floor(std::log10(v)));
-  while (Tick(n) > v) --n;
-  while (Tick(n + 1) <= v) ++n;
-  return n;
-}
-
-int TickAtOrAbove(double v) {
-  const int n = TickAtOrBelow(v);
-  return Tick(n) < v ? n + 1 : n;
-}
-
-// The logarithm of a value a logarithmic axis can show; else NaN.
-double LnShown(double v) {
-  return std::isfinite(v) && v > 0 ? std::log(v) : kNaN;
-}
-
-QString TickText(double t) {
-  return QString::fromStdString(FormatRoundTrip(t));
+QString Words(std::string_view utf8) {
+  return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
 }
 
 }  // namespace
@@ -62,49 +37,8 @@ LossVolumePlot::LossVolumePlot(QWidget* parent) : QWidget(parent) {
   SetRows({});
 }
 
-LossVolumePlot::Axis LossVolumePlot::FitAxis(double least, double most, int length) {
-  static_assert(kRingReach == kRing + 1, "the ring's pen reaches 1 px past its radius");
-  constexpr double pad = kRingReach + kMargin;
-  int low = TickAtOrBelow(least), high = TickAtOrAbove(most);
-  if (low == high) {
-    --low;
-    ++high;
-  }
-  // Step the ends out a tick at a time until the outermost points, ringed,
-  // keep clear of the frame. Each step gains more room on its side than it
-  // takes from the other, so this ends whenever the length has room at all.
-  const double lnLeast = std::log(least), lnMost = std::log(most);
-  for (int step = 0; step < 64 && length > 2 * pad; ++step) {
-    const double perLn = length / std::log(Tick(high) / Tick(low));
-    if ((lnLeast - std::log(Tick(low))) * perLn < pad)
-      --low;
-    else if ((std::log(Tick(high)) - lnMost) * perLn < pad)
-      ++high;
-    else
-      break;
-  }
-  Axis axis;
-  axis.low = Tick(low);
-  axis.high = Tick(high);
-  axis.lnLow = std::log(axis.low);
-  axis.perLn = std::max(length, 1) / std::log(axis.high / axis.low);
-  // Past seven ticks only the decades carry labels.
-  const bool decades = high - low > 6;
-  for (int n = low; n <= high; ++n)
-    if (!decades || n % 3 == 0) axis.ticks.push_back(Tick(n));
-  return axis;
-}
-
 void LossVolumePlot::SetRows(std::span<const SearchRow> rows) {
-  lnVolume_.resize(rows.size());
-  lnPtot_.resize(rows.size());
-  lnPconv_.resize(rows.size());
-  for (std::size_t i = 0; i < rows.size(); ++i) {
-    lnVolume_[i] = LnShown(rows[i].volume);
-    const bool shown = !std::isnan(lnVolume_[i]);
-    lnPtot_[i] = shown ? LnShown(rows[i].Ptot) : kNaN;
-    lnPconv_[i] = shown ? LnShown(rows[i].Pconv) : kNaN;
-  }
+  points_.SetRows(rows);
   marked_.reset();
   Plot();
 }
@@ -117,55 +51,26 @@ void LossVolumePlot::SetLoss(SearchValue loss) {
 }
 
 void LossVolumePlot::Plot() {
-  lnLoss_ = lossShown_ == SearchValue::Pconv ? &lnPconv_ : &lnPtot_;
-  const std::vector<double>& lnLoss = *lnLoss_;
-  double vLow = std::numeric_limits<double>::infinity(), vHigh = -vLow, lLow = vLow, lHigh = -vLow;
-  for (std::size_t i = 0; i < lnVolume_.size(); ++i) {
-    if (std::isnan(lnLoss[i])) continue;
-    vLow = std::min(vLow, lnVolume_[i]);
-    vHigh = std::max(vHigh, lnVolume_[i]);
-    lLow = std::min(lLow, lnLoss[i]);
-    lHigh = std::max(lHigh, lnLoss[i]);
-  }
-  if (vHigh < vLow) vLow = vHigh = lLow = lHigh = 0;  // no point: the scale around 1
-  vMin_ = std::exp(vLow);
-  vMax_ = std::exp(vHigh);
-  lMin_ = std::exp(lLow);
-  lMax_ = std::exp(lHigh);
-  front_ = ParetoFront(lnVolume_, lnLoss);  // the logarithms order the points as the values do
+  points_.ShowPconv(lossShown_ == SearchValue::Pconv);
   layout_.reset();
   update();
 }
 
 void LossVolumePlot::Mark(std::optional<std::size_t> row) {
-  marked_ = row && *row < lnVolume_.size() ? row : std::nullopt;
+  marked_ = row && *row < points_.Size() ? row : std::nullopt;
   update();
 }
 
 const LossVolumePlot::Layout& LossVolumePlot::Laid() const {
   if (layout_ && layout_->size == size()) return *layout_;
+  static_assert(kRingReach == kRing + 1, "the ring's pen reaches 1 px past its radius");
+  const QFontMetrics fm = fontMetrics();
   Layout laid;
   laid.size = size();
-  const QFontMetrics fm = fontMetrics();
-  const int top = fm.height() + 8;  // the legend
-  const int bottom = 2 * fm.height() + 10;
-  laid.y = FitAxis(lMin_, lMax_, height() - top - bottom);
-  int labels = 0;
-  for (const double t : laid.y.ticks) labels = std::max(labels, fm.horizontalAdvance(TickText(t)));
-  const int left = fm.height() + labels + 12;  // the turned title, the tick labels
-  // Room on the right for half the last label, which needs the axis first.
-  int right = 8;
-  for (int pass = 0; pass < 8; ++pass) {
-    laid.x = FitAxis(vMin_, vMax_, width() - left - right);
-    const int wanted = fm.horizontalAdvance(TickText(laid.x.high)) / 2 + 8;
-    if (wanted <= right) break;
-    right = wanted;
-  }
-  laid.area = rect().adjusted(left, top, -right, -bottom);
-  if (front_.empty()) {  // a bare frame: no scale without a point on it
-    laid.x.ticks.clear();
-    laid.y.ticks.clear();
-  }
+  laid.frame = LayOutLossVolume(
+      points_, width(), height(), fm.height(), [&](std::string_view text) { return fm.horizontalAdvance(Words(text)); },
+      kRingReach + kMargin);
+  laid.area = QRect(laid.frame.left, laid.frame.top, laid.frame.width, laid.frame.height);
   layout_ = std::move(laid);
   return *layout_;
 }
@@ -178,9 +83,8 @@ QRect LossVolumePlot::PlotRect() const {
 // and height, as QPainter::drawRect draws them; the ends of the axes lie on
 // them.
 QPointF LossVolumePlot::PointOf(std::size_t row) const {
-  const Layout& laid = Laid();
-  return {laid.area.left() + (lnVolume_[row] - laid.x.lnLow) * laid.x.perLn,
-          laid.area.top() + laid.area.height() - ((*lnLoss_)[row] - laid.y.lnLow) * laid.y.perLn};
+  const LossVolumeFrame& frame = Laid().frame;
+  return {frame.X(points_.LnVolume()[row]), frame.Y(points_.LnLoss()[row])};
 }
 
 // The points as dots of 3 × 3 px, each pixel shaded by how many dots cover
@@ -193,12 +97,13 @@ const QImage& LossVolumePlot::Cloud(const Layout& laid) {
   const auto width = static_cast<std::size_t>(w), cells = width * static_cast<std::size_t>(h);
   count_.assign(cells, 0);
   spread_.resize(cells);
-  const std::vector<double>& lnLoss = *lnLoss_;
-  const double x0 = laid.x.lnLow, y0 = laid.y.lnLow, px = laid.x.perLn, py = laid.y.perLn;
+  const std::vector<double>& lnVolume = points_.LnVolume();
+  const std::vector<double>& lnLoss = points_.LnLoss();
+  const double x0 = laid.frame.x.lnLow, y0 = laid.frame.y.lnLow, px = laid.frame.x.perLn, py = laid.frame.y.perLn;
   const double bottom = laid.area.height() + 1;
-  for (std::size_t i = 0; i < lnVolume_.size(); ++i) {
+  for (std::size_t i = 0; i < lnVolume.size(); ++i) {
     if (std::isnan(lnLoss[i])) continue;
-    const double x = std::floor((lnVolume_[i] - x0) * px) + 1, y = std::floor(bottom - (lnLoss[i] - y0) * py);
+    const double x = std::floor((lnVolume[i] - x0) * px) + 1, y = std::floor(bottom - (lnLoss[i] - y0) * py);
     if (!(x >= 1 && y >= 1 && x < w - 1 && y < h - 1)) continue;  // no room to fit, in a tiny widget
     ++count_[static_cast<std::size_t>(y) * width + static_cast<std::size_t>(x)];
   }
@@ -239,37 +144,35 @@ void LossVolumePlot::paintEvent(QPaintEvent*) {
   const QFontMetrics fm = fontMetrics();
   const double left = area.left(), right = area.left() + area.width();
   const double top = area.top(), bottom = area.top() + area.height();
-  auto atX = [&](double v) { return left + (std::log(v) - laid.x.lnLow) * laid.x.perLn; };
-  auto atY = [&](double v) { return bottom - (std::log(v) - laid.y.lnLow) * laid.y.perLn; };
+  auto atX = [&](double v) { return laid.frame.X(std::log(v)); };
+  auto atY = [&](double v) { return laid.frame.Y(std::log(v)); };
 
   // Grid, tick labels and the axis titles.
   p.setPen(kGrid);
-  for (const double t : laid.x.ticks) p.drawLine(QPointF(atX(t), top), QPointF(atX(t), bottom));
-  for (const double t : laid.y.ticks) p.drawLine(QPointF(left, atY(t)), QPointF(right, atY(t)));
+  for (const double t : laid.frame.x.ticks) p.drawLine(QPointF(atX(t), top), QPointF(atX(t), bottom));
+  for (const double t : laid.frame.y.ticks) p.drawLine(QPointF(left, atY(t)), QPointF(right, atY(t)));
   p.setPen(palette().color(QPalette::WindowText));
   p.drawRect(area);
-  for (const double t : laid.x.ticks) {
-    const QString label = TickText(t);
+  for (const double t : laid.frame.x.ticks) {
+    const QString label = TickLabel(t);
     p.drawText(QPointF(atX(t) - fm.horizontalAdvance(label) / 2.0, bottom + 4 + fm.ascent()), label);
   }
-  for (const double t : laid.y.ticks) {
-    const QString label = TickText(t);
+  for (const double t : laid.frame.y.ticks) {
+    const QString label = TickLabel(t);
     p.drawText(QPointF(left - 5 - fm.horizontalAdvance(label), atY(t) + fm.ascent() / 2.0 - 1), label);
   }
-  const QString xTitle = QString::fromUtf8("Объем кольца с обмоткой, см3");
+  const QString xTitle = Words(kVolumeTitle);
   p.drawText(QRect(area.left(), area.bottom() + 4 + fm.height(), area.width(), fm.height()), Qt::AlignHCenter, xTitle);
   const bool Pconv = lossShown_ == SearchValue::Pconv;
   p.save();
   p.translate(2, area.center().y());
   p.rotate(-90);
   p.drawText(QRect(-area.height() / 2, 0, area.height(), fm.height()), Qt::AlignHCenter,
-             QString::fromUtf8(Pconv ? "Потери преобразователя, Вт" : "Полная мощность потерь, Вт"));
+             Words(Pconv ? kPconvTitle : kPtotTitle));
   p.restore();
 
-  if (front_.empty()) {
-    p.drawText(area, Qt::AlignCenter,
-               QString::fromUtf8(!lnVolume_.empty() && Pconv ? "Потери преобразователя не посчитаны: tsw = 0"
-                                                             : "Нет завершенных вариантов"));
+  if (points_.Front().empty()) {
+    p.drawText(area, Qt::AlignCenter, Words(points_.EmptyText()));
     return;
   }
   if (area.width() < 1 || area.height() < 1) return;  // squeezed to nothing
@@ -279,7 +182,7 @@ void LossVolumePlot::paintEvent(QPaintEvent*) {
   // The front, joined from the smallest volume up, over the cloud. Points
   // less than a pixel from the last one drawn would add nothing but time.
   std::vector<QPointF> front;
-  for (const std::size_t i : front_) {
+  for (const std::size_t i : points_.Front()) {
     const QPointF at = PointOf(i);
     if (front.empty() || std::abs(at.x() - front.back().x()) >= 1 || std::abs(at.y() - front.back().y()) >= 1)
       front.push_back(at);
@@ -296,15 +199,14 @@ void LossVolumePlot::paintEvent(QPaintEvent*) {
     for (const QPointF& at : front) p.drawEllipse(at, 4 + widen, 4 + widen);
   }
 
-  if (marked_ && !std::isnan((*lnLoss_)[*marked_])) {
+  if (marked_ && !std::isnan(points_.LnLoss()[*marked_])) {
     p.setPen(QPen(kMark, 2));
     p.setBrush(Qt::NoBrush);
     p.drawEllipse(PointOf(*marked_), kRing, kRing);
   }
 
   // The legend, in one line above the frame's right end.
-  const QString cloud = QString::fromUtf8("варианты, темнее где гуще"),
-                best = QString::fromUtf8("лучшие по потерям и объему");
+  const QString cloud = Words(kCloudLegend), best = Words(kFrontLegend);
   const int baseline = area.top() - 5 - fm.descent();
   const double middle = baseline - fm.ascent() / 2.0 + 1;
   int x = area.right() - fm.horizontalAdvance(best);
@@ -326,8 +228,8 @@ void LossVolumePlot::mousePressEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton) return QWidget::mousePressEvent(event);
   std::optional<std::size_t> nearest;
   double best = kPickRadius * kPickRadius;
-  for (std::size_t i = 0; i < lnVolume_.size(); ++i) {
-    if (std::isnan((*lnLoss_)[i])) continue;
+  for (std::size_t i = 0; i < points_.Size(); ++i) {
+    if (std::isnan(points_.LnLoss()[i])) continue;
     const QPointF d = PointOf(i) - event->position();
     const double distance = d.x() * d.x() + d.y() * d.y();
     if (distance <= best) {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "AdviserSearch.h"
+#include "LossVolume.h"
 #include "SearchValues.h"
 
 namespace velmora {
@@ -21,7 +22,7 @@ namespace velmora {
 class LossVolumePlot : public QWidget {
  public:
   // px from a point to the outer edge of the ring that marks it.
-  static constexpr double kRingReach = 8;
+  static constexpr double kRingReach = kLossVolumeRingReach;
 
   explicit LossVolumePlot(QWidget* parent = nullptr);
 
@@ -35,7 +36,7 @@ class LossVolumePlot : public QWidget {
   SearchValue Loss() const { return lossShown_; }
   void Mark(std::optional<std::size_t> row);
   std::optional<std::size_t> Marked() const { return marked_; }
-  const std::vector<std::size_t>& Front() const { return front_; }
+  const std::vector<std::size_t>& Front() const { return points_.Front(); }
   // The frame of the axes, and where a row's point is drawn (NaN for a row
   // the loss shown leaves out), in the widget's coordinates.
   QRect PlotRect() const;
@@ -50,28 +51,17 @@ class LossVolumePlot : public QWidget {
   void changeEvent(QEvent* event) override;
 
  private:
-  struct Axis {
-    double low = 1, high = 10;  // the ends, at ticks
-    std::vector<double> ticks;
-    double lnLow = 0, perLn = 1;  // px per unit of ln from the low end
-  };
   struct Layout {
     QSize size;
+    LossVolumeFrame frame;
     QRect area;
-    Axis x, y;
   };
-  static Axis FitAxis(double least, double most, int length);
   const Layout& Laid() const;
   void Plot();  // the loss shown, its range and its front
   const QImage& Cloud(const Layout& layout);
 
-  // By row, the logarithms, which place the points and order them as the
-  // values do; NaN for a row a logarithmic axis cannot show.
-  std::vector<double> lnVolume_, lnPtot_, lnPconv_;
+  LossVolumePoints points_;
   SearchValue lossShown_ = SearchValue::Ptot;
-  const std::vector<double>* lnLoss_ = &lnPtot_;      // the one shown
-  double vMin_ = 1, vMax_ = 1, lMin_ = 1, lMax_ = 1;  // the points' ranges
-  std::vector<std::size_t> front_;
   std::optional<std::size_t> marked_;
   mutable std::optional<Layout> layout_;       // for the widget's size and font
   std::vector<std::uint32_t> count_, spread_;  // by pixel, kept for the next paint

@@ -8,6 +8,7 @@
 #include "Messages.h"
 #include "NumberText.h"
 #include "Presentation.h"
+#include "WindowMessages.h"
 
 namespace velmora {
 namespace {
@@ -50,13 +51,8 @@ void COptionsDlg::OnInitDialog() {
     SetText(id + 110, row.explanation);
     ++id;
   }
-  if (makersTolerance_ > 0) {
-    SetText(kMakersTolerance, std::string("Допуск материала: "_w) + FormatRoundTrip(makersTolerance_) + " %");
-  } else {
-    // МП: the maker publishes no tolerance the program knows.
-    SetText(kMakersTolerance, "Допуск задается вручную"_w);
-    Enable(kMakersTolerance, false);
-  }
+  SetText(kMakersTolerance, MakersToleranceText(makersTolerance_));
+  Enable(kMakersTolerance, makersTolerance_ > 0);
 }
 
 void COptionsDlg::OnCommand(int id) {

@@ -20,8 +20,8 @@ void CVelmoraDlg::OnPlotsCommand() {
   Calculate();
   if (!CanDrawDesign(lastRun_.end.Kind(), results_, geometry_)) {
     // The stop has had its own message; this one says why no window follows.
-    MessageBoxes::Show(this, "Внимание!"_w,
-                       "Графики не построены: расчет остановлен раньше, чем найдено число витков."_w);
+    const Message message = FiguresNotDrawnMessage();
+    MessageBoxes::Show(this, message.caption, message.text);
     Focus(wnd::kCalculate);
     return;
   }

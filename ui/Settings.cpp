@@ -13,24 +13,18 @@
 #include "QtText.h"
 #include "SettingsFile.h"
 #include "VelmoraDlg.h"
+#include "WindowMessages.h"
 
 namespace velmora {
 
 namespace {
-
-std::string UnwritableValueText(std::string_view name, std::string_view key) {
-  std::string text("Не удалось записать файл \""_w);
-  text.append(name).append("\": ").append("значение \""_w).append(key);
-  text.append("\" не может содержать переводы строки и нулевые символы"_w);
-  return text;
-}
 
 // A design file, or with the adviser's filters the settings file.
 bool WriteInputs(CVelmoraDlg& window, std::string_view name, const AdviserSettings* adviser) {
   const DesignInputs& inputs = window.Inputs();
   // A line break would add a line of its own to the file, a NUL would end it.
   if (const std::string_view key = UnwritableKey(inputs); !key.empty()) {
-    MessageBoxes::Show(&window, "Внимание!"_w, UnwritableValueText(name, key));
+    MessageBoxes::Show(&window, kAttentionCaption, UnwritableValueText(name, key));
     return false;
   }
   const std::filesystem::path file = PathFromName(name);
@@ -79,29 +73,24 @@ bool CVelmoraDlg::WriteSettingsFile() {
 }
 
 void CVelmoraDlg::ShowReadFailure(std::string_view name, const ReadError& error) {
-  const std::string quoted = "\"" + std::string(name) + "\"";
   switch (error.kind) {
     case ReadError::Kind::Missing:
       return;
     case ReadError::Kind::NotRegular:
-      MessageBoxes::Show(this, "Внимание!"_w,
-                         std::string("Файл "_w) + quoted + std::string(" не является обычным файлом и не прочитан"_w));
+      MessageBoxes::Show(this, kAttentionCaption, NotRegularFileText(name));
       return;
     case ReadError::Kind::Unreadable:
-      MessageBoxes::Show(this, "Внимание!"_w,
-                         std::string("Не удалось прочитать файл "_w) + quoted + ": " +
-                             SystemReasonText(error.system, Cp1251FromUtf8Lossy(error.reason)));
+      MessageBoxes::Show(this, kAttentionCaption,
+                         UnreadableFileText(name, error.system, Cp1251FromUtf8Lossy(error.reason)));
       return;
     case ReadError::Kind::TooLarge:
-      MessageBoxes::Show(this, "Внимание!"_w,
-                         std::string("Файл "_w) + quoted + std::string(" больше "_w) +
-                             FormatInt(static_cast<long long>(error.limit >> 20)) + std::string(" МБ и не прочитан"_w));
+      MessageBoxes::Show(this, kAttentionCaption, TooLargeFileText(name, error.limit));
       return;
   }
 }
 
 void CVelmoraDlg::ShowWriteFailure(std::string_view name, const WriteError& error) {
-  MessageBoxes::Show(this, "Внимание!"_w, WriteFailureText(name, error));
+  MessageBoxes::Show(this, kAttentionCaption, WriteFailureText(name, error));
 }
 
 void CVelmoraDlg::OnExitCommand() {

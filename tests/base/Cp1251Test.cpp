@@ -23,9 +23,25 @@ TEST(Cp1251, EveryByteSurvivesARoundTripThroughUtf8) {
 
 TEST(Cp1251, RefusesWhatTheCodePageCannotHold) {
   EXPECT_FALSE(Cp1251FromUtf8("日本").has_value());
-  EXPECT_FALSE(Cp1251FromUtf8("\xD0").has_value());      // cut sequence
-  EXPECT_FALSE(Cp1251FromUtf8("\xFF\x41").has_value());  // not UTF-8
+  EXPECT_FALSE(Cp1251FromUtf8("\xD0").has_value());       // cut sequence
+  EXPECT_FALSE(Cp1251FromUtf8("\xFF\x41").has_value());   // not UTF-8
+  EXPECT_FALSE(Cp1251FromUtf8("a\xC0\x80").has_value());  // an overlong NUL, which would end a name
   EXPECT_EQ(Cp1251FromUtf8("Привет, T106"), std::string("Привет, T106"_w));
+}
+
+TEST(Cp1251, PutsAQuestionMarkForWhatItCannotHold) {
+  const struct {
+    const char* utf8;
+    std::string cp1251;
+  } cases[] = {
+      {"Привет, T106", std::string("Привет, T106"_w)},
+      {"日本 №1", std::string("?? №1"_w)},    // a character beyond the code page each
+      {"a\xD0", "a?"},                        // a sequence cut at the end
+      {"\xFF\x41\xC3\xA9", "?A?"},            // a byte no sequence begins with, and é
+      {"\xE0\x80\x80x", "???x"},              // an overlong form: each byte alone
+      {"\xF0\x9F\x98\x80\xC2\xB0", "?\xB0"},  // four bytes, then the degree sign
+  };
+  for (const auto& c : cases) EXPECT_EQ(Cp1251FromUtf8Lossy(c.utf8), c.cp1251) << c.utf8;
 }
 
 // UTF-16 of a Unicode text, little or big endian, without a mark.

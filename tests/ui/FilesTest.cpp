@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "Cp1251.h"
+#include "DesignFile.h"
 #include "Encoding.h"
 #include "FileBytes.h"
 #include "Files.h"

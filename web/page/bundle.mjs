@@ -7,9 +7,12 @@
 // keyword before a top-level declaration; top-level names are unique across
 // the files. So the bundle is the files in dependency order, app.js last,
 // without their import lines and `export ` prefixes, in one module script.
-// The data travel in inert script elements: JSON as it is, bytes as base64.
+// The data travel in inert script elements: JSON as it is, bytes as base64,
+// the module deflated first (half the page to parse; the page inflates it as
+// it compiles).
 import { readFileSync, writeFileSync, readdirSync, mkdirSync } from 'node:fs';
 import { dirname, join } from 'node:path';
+import { deflateRawSync } from 'node:zlib';
 
 function options(argv) {
   const out = {};
@@ -94,7 +97,8 @@ function main() {
     `<link rel="icon" type="image/png" href="data:image/png;base64,${readFileSync(o.icon).toString('base64')}">\n` +
     `<style>\n${scriptSafe(css, 'the style')}</style>\n</head>\n<body>\n` +
     dataScript('velmora-layout', 'application/json', layout) +
-    dataScript('velmora-wasm', 'application/octet-stream', readFileSync(o.wasm).toString('base64')) +
+    dataScript('velmora-wasm', 'application/octet-stream',
+      deflateRawSync(readFileSync(o.wasm), { level: 9 }).toString('base64')) +
     dataScript('velmora-cores', 'application/octet-stream', readFileSync(o.cores).toString('base64')) +
     dataScript('velmora-readme', 'application/octet-stream', readFileSync(o.readme).toString('base64')) +
     `<script type="module">\n${scriptSafe(js, 'the page\'s code')}\n</script>\n</body>\n</html>\n`;

@@ -66,9 +66,12 @@ function imports() {
   return { wasi_snapshot_preview1: wasiImports(() => instance.memory) };
 }
 
-// Compiles and instantiates the bundled module, once, at the page's start.
+// Compiles and instantiates the bundled module, once, at the page's start,
+// as it inflates (the page carries it deflated).
 export async function loadModule() {
-  const result = await WebAssembly.instantiate(bundledBytes('velmora-wasm'), imports());
+  const packed = new Blob([bundledBytes('velmora-wasm')]).stream().pipeThrough(new DecompressionStream('deflate-raw'));
+  const result = await WebAssembly.instantiateStreaming(
+    new Response(packed, { headers: { 'Content-Type': 'application/wasm' } }), imports());
   compiledModule = result.module;
   start(result.instance);
 }

@@ -7,6 +7,7 @@ import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'nod
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { test } from 'node:test';
+import { inflateRawSync } from 'node:zlib';
 import { repository } from './harness.mjs';
 
 function bundle(files) {
@@ -40,7 +41,9 @@ test('the bundle puts each file after those it imports, as one module script', (
   assert.ok(script.indexOf('function b(x)') < script.indexOf('b(a);'));
   assert.doesNotMatch(script, /import |export /);
   assert.match(html, /<title>A &amp; &lt;B><\/title>/);
-  assert.match(html, /<script type="application\/octet-stream" id="velmora-wasm">AP8=<\/script>/);
+  assert.match(html, /<script type="application\/octet-stream" id="velmora-cores">AP8=<\/script>/);
+  const wasm = /id="velmora-wasm">([^<]*)</.exec(html)[1];
+  assert.deepEqual([...inflateRawSync(Buffer.from(wasm, 'base64'))], [0, 255], 'the module goes deflated');
   assert.match(html, /<style>\nbody \{ margin: 0; \}/);
 });
 
