@@ -23,7 +23,8 @@ bool IsDigit(char c) {
 // is m * 10^decimals / 2^shift, whose whole part and remainder decide the
 // rounding. The exact conversion works through many 128-bit products, which
 // wasm32 has no instruction for: they were most of a calculation's time
-// there. nullopt beyond 13 decimals or 2^62 in the last one.
+// there. nullopt beyond 13 decimals, or where |value| * 10^decimals reaches
+// 2^62.
 std::optional<std::string> FixedByIntegers(double value, int decimals) {
   constexpr std::uint64_t kPowers[] = {
       1,          10,          100,           1'000,          10'000,          100'000,           1'000'000,
