@@ -73,6 +73,7 @@ async function main() {
   await loading;
   document.body.append(storeLine());
   await startMainWindow(view);
+  if (!view.root.contains(document.activeElement)) view.focusFirst();
   performance.mark('velmora-ready');
   document.documentElement.dataset.ready = '';
   document.dispatchEvent(new Event('velmora-ready'));

@@ -709,7 +709,9 @@ export class DialogView {
 
   // --- showing ---
 
-  // The main window: it fills the page, with its menu bar and caption.
+  // The main window: it fills the page, with its menu bar and caption. The
+  // caller gives it the focus once it shows its state: focusing lays the
+  // page out, which is better done once.
   showAsPage(container = document.body) {
     this.isPage = true;
     const root = document.createElement('div');
@@ -729,7 +731,6 @@ export class DialogView {
       if (modalStack.length === 0) this.handleWindowKey(e);
     });
     this.takeAltTap();
-    this.focusFirst();
   }
 
   // A tap of Alt alone goes to the menu bar, as on the desktop.

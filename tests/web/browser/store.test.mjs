@@ -68,14 +68,17 @@ test('a picked folder with Windows-1251 names is the store, and is remembered ac
         await writable.close();
       }
       globalThis.__velmoraPickFolder = async () => folder;
-    }, [['Дроссель «А».sav', [...design]], ['BaseRingCores.txt', [...shippedDatabase]]]);
+    }, [['Дроссель «А».sav', [...design]]]);
     await page.click('[data-store-command="pick"]');
     await page.waitForFunction(() => document.querySelector('[data-store-label]').textContent.includes('Проекты'));
+    // The folder has no core database, and the window says so, as the desktop's does.
+    await page.waitForSelector('[data-box]');
+    await page.click('[data-box] button');
     assert.equal(await page.$eval('[data-store-label]', (e) => e.textContent), 'Файлы: папка «Проекты №1»');
     assert.deepEqual(await page.evaluate(() => globalThis.__velmora.store.list('.sav')), ['Дроссель «А».sav']);
     assert.equal(await bytesOf(page, 'notes.txt'), null);
     assert.deepEqual(await bytesOf(page, 'Дроссель «А».sav'), [...design]);
-    assert.deepEqual(await bytesOf(page, 'BaseRingCores.txt'), [...shippedDatabase]);
+    assert.equal(await bytesOf(page, 'BaseRingCores.txt'), null, 'a folder keeps what it has');
 
     await page.evaluate(() => globalThis.__velmora.store.write('Дроссель «Б».sav', Uint8Array.of(0xc0, 13, 10)));
     const inFolder = await page.evaluate(async () => {
