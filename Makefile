@@ -1,9 +1,10 @@
 # The two entry points of a fresh Debian 12 machine:
 #   make run   builds the program and starts it
 #   make test  builds and runs every test
-.PHONY: deps run test build-release build-test format-check fuzz package-check web-module web web-test clean
+.PHONY: deps run test build-release build-test format-check fuzz package-check web-module web web-test windows clean
 
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+VERSION := $(shell awk '$$1 ~ /^project/ {print $$3; exit}' CMakeLists.txt)
 RUN_DIR ?= $(CURDIR)/run
 
 deps:
@@ -17,7 +18,7 @@ run: build-release
 	./packaging/velmora-start $(CURDIR)/build/release/ui/velmora $(CURDIR)/resources $(RUN_DIR)
 
 # The browser's module, build/web/module/velmora.wasm: the Qt-free layers for
-# wasm32-wasi (Release, which is -O2 there).
+# wasm32-wasi (Release, which is -O2 with LTO there).
 web-module: deps
 	cmake -S . -B build/wasm -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/wasm32-wasi.cmake -DCMAKE_BUILD_TYPE=Release
 	cmake --build build/wasm -j$(JOBS) --target velmora
@@ -55,10 +56,21 @@ fuzz: deps
 package-check: deps
 	$$([ "$$(id -u)" -eq 0 ] || echo sudo) env JOBS=$(JOBS) ./scripts/check-package.sh
 
+# The Windows installer, build/windows/velmora-setup-$(VERSION).exe: the
+# page (make web), velmora-calc.exe cross-built with mingw-w64 (without Qt),
+# and the suites for wine.
+windows: deps web
+	cmake -S . -B build/windows/cross -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DCMAKE_BUILD_TYPE=Release \
+	  -DVELMORA_GUI=OFF -DVELMORA_CLI_PDF=OFF -DVELMORA_WERROR=ON \
+	  -DVELMORA_INSTALLER_DIR=$(CURDIR)/build/windows -DVELMORA_WEB_PAGE=$(CURDIR)/build/web/velmora.html
+	cmake --build build/windows/cross -j$(JOBS)
+
 # Format, build with ASan/UBSan and -Werror, fuzz briefly, check the package,
-# run the page in chromium, then the whole suite under C.UTF-8 and again under a comma-decimal locale;
-# ctest's summary of the second run closes the output.
-test: format-check build-test fuzz package-check web-test
+# run the page in chromium, check the Windows build under wine, then the whole
+# suite under C.UTF-8 and again under a comma-decimal locale; ctest's summary
+# of the second run closes the output.
+test: format-check build-test fuzz package-check web-test windows
+	./scripts/test-windows.sh build/test/cli/velmora-calc build/windows/cross build/windows/velmora-setup-$(VERSION).exe
 	cd build/test && LC_ALL=C.UTF-8 ctest --output-on-failure -j$(JOBS)
 	cd build/test && LC_ALL=ru_RU.UTF-8 LANG=ru_RU.UTF-8 ctest --output-on-failure -j$(JOBS)
 

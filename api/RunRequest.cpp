@@ -54,7 +54,7 @@ std::optional<std::string> SetKeyProblem(std::string_view key, bool sweep) {
 std::variant<DesignInputs, std::string> ReadDesign(const RunRequest& request) {
   DesignInputs inputs = StartingDesign();
   ReadError error{};
-  if (request.design && !ReadDesignFile(std::filesystem::path(*request.design), inputs, &error))
+  if (request.design && !ReadDesignFile(PathFromUtf8(*request.design), inputs, &error))
     return ReadProblem("design file", *request.design, error);
   if (auto problem = ApplySets(request.sets, inputs)) return *problem;
   return inputs;
@@ -62,7 +62,7 @@ std::variant<DesignInputs, std::string> ReadDesign(const RunRequest& request) {
 
 std::variant<CoreDatabase, std::string> ReadDatabase(const RunRequest& request, std::vector<std::string>& warnings) {
   // Load would want write access; the tool only reads the database.
-  CoreDatabase db{std::filesystem::path(request.db)};
+  CoreDatabase db{PathFromUtf8(request.db)};
   bool steady = true;
   if (ReadError error{}; !db.Read(&error, &steady)) return ReadProblem("core database", request.db, error);
   if (!steady)

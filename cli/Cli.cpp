@@ -16,6 +16,7 @@
 #include "NumberText.h"
 #include "Options.h"
 #include "OutputFile.h"
+#include "PdfReport.h"
 #include "ReportFile.h"
 #include "RunRequest.h"
 #include "SweepReport.h"
@@ -30,7 +31,9 @@ namespace {
 // name it is given.
 bool IsInputOfTheRun(const Options& options, const std::string& output) {
   std::error_code ec;  // a file that is not there is no input
-  const auto same = [&](const std::string& input) { return std::filesystem::equivalent(output, input, ec); };
+  const auto same = [&](const std::string& input) {
+    return std::filesystem::equivalent(PathFromUtf8(output), PathFromUtf8(input), ec);
+  };
   return same(options.db) || (options.design && same(*options.design));
 }
 
@@ -42,20 +45,26 @@ std::optional<std::string> OutputProblem(const Options& options) {
       return std::string(option) + ": \"" + **file + "\" is read by this run; choose another file";
   if (options.report && !ReportFormatOf(*options.report))
     return "--report: \"" + *options.report + "\" ends neither in .pdf nor in .html";
+  if (options.report && *ReportFormatOf(*options.report) == OutputKind::Pdf && !PrintsPdf())
+    return "--report: \"" + *options.report +
+           "\": this build writes no PDF; a PDF report needs Velmora's desktop build, or write the report as an HTML "
+           "page (a name ending in .html) and print it to PDF from the browser";
   if (options.plot && options.report) {
     // The same name, or two names of one file that is there already.
-    const auto normal = [](const std::string& file) { return std::filesystem::absolute(file).lexically_normal(); };
+    const auto normal = [](const std::string& file) {
+      return std::filesystem::absolute(PathFromUtf8(file)).lexically_normal();
+    };
     std::error_code ec;
     if (normal(*options.plot) == normal(*options.report) ||
-        std::filesystem::equivalent(*options.plot, *options.report, ec))
+        std::filesystem::equivalent(PathFromUtf8(*options.plot), PathFromUtf8(*options.report), ec))
       return "--plot and --report name the same file";
   }
   // "--plot d.sav" for "d.sav" must not replace the design.
   if (options.plot)
     if (auto problem = OutputFileRefusal(*options.plot, OutputKind::Svg, options.db)) return "--plot: " + *problem;
   if (options.report) {
-    const OutputKind kind = *ReportFormatOf(*options.report) == ReportFormat::Pdf ? OutputKind::Pdf : OutputKind::Html;
-    if (auto problem = OutputFileRefusal(*options.report, kind, options.db)) return "--report: " + *problem;
+    if (auto problem = OutputFileRefusal(*options.report, *ReportFormatOf(*options.report), options.db))
+      return "--report: " + *problem;
   }
   return std::nullopt;
 }
@@ -107,7 +116,7 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
   // failure does.
   if (options.plot) {
     if (api::CanPlot(run)) {
-      if (const auto failure = WriteWholeFile(std::filesystem::path(*options.plot), api::DesignPlot(run))) {
+      if (const auto failure = WriteWholeFile(PathFromUtf8(*options.plot), api::DesignPlot(run))) {
         err << "velmora-calc: cannot write the plot \"" << *options.plot << "\": " << failure->reason << '\n';
         return kExitUsage;
       }
@@ -119,7 +128,7 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
   // reached.
   if (options.report) {
     const std::string bytes = ReportFileBytes(run, end, *ReportFormatOf(*options.report));
-    if (const auto failure = WriteWholeFile(std::filesystem::path(*options.report), bytes)) {
+    if (const auto failure = WriteWholeFile(PathFromUtf8(*options.report), bytes)) {
       err << "velmora-calc: cannot write the report \"" << *options.report << "\": " << failure->reason << '\n';
       return kExitUsage;
     }

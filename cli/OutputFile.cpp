@@ -1,5 +1,6 @@
 #include "OutputFile.h"
 
+#include "FileStore.h"
 #include "OutputRule.h"
 
 namespace velmora::cli {
@@ -13,7 +14,7 @@ constexpr const char* kKindNames[] = {"a CSV table",  "a PDF document", "an HTML
 }  // namespace
 
 std::optional<std::string> OutputFileRefusal(const std::string& file, OutputKind kind, const std::string& database) {
-  const auto problem = OutputFileProblem(file, kind, database);
+  const auto problem = OutputFileProblem(PathFromUtf8(file), kind, PathFromUtf8(database));
   if (!problem) return std::nullopt;
   const std::string quoted = "\"" + file + "\"";
   switch (problem->refusal) {

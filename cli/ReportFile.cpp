@@ -1,27 +1,26 @@
 #include "ReportFile.h"
 
 #include <filesystem>
-#include <optional>
-#include <utility>
 
 #include "DesignReport.h"
+#include "FileStore.h"
+#include "PdfReport.h"
+#include "ReportHtml.h"
 #include "TextCompare.h"
 
 namespace velmora::cli {
 
-std::optional<ReportFormat> ReportFormatOf(const std::string& file) {
-  std::string extension = std::filesystem::path(file).extension().string();
+std::optional<OutputKind> ReportFormatOf(const std::string& file) {
+  std::string extension = Utf8OfPath(PathFromUtf8(file).extension());
   for (char& c : extension) c = FoldCase(c);
-  if (extension == ".pdf") return ReportFormat::Pdf;
-  if (extension == ".html") return ReportFormat::Html;
+  if (extension == ".pdf") return OutputKind::Pdf;
+  if (extension == ".html") return OutputKind::Html;
   return std::nullopt;
 }
 
-std::string ReportFileBytes(const api::DesignRun& run, const RunEnd& end, ReportFormat format) {
+std::string ReportFileBytes(const api::DesignRun& run, const RunEnd& end, OutputKind format) {
   const DesignReport report = api::RunReport(run, end, TodayText());
-  const std::optional<PrintingApplication> printing =
-      format == ReportFormat::Pdf ? std::optional<PrintingApplication>(std::in_place) : std::nullopt;
-  return ReportBytes(report, format);
+  return format == OutputKind::Pdf ? PdfReport(report) : ReportHtml(report, HtmlFor::Browser);
 }
 
 }  // namespace velmora::cli

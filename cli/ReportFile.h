@@ -6,15 +6,16 @@
 #include <string>
 
 #include "DesignRun.h"
-#include "ReportPdf.h"
+#include "OutputKind.h"
 
 namespace velmora::cli {
 
-// By the file name's extension, in any case: ".pdf" or ".html".
-std::optional<ReportFormat> ReportFormatOf(const std::string& file);
+// By the file name's extension, in any case: OutputKind::Pdf for ".pdf",
+// OutputKind::Html for ".html".
+std::optional<OutputKind> ReportFormatOf(const std::string& file);
 
-// The file's bytes, dated today. A PDF is laid out with Qt's fonts and
-// painting, on the offscreen platform unless one is named.
-std::string ReportFileBytes(const api::DesignRun& run, const RunEnd& end, ReportFormat format);
+// The file's bytes, dated today. A PDF (where PrintsPdf) is laid out with
+// Qt's fonts and painting, on the offscreen platform unless one is named.
+std::string ReportFileBytes(const api::DesignRun& run, const RunEnd& end, OutputKind format);
 
 }  // namespace velmora::cli

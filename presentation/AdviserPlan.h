@@ -9,11 +9,13 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
 #include "AdviserSettings.h"
 #include "ControlIds.h"
+#include "Cp1251.h"
 #include "DesignInputs.h"
 #include "Messages.h"
 #include "Search.h"
@@ -53,6 +55,9 @@ struct AdviserControls {
   static constexpr std::size_t kMaxDesigns = kMaxSearchDesigns;
   static constexpr std::size_t kHeadRows = 10'000;
 };
+
+// The name "Сохранить таблицу..." proposes for the table's CSV.
+inline constexpr std::string_view kAdviserTableFile = "Подбор сердечника.csv"_w;
 
 // The switches of the filters and the fields each opens (0 where there
 // are fewer).

@@ -427,7 +427,11 @@ DesignReport ComposeReport(const ReportSource& source, std::string date) {
 std::string TodayText() {
   const std::time_t now = std::time(nullptr);
   std::tm local{};
+#ifdef _WIN32
+  localtime_s(&local, &now);
+#else
   localtime_r(&now, &local);
+#endif
   const auto twoDigits = [](int v) { return (v < 10 ? "0" : "") + FormatInt(v); };
   return twoDigits(local.tm_mday) + "." + twoDigits(local.tm_mon + 1) + "." + FormatInt(local.tm_year + 1900);
 }

@@ -161,6 +161,8 @@ inline constexpr std::string_view kTotalLength = "Всего провода с �
 inline constexpr std::string_view kTimes = " х "_w;  // the Cyrillic letter, as in design file names
 inline constexpr std::string_view kFigures = "Графики"_w;
 inline constexpr std::string_view kDrawing = "Эскиз намотки"_w;
+// What the drawing's file adds to the design's name.
+inline constexpr std::string_view kDrawingFileSuffix = " намотка"_w;
 inline constexpr std::string_view kContinued = " (продолжение)"_w;
 inline constexpr std::string_view kDate = "Дата"_w;
 inline constexpr std::string_view kProgram = "Velmora";

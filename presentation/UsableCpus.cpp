@@ -1,6 +1,8 @@
 #include "UsableCpus.h"
 
+#ifdef __linux__
 #include <sched.h>
+#endif
 
 #include <algorithm>
 #include <cerrno>
@@ -9,6 +11,7 @@
 namespace velmora {
 
 unsigned UsableCpuCount() {
+#ifdef __linux__
   // The mask must hold every CPU the system has: sched_getaffinity refuses a
   // smaller one, so it grows until it is taken.
   for (int cpus = CPU_SETSIZE; cpus <= (1 << 20); cpus *= 2) {
@@ -23,6 +26,7 @@ unsigned UsableCpuCount() {
     if (count > 0) return static_cast<unsigned>(count);
     if (told || failure != EINVAL) break;
   }
+#endif
   return std::max(1u, std::thread::hardware_concurrency());
 }
 

@@ -20,6 +20,8 @@ packages=(
   # the browser edition: node runs the page's bundler and, with npm's pinned
   # driver, its tests in chromium
   nodejs chromium
+  # make windows: the cross-build, GoogleTest's sources for it, the installer, and wine for their tests
+  g++-mingw-w64-x86-64-posix googletest nsis wine wine64
 )
 sudo=""; [ "$(id -u)" -ne 0 ] && sudo="sudo"
 missing=()

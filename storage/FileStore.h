@@ -2,9 +2,9 @@
 // Storage's platform interface: whole-file reads and safe whole-file writes,
 // the lock beside a file, and the kinds of system errors. The rest of storage
 // works on bytes and names and makes no system call of its own; the build
-// picks the file that implements this (FileStorePosix.cpp). Paths are
-// already in the file system's encoding (UTF-8); the caller converts
-// Windows-1251 names.
+// picks the file that implements this (FileStorePosix.cpp or
+// FileStoreWin32.cpp). Paths hold UTF-8 names (see PathFromUtf8); the caller
+// converts Windows-1251 names.
 
 #include <chrono>
 #include <cstdint>
@@ -43,8 +43,16 @@ struct ReadError {
   SystemErrorKind system = SystemErrorKind::Other;
 };
 
-// The kind of a system error number (errno here).
+// The kind of a system error number (errno on POSIX, GetLastError's on
+// Windows).
 SystemErrorKind SystemErrorKindOf(int error);
+
+// A path from a UTF-8 name, and a path's name in UTF-8. A path made from a
+// plain std::string takes it in the system's narrow encoding, which on
+// Windows is the ANSI code page: names from the command line or a file go
+// through these.
+std::filesystem::path PathFromUtf8(std::string_view name);
+std::string Utf8OfPath(const std::filesystem::path& path);
 
 // One version of a file: any write, move or replacement makes another.
 struct FileStamp {

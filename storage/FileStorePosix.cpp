@@ -10,14 +10,14 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <limits>
-#include <mutex>
 #include <system_error>
 #include <thread>
 #include <vector>
+
+#include "FileNames.h"
 
 namespace velmora {
 namespace {
@@ -105,63 +105,17 @@ void SyncFolder(const fs::path& folder) {
   ::close(fd);
 }
 
-// ".<name>.velmora-<pid>-XXXXXX.tmp" is the temporary of <name> that process
-// <pid> writes, XXXXXX being mkstemp's six letters and digits: a name no user
-// gives a file of theirs. It holds an exclusive flock from its creation until
-// it has been renamed. A name too long for that is shortened at a character
-// boundary, so the temporary's name still fits the folder's limit (255 bytes
-// on the usual file systems).
-constexpr std::string_view kMark = ".velmora-";
-constexpr std::string_view kSuffix = ".tmp";
-constexpr std::size_t kRandomLength = 6;
-constexpr std::size_t kPidDigits = 10;  // pid_t's largest, 2147483647
-constexpr std::size_t kAdded = 1 + kMark.size() + kPidDigits + 1 + kRandomLength + kSuffix.size();
-
+// A temporary holds an exclusive flock from its creation until it has been
+// renamed. A name too long for the temporary's is shortened, so that the
+// temporary's name still fits the folder's limit (255 bytes on the usual file
+// systems).
 std::string ShortenedName(const fs::path& folder, std::string name) {
-  long limit = ::pathconf(folder.empty() ? "." : folder.c_str(), _PC_NAME_MAX);
-  if (limit <= 0) limit = NAME_MAX;
-  const std::size_t room = static_cast<std::size_t>(limit) > kAdded ? static_cast<std::size_t>(limit) - kAdded : 1;
-  if (name.size() > room) {
-    std::size_t cut = room;
-    while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) --cut;  // inside a UTF-8 character
-    name.resize(cut);
-  }
-  return name;
+  const long limit = ::pathconf(folder.empty() ? "." : folder.c_str(), _PC_NAME_MAX);
+  return ShortenedTargetName(std::move(name), limit > 0 ? static_cast<std::size_t>(limit) : NAME_MAX);
 }
 
 std::string TemporaryPattern(const fs::path& folder, const std::string& shortened) {
-  return (folder /
-          ("." + shortened + std::string(kMark) + std::to_string(::getpid()) + "-XXXXXX" + std::string(kSuffix)))
-      .string();
-}
-
-bool IsAlphanumeric(char c) {
-  return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
-
-// What the name of a temporary tells: the (perhaps shortened) name of its
-// target and the process that writes it.
-struct TemporaryName {
-  std::string_view target;
-  pid_t writer = 0;
-};
-
-std::optional<TemporaryName> ReadTemporaryName(std::string_view name) {
-  if (name.size() < 2 + kAdded - kPidDigits || name.front() != '.' || !name.ends_with(kSuffix)) return std::nullopt;
-  name.remove_suffix(kSuffix.size());
-  const std::string_view random = name.substr(name.size() - kRandomLength);
-  if (!std::all_of(random.begin(), random.end(), IsAlphanumeric) || name[name.size() - kRandomLength - 1] != '-')
-    return std::nullopt;
-  name.remove_suffix(kRandomLength + 1);
-  const std::size_t mark = name.rfind(kMark);
-  if (mark == std::string_view::npos || mark < 2) return std::nullopt;
-  const std::string_view digits = name.substr(mark + kMark.size());
-  long long pid = 0;
-  const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), pid);
-  if (ec != std::errc() || end != digits.data() + digits.size() || digits.size() > kPidDigits || pid <= 0 ||
-      pid > std::numeric_limits<pid_t>::max())
-    return std::nullopt;
-  return TemporaryName{name.substr(1, mark - 1), static_cast<pid_t>(pid)};
+  return (folder / TemporaryFileName(shortened, static_cast<std::uint64_t>(::getpid()), "XXXXXX")).string();
 }
 
 // Removes a temporary only when it is provably a remnant: its writer has
@@ -319,8 +273,9 @@ void RemoveStaleTemporaries(const fs::path& folder, const std::function<bool(std
   std::error_code ec;
   for (fs::directory_iterator it(folder.empty() ? "." : folder, ec), end; !ec && it != end; it.increment(ec)) {
     const std::string name = it->path().filename().string();
-    if (const auto reading = ReadTemporaryName(name); reading && owned(reading->target))
-      RemoveIfStale(it->path(), reading->writer);
+    if (const auto reading = ReadTemporaryName(name, std::numeric_limits<pid_t>::max());
+        reading && owned(reading->target))
+      RemoveIfStale(it->path(), static_cast<pid_t>(reading->writer));
   }
 }
 
@@ -354,7 +309,7 @@ std::optional<WriteError> WriteWholeFile(const fs::path& file, std::string_view 
   const std::string shortened = ShortenedName(folder, target.filename().string());
   std::string temporary = TemporaryPattern(folder, shortened);
 
-  Descriptor fd(::mkostemps(temporary.data(), static_cast<int>(kSuffix.size()), O_CLOEXEC));
+  Descriptor fd(::mkostemps(temporary.data(), static_cast<int>(kTemporarySuffix.size()), O_CLOEXEC));
   if (fd.get() < 0) return fail(errno);
   const auto discard = [&](int error) {
     ::unlink(temporary.c_str());
@@ -520,22 +475,6 @@ PathLook LookAtPath(const std::filesystem::path& file, std::size_t headBytes) {
   look.head.resize(got);
   look.kind = PathLook::Kind::Regular;
   return look;
-}
-
-struct ThreadLock::Mutex {
-  std::mutex mutex;
-};
-
-ThreadLock::ThreadLock() : mutex_(std::make_unique<Mutex>()) {}
-
-ThreadLock::~ThreadLock() = default;
-
-void ThreadLock::Lock() {
-  mutex_->mutex.lock();
-}
-
-void ThreadLock::Unlock() {
-  mutex_->mutex.unlock();
 }
 
 }  // namespace velmora

@@ -5,7 +5,6 @@
 
 #include "FileStore.h"
 
-#include <algorithm>
 #include <map>
 #include <set>
 

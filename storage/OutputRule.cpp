@@ -71,7 +71,7 @@ std::optional<OutputProblem> OutputFileProblem(const std::filesystem::path& file
     if (isFile && base.device == look.device && base.inode == look.inode)
       return OutputProblem{OutputRefusal::Database, {}};
   }
-  if (!EndsWithIgnoringCase(file.string(), k.extension)) return OutputProblem{OutputRefusal::WrongExtension, {}};
+  if (!EndsWithIgnoringCase(Utf8OfPath(file), k.extension)) return OutputProblem{OutputRefusal::WrongExtension, {}};
   switch (look.kind) {
     case PathLook::Kind::Unreadable:
       return OutputProblem{OutputRefusal::Unreadable, look.reason};

@@ -564,9 +564,8 @@ void CAdviserDlg::SaveTable() {
   // Windows-1251 like every file the window writes: beyond ASCII only the
   // names of cores and materials, which are Windows-1251 already.
   const std::string csv = SearchCsv(shownPlan_, rows);
-  const SaveFileRequest request{std::string("Сохранить таблицу"_w),
-                                std::string("Подбор сердечника.csv"_w),
-                                {{std::string("Таблица CSV"_w), "csv"}}};
+  const SaveFileRequest request{
+      std::string("Сохранить таблицу"_w), std::string(kAdviserTableFile), {{std::string("Таблица CSV"_w), "csv"}}};
   const std::optional<SaveFileChoice> choice = FileDialogs::ChooseFileToSave(this, request);
   if (!choice) return;
   WriteChosenFile(this, choice->file, OutputKind::Csv, csv);

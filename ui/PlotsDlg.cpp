@@ -122,9 +122,10 @@ bool CPlotsDlg::DrawingShown() const {
 
 void CPlotsDlg::OnSaveCommand() {
   const bool drawing = DrawingShown();
-  const SaveFileRequest request{std::string(drawing ? "Сохранить эскиз намотки"_w : "Сохранить графики"_w),
-                                FittedFileName(proposedName_ + std::string(drawing ? " намотка"_w : ""), ".svg"),
-                                {{std::string("Рисунок SVG"_w), "svg"}, {std::string("Рисунок PNG"_w), "png"}}};
+  const SaveFileRequest request{
+      std::string(drawing ? "Сохранить эскиз намотки"_w : "Сохранить графики"_w),
+      FittedFileName(proposedName_ + std::string(drawing ? report_label::kDrawingFileSuffix : ""), ".svg"),
+      {{std::string("Рисунок SVG"_w), "svg"}, {std::string("Рисунок PNG"_w), "png"}}};
   const std::optional<SaveFileChoice> choice = FileDialogs::ChooseFileToSave(this, request);
   if (!choice) return;
   WriteChosenFile(this, choice->file, choice->type == kSvg ? OutputKind::Svg : OutputKind::Png,

@@ -207,10 +207,13 @@ TEST(CalcOptions, AtTheirDefaultsEveryNumberIsTheOneBefore) {
 // tolerance for all.
 TEST(DowellFactor, AgreesWithTheComplexFormOfTheLayerSolution) {
   constexpr double kRelative = 1e-9;
-  const auto complexForm = [](double Delta, double m) {
+  // tanh is 1 to the last bit past a real part of 20, where some libraries'
+  // complex tanh (mingw-w64's) overflows into NaN.
+  const auto tanh = [](std::complex<double> z) { return z.real() > 20 ? std::complex<double>(1) : std::tanh(z); };
+  const auto complexForm = [&](double Delta, double m) {
     const std::complex<double> psi(Delta, Delta);
-    const double skin = (psi / std::tanh(psi)).real();
-    const double layers = (psi * std::tanh(psi / 2.0)).real();
+    const double skin = (psi / tanh(psi)).real();
+    const double layers = (psi * tanh(psi / 2.0)).real();
     return skin + 2 * (m * m - 1) / 3 * layers;
   };
   const struct {

@@ -2,7 +2,9 @@
 // limits, stop and threads, and the Pareto front.
 
 #include <gtest/gtest.h>
+#ifdef __linux__
 #include <sched.h>
+#endif
 
 #include <algorithm>
 #include <array>
@@ -391,6 +393,9 @@ TEST(Search, GivesTheSameOutcomeOnAnyNumberOfThreads) {
 // taskset and containers narrow the CPUs a process may use: the search then
 // starts no more threads than those.
 TEST(Search, CountsTheCpusTheProcessMayUse) {
+#ifndef __linux__
+  GTEST_SKIP() << "the CPUs a process may use are narrowed with Linux's sched_setaffinity";
+#else
   cpu_set_t all;
   ASSERT_EQ(::sched_getaffinity(0, sizeof all, &all), 0);
   EXPECT_EQ(UsableCpuCount(), static_cast<unsigned>(CPU_COUNT(&all)));
@@ -404,6 +409,7 @@ TEST(Search, CountsTheCpusTheProcessMayUse) {
   ASSERT_EQ(::sched_setaffinity(0, sizeof first, &first), 0);
   EXPECT_EQ(UsableCpuCount(), 1u);
   ASSERT_EQ(::sched_setaffinity(0, sizeof all, &all), 0);
+#endif
 }
 
 TEST(Search, AStopRequestEndsTheSearchWithWhatItFound) {

@@ -1,12 +1,12 @@
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/file.h>
+#ifndef _WIN32
 #include <sys/stat.h>
-#include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <fstream>
 #include <functional>
 #include <future>
 #include <random>
@@ -19,9 +19,12 @@
 #include "CoreDatabase.h"
 #include "CoreRecords.h"
 #include "FileBytes.h"
+#ifndef _WIN32
 #include "FileSizeLimit.h"
+#endif
 #include "InPlaceWriter.h"
 #include "NumberText.h"
+#include "OtherProgram.h"
 #include "TempFolder.h"
 
 namespace velmora {
@@ -300,12 +303,12 @@ TEST_F(CoreDatabaseFile, AFileEndingInAnOpenBracketMidWriteIsWaitedFor) {
   ASSERT_EQ(db_.Load().status, Status::Loaded);
   const std::string now = ManyEntries(50, "T");
   const std::size_t cut = now.rfind('[') + 1;
-  const int fd = ::open(file_.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-  ASSERT_EQ(::write(fd, now.data(), cut), static_cast<ssize_t>(cut));
+  std::ofstream out(file_, std::ios::binary | std::ios::trunc);
+  ASSERT_TRUE(out.write(now.data(), static_cast<std::streamsize>(cut)).flush());
   std::thread rest([&] {
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    (void)!::write(fd, now.data() + cut, now.size() - cut);
-    ::close(fd);
+    out.write(now.data() + cut, static_cast<std::streamsize>(now.size() - cut));
+    out.close();
   });
   const auto change = Add(db_, "New");
   rest.join();
@@ -502,7 +505,8 @@ TEST_F(CoreDatabaseFile, ANulByteNeitherHidesNorLosesTheEntriesAfterIt) {
 // cannot be written, or was not read, must never be rewritten. Runs as root
 // and, in the tests' ordinary user's run, without root's powers.
 TEST_F(CoreDatabaseFile, AReadOnlyOrUnreadableDatabaseIsNeverRewritten) {
-  const bool root = ::geteuid() == 0;
+  namespace fs = std::filesystem;
+  [[maybe_unused]] const bool root = testing::IsRoot();  // for the modes POSIX alone has
   const std::string text = Entry("A") + Entry("B");
   const struct {
     const char* what;
@@ -510,13 +514,16 @@ TEST_F(CoreDatabaseFile, AReadOnlyOrUnreadableDatabaseIsNeverRewritten) {
     Status status;
     Guard guard;
   } cases[] = {
-      {"read-only", [&] { WriteFile(file_, text), ::chmod(file_.c_str(), 0444); }, Status::ReadOnly, Guard::ReadOnly},
+      {"read-only", [&] { WriteFile(file_, text), fs::permissions(file_, fs::perms(0444)); }, Status::ReadOnly,
+       Guard::ReadOnly},
+#ifndef _WIN32  // Windows has neither a mode without read rights nor FIFOs
       {"unreadable (root reads it, but it has no write bit)",
        [&] { WriteFile(file_, text), ::chmod(file_.c_str(), 0); }, root ? Status::ReadOnly : Status::Unreadable,
        root ? Guard::ReadOnly : Guard::NotLoaded},
-      {"a folder", [&] { std::filesystem::create_directory(file_); }, Status::NotRegular, Guard::NotLoaded},
       {"a FIFO, which must not block the load", [&] { ::mkfifo(file_.c_str(), 0644); }, Status::NotRegular,
        Guard::NotLoaded},
+#endif
+      {"a folder", [&] { std::filesystem::create_directory(file_); }, Status::NotRegular, Guard::NotLoaded},
       {"larger than the limit", [&] { testing::WriteSparseFile(file_, CoreDatabase::kSizeLimit + 1, text); },
        Status::TooLarge, Guard::NotLoaded},
   };
@@ -544,7 +551,7 @@ TEST_F(CoreDatabaseFile, AReadOnlyOrUnreadableDatabaseIsNeverRewritten) {
     if (c.status == Status::TooLarge) {
       EXPECT_EQ(std::filesystem::file_size(file_), CoreDatabase::kSizeLimit + 1);
     } else if (std::filesystem::is_regular_file(file_)) {
-      ::chmod(file_.c_str(), 0644);
+      fs::permissions(file_, fs::perms(0644));
       EXPECT_EQ(ReadFile(file_), text);
     }
   }
@@ -552,7 +559,7 @@ TEST_F(CoreDatabaseFile, AReadOnlyOrUnreadableDatabaseIsNeverRewritten) {
   // A reader that never saves needs read access only.
   std::filesystem::remove_all(file_);
   WriteFile(file_, "[A]\r\n");
-  ::chmod(file_.c_str(), 0444);
+  fs::permissions(file_, fs::perms(0444));
   EXPECT_TRUE(db_.Read());
   EXPECT_EQ(db_.Text(), "[A]\r\n");
   EXPECT_EQ(db_.RemovalGuard(), Guard::ReadOnly);
@@ -601,7 +608,12 @@ TEST_F(CoreDatabaseFile, AFailedSaveIsReportedAndLeavesTheFileAndTheText) {
     SCOPED_TRACE(adding ? "adding" : "removing");
     CoreDatabase::Change change;
     {
+#ifdef _WIN32
+      const testing::OtherProgramsReadOnlyHandle held(file_);
+      ASSERT_TRUE(held.Open());
+#else
       testing::FileSizeLimit limit(Entry("A").size() - 1);
+#endif
       change = adding ? Add(db_, "C") : db_.RemoveEntry("A");
     }
     ASSERT_EQ(change.result, Result::Failed);
@@ -681,16 +693,15 @@ TEST_F(CoreDatabaseFile, TwoDatabasesOnOneFileKeepEachOthersChanges) {
 TEST_F(CoreDatabaseFile, AChangeWaitsWhileAnotherHoldsTheLock) {
   WriteFile(file_, Entry("A"));
   ASSERT_EQ(db_.Load().status, Status::Loaded);
-  const int lock = ::open(kLockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-  ASSERT_GE(lock, 0);
-  ASSERT_EQ(::flock(lock, LOCK_EX), 0);
+  testing::OtherProgramsLock lock(kLockFile);
+  ASSERT_TRUE(lock.Held());
   std::promise<CoreDatabase::Change> done;
   std::thread adding([&] { done.set_value(Add(db_, "B")); });
   auto change = done.get_future();
   EXPECT_EQ(change.wait_for(std::chrono::milliseconds(300)), std::future_status::timeout);
   EXPECT_EQ(ReadFile(file_), Entry("A"));
   WriteFile(file_, Entry("A") + Entry("Other"));  // what the holder wrote
-  ::close(lock);
+  lock.Release();
   adding.join();
   const auto result = change.get();
   EXPECT_EQ(result.result, Result::Saved);
@@ -745,11 +756,13 @@ TEST_F(CoreDatabaseFile, ALockFileThatIsALinkOrAFolderIsRefusedAndNothingIsCreat
     std::function<void()> make;
     LockFileProblem problem;
   } cases[] = {
+#ifndef _WIN32  // a symbolic link needs a privilege on Windows, and it has no FIFOs
       {"a dangling link", [] { std::filesystem::create_symlink("made-by-the-lock.txt", kLockFile); },
        LockFileProblem::Link},
       {"a link to a file", [] { std::filesystem::create_symlink("elsewhere.txt", kLockFile); }, LockFileProblem::Link},
-      {"a folder", [] { std::filesystem::create_directory(kLockFile); }, LockFileProblem::NotRegular},
       {"a FIFO", [] { ::mkfifo(kLockFile.c_str(), 0644); }, LockFileProblem::NotRegular},
+#endif
+      {"a folder", [] { std::filesystem::create_directory(kLockFile); }, LockFileProblem::NotRegular},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -773,10 +786,13 @@ TEST_F(CoreDatabaseFile, ALockFileThatIsALinkOrAFolderIsRefusedAndNothingIsCreat
 // As the ordinary user: a lock file nobody may open, and a folder where none
 // can be made, are told as what they are, not as a missing file.
 TEST_F(CoreDatabaseFile, AnUnreadableLockFileOrAReadOnlyFolderIsToldAsSuch) {
-  if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind root; the ordinary user's run covers this";
+#ifdef _WIN32
+  GTEST_SKIP() << "a file nobody may open and a folder nobody may write are POSIX modes; Windows's rights are ACLs";
+#endif
+  if (testing::IsRoot()) GTEST_SKIP() << "permissions do not bind root; the ordinary user's run covers this";
   WriteFile(file_, Entry("A"));
   WriteFile(kLockFile, "");
-  ::chmod(kLockFile.c_str(), 0);
+  std::filesystem::permissions(kLockFile, std::filesystem::perms::none);
   ASSERT_EQ(db_.Load().status, Status::Loaded);
   auto change = Add(db_, "B");
   EXPECT_EQ(change.result, Result::NotLocked);

@@ -1,9 +1,9 @@
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <optional>
 
 #include "FileBytes.h"
+#include "OtherProgram.h"
 #include "OutputRule.h"
 #include "TempFolder.h"
 
@@ -66,6 +66,9 @@ TEST_F(OutputRule, EachKindReplacesOnlyItsOwnOrAnEmptyFile) {
 // What a link leads to is judged; the database is never replaced, whatever
 // leads to it and whatever kind it looks like.
 TEST_F(OutputRule, JudgesWhatALinkLeadsToAndNeverTheDatabase) {
+#ifdef _WIN32
+  GTEST_SKIP() << "a symbolic link needs a privilege on Windows";
+#endif
   fs::create_symlink("BaseRingCores.txt", "a.csv");
   fs::create_symlink("d.sav", "p.svg");
   fs::create_symlink("d.sav", "link.sav");
@@ -88,19 +91,26 @@ TEST_F(OutputRule, JudgesWhatALinkLeadsToAndNeverTheDatabase) {
 // Nothing but a regular file is read: a FIFO, a folder and the standard
 // streams are the writer's to write or to refuse, under any name.
 TEST_F(OutputRule, ReadsNothingButARegularFile) {
-  ASSERT_EQ(::mkfifo("fifo.sav", 0600), 0);
   fs::create_directory("folder.csv");
+#ifdef _WIN32
+  for (const char* file : {"folder.csv", "NUL"}) {
+#else
+  ASSERT_EQ(::mkfifo("fifo.sav", 0600), 0);
   for (const char* file : {"fifo.sav", "folder.csv", "/dev/null", "/dev/stderr"}) {
+#endif
     SCOPED_TRACE(file);
     EXPECT_EQ(Refusal(file, OutputKind::Svg), std::nullopt);
   }
 }
 
 TEST_F(OutputRule, RefusesAnUnreadableFileItCannotCheck) {
+#ifdef _WIN32
+  GTEST_SKIP() << "a file without read rights is a POSIX mode; Windows's rights are ACLs";
+#endif
   WriteFile("unreadable.svg", "not a picture");
   fs::permissions("unreadable.svg", fs::perms::owner_write);
   const auto problem = OutputFileProblem("unreadable.svg", OutputKind::Svg, "BaseRingCores.txt");
-  if (::geteuid() == 0) {
+  if (testing::IsRoot()) {
     EXPECT_EQ(problem->refusal, OutputRefusal::OtherKind) << "root reads it";
     return;
   }

@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 
+#include "FileStore.h"
+
 namespace velmora::testing {
 
 // Creates or replaces `file` with exactly these bytes.
@@ -36,10 +38,11 @@ inline void WriteSparseFile(const std::filesystem::path& file, std::uintmax_t si
   if (error) ADD_FAILURE() << "cannot make " << file << " " << size << " bytes long: " << error.message();
 }
 
-// The names in a folder, to show that nothing was left behind.
+// The names in a folder (UTF-8), to show that nothing was left behind.
 inline std::set<std::string> FolderEntries(const std::filesystem::path& folder) {
   std::set<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(folder)) names.insert(entry.path().filename());
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    names.insert(Utf8OfPath(entry.path().filename()));
   return names;
 }
 

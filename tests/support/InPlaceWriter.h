@@ -4,13 +4,11 @@
 // writes a version of it in chunks with a short pause between them, leaves it
 // for a while, and starts again, until it is destroyed.
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstddef>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <thread>
@@ -27,12 +25,13 @@ class InPlaceWriter {
       : thread_([this, file = std::move(file), version = std::move(version), pause, chunk] {
           for (int i = 0; !stop_; ++i) {
             const std::string bytes = version(i);
-            const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+            std::ofstream out(file, std::ios::binary | std::ios::trunc);
             for (std::size_t at = 0; at < bytes.size(); at += chunk) {
-              (void)!::write(fd, bytes.data() + at, std::min(chunk, bytes.size() - at));
+              out.write(bytes.data() + at, static_cast<std::streamsize>(std::min(chunk, bytes.size() - at)));
+              out.flush();  // each chunk reaches the file as a write of its own
               if (at + chunk < bytes.size()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
             }
-            ::close(fd);
+            out.close();
             ++written_;
             std::this_thread::sleep_for(pause);
           }

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <random>
 #include <string>
 #include <system_error>
 
@@ -18,10 +19,20 @@ namespace velmora::testing {
 class TempFolder {
  public:
   TempFolder() {
+#ifdef _WIN32
+    // No mkdtemp: a random name, taken by the first that makes it.
+    std::mt19937_64 random{std::random_device{}()};
+    for (int attempt = 0; attempt < 100 && path_.empty(); ++attempt) {
+      auto name = std::filesystem::temp_directory_path() / ("velmora-test-" + std::to_string(random()));
+      if (std::filesystem::create_directory(name)) path_ = name;
+    }
+    if (path_.empty()) throw std::runtime_error("cannot make a temporary folder");
+#else
     std::string pattern = (std::filesystem::temp_directory_path() / "velmora-test-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr)
       throw std::system_error(errno, std::system_category(), "cannot make a temporary folder");
     path_ = pattern;
+#endif
   }
   ~TempFolder() {
     Unlock(path_);
@@ -31,7 +42,9 @@ class TempFolder {
   TempFolder(const TempFolder&) = delete;
   TempFolder& operator=(const TempFolder&) = delete;
 
-  const std::filesystem::path& Path() const { return path_; }
+  const std::filesystem::path& Path() const {
+    return path_;
+  }
 
  private:
   // Only real folders: a link may lead out of the temporary folder.

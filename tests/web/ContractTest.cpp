@@ -115,6 +115,10 @@ TEST_F(Contract, RunFailsAsVelmoraCalcDoes) {
        {Json{{"command", "run"}, {"sets", {"F", "100"}}}, Json{{"command", "run"}, {"sets", {{"F", 100}}}},
         Json{{"command", "run"}, {"core", 1}}, Json{{"command", "run"}, {"rings", 1.5}}})
     EXPECT_EQ(Call(request)["ok"], false) << request.dump();
+  // However deep a wrong member is, its message does not go down it.
+  const std::string deep = std::string(100'000, '[') + std::string(100'000, ']');
+  const Json reply = Json::parse(web::HandleRequest("{\"command\": \"run\", \"sets\": [" + deep + "]}"));
+  EXPECT_EQ(reply["error"], "\"sets\": a list is not a [key, value] pair of texts");
 }
 
 TEST_F(Contract, SweepRepliesWithVelmoraCalcsJsonAndCsv) {

@@ -13,8 +13,8 @@ namespace velmora::testing {
 namespace {
 
 // A command of a file of its own, as every area's are: it writes the text of
-// "bytes" (base64) as "name", removes "gone" and echoes what it read of
-// "read".
+// "bytes" (base64) as "name", removes "gone", echoes what it read of "read",
+// and fails at the end when asked to.
 void WriteTestFile(const Json& request, Json& reply) {
   const std::string name = request.value("name", "");
   if (const auto bytes = web::DecodeBase64(request.value("bytes", "")); bytes && !name.empty())
@@ -24,6 +24,7 @@ void WriteTestFile(const Json& request, Json& reply) {
     const auto bytes = ReadWholeFile(request["read"].get<std::string>());
     reply["read"] = bytes ? Json(web::EncodeBase64(*bytes)) : Json(nullptr);
   }
+  if (request.contains("fail")) web::Fail(reply, "failed after writing");
 }
 const web::CommandRegistration registration("testWrite", WriteTestFile);
 
@@ -81,6 +82,7 @@ TEST_F(Module, RefusesABadRequestWithItsReason) {
     const Json reply = Json::parse(web::HandleRequest(c.request));
     EXPECT_EQ(reply["ok"], false) << c.request.substr(0, 60);
     EXPECT_EQ(reply.value("error", ""), c.error) << c.request.substr(0, 60);
+    EXPECT_EQ(reply["written"], Json::object());
   }
 }
 
@@ -105,6 +107,10 @@ TEST_F(Module, KeepsTheFilesHandedInAndHandsBackWhatItWrote) {
   EXPECT_EQ(reply["read"], "z/Do4uXyDQo=");
   EXPECT_EQ(reply["written"], Json::object());
   EXPECT_EQ(Call({{"command", "testWrite"}, {"read", "b.sav"}})["read"], nullptr);
+  // A command that fails after writing hands back what it wrote.
+  reply = Call({{"command", "testWrite"}, {"name", "d.sav"}, {"bytes", "ZA=="}, {"fail", true}});
+  EXPECT_EQ(reply["ok"], false);
+  EXPECT_EQ(reply["written"], Json({{"d.sav", "ZA=="}}));
   // Files not named keep what the store had; null takes one away.
   EXPECT_EQ(Call({{"command", "testWrite"}, {"files", {{"x.sav", "eA=="}}}, {"read", "a.sav"}})["read"], "YQ==");
   EXPECT_EQ(Call({{"command", "testWrite"}, {"files", {{"a.sav", nullptr}}}, {"read", "a.sav"}})["read"], nullptr);
@@ -114,6 +120,7 @@ TEST_F(Module, BenchTimesEachRunOfItsWork) {
   Json reply = Call({{"command", "bench"}, {"what", "calculation"}, {"runs", 3}});
   ASSERT_EQ(reply["ok"], true) << reply.value("error", "");
   EXPECT_EQ(reply["seconds"].size(), 3u);
+  EXPECT_GE(reply["total"].get<double>(), reply["seconds"][0].get<double>() + reply["seconds"][2].get<double>());
   reply = Call({{"command", "bench"}, {"what", "search"}, {"runs", 1}, {"files", ShippedDatabase()}});
   ASSERT_EQ(reply["ok"], true) << reply.value("error", "");
   EXPECT_EQ(reply["designs"], 2184) << "52 cores, 14 materials, 1 to 3 rings";

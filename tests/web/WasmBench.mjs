@@ -14,5 +14,5 @@ const calc = call({ command: 'bench', what: 'calculation', runs: Number(calculat
 const search = call({ command: 'bench', what: 'search', runs: Number(searches), files });
 if (!calc.ok || !search.ok) throw new Error(calc.error ?? search.error);
 console.log(`module ready: ${ready.toFixed(1)} ms`);
-console.log(`calculation: ${(median(calc.seconds) * 1e6).toFixed(2)} us median, ${(Math.min(...calc.seconds) * 1e6).toFixed(2)} us least of ${calc.runs}`);
-console.log(`search of ${search.designs} designs: ${(median(search.seconds) * 1e3).toFixed(2)} ms median, ${(Math.min(...search.seconds) * 1e3).toFixed(2)} ms least of ${search.runs}`);
+console.log(`calculation: ${(calc.total / calc.runs * 1e6).toFixed(2)} us on average, ${(median(calc.seconds) * 1e6).toFixed(2)} us median, ${(Math.min(...calc.seconds) * 1e6).toFixed(2)} us least of ${calc.runs}`);
+console.log(`search of ${search.designs} designs: ${(search.total / search.runs * 1e3).toFixed(2)} ms on average, ${(median(search.seconds) * 1e3).toFixed(2)} ms median, ${(Math.min(...search.seconds) * 1e3).toFixed(2)} ms least of ${search.runs}`);

@@ -90,6 +90,12 @@ for (const s of sweeps) {
   else sameCsv(calc(['--sweep', ...s.args, '--csv']), Buffer.from(csv.csv, 'base64').toString('utf8'), `sweep CSV, ${s.what}`);
 }
 
+// Too large a request gets no buffer, and the call says so; the module goes on.
+const refused = call.bytes(new Uint8Array(0), 64 * 1024 * 1024 + 1);
+if (refused.ok !== false || !/^the request holds 67108865 bytes/.test(refused.error))
+  failures.push(`an oversized request: ${JSON.stringify(refused)}`);
+if (call({ command: 'run', files }).ok !== true) failures.push('no run after an oversized request');
+
 if (failures.length > 0) {
   console.error(failures.slice(0, 40).join('\n'));
   process.exit(1);

@@ -9,11 +9,15 @@ export async function loadModule(file) {
                                                  { wasi_snapshot_preview1: wasi.wasiImport });
   wasi.initialize(instance);  // the reactor's constructors: the commands register
   const { memory, velmora_request, velmora_call, velmora_reply } = instance.exports;
-  return (request) => {
-    const bytes = new TextEncoder().encode(JSON.stringify(request));
-    const at = velmora_request(bytes.length);
-    if (at !== 0) new Uint8Array(memory.buffer, at, bytes.length).set(bytes);
-    const size = velmora_call();
-    return JSON.parse(new TextDecoder().decode(new Uint8Array(memory.buffer, velmora_reply(), size)));
+  // A request of `size` bytes (a null buffer: the module refuses it, and the
+  // call says why) and its reply.
+  const callBytes = (bytes, size = bytes.length) => {
+    const at = velmora_request(size);
+    if (at !== 0) new Uint8Array(memory.buffer, at, size).set(bytes);
+    const length = velmora_call();
+    return JSON.parse(new TextDecoder().decode(new Uint8Array(memory.buffer, velmora_reply(), length)));
   };
+  const call = (request) => callBytes(new TextEncoder().encode(JSON.stringify(request)));
+  call.bytes = callBytes;
+  return call;
 }

@@ -248,7 +248,7 @@ void AdviserCsv(const Json& request, Json& reply) {
   if (shown == nullptr) return NoSuchSearch(reply);
   // As velmora-calc --sweep --csv writes it: UTF-8, the rows in the table's order.
   reply["csv"] = EncodeBase64(Utf8FromCp1251(SearchCsv(shown->plan.plan, shown->rows.ShownRows())));
-  reply["name"] = "Подбор сердечника.csv";
+  reply["name"] = Utf8FromCp1251(kAdviserTableFile);
 }
 
 void AdviserChoiceCommand(const Json& request, Json& reply) {

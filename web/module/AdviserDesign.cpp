@@ -10,8 +10,7 @@ namespace velmora::web {
 std::variant<DesignInputs, std::string> DesignOf(const Json& request) {
   const auto design = request.find("design");
   if (design == request.end() || !design->is_array()) return std::string("the request has no design");
-  DesignInputs inputs;  // as a design file without a key reads
-  inputs.rings = "1";
+  DesignInputs inputs;  // the window's starting values where a key is not given
   for (const Json& line : *design) {
     if (!line.is_array() || line.size() != 2 || !line[0].is_string() || !line[1].is_string())
       return std::string("a line of the design is not [\"key\", \"value\"]");

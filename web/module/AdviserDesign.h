@@ -14,8 +14,9 @@
 
 namespace velmora::web {
 
-// The request's "design", [["key", "value"], ...] (UTF-8), as a design file
-// holding those lines reads; else why not (UTF-8).
+// The request's "design", [["key", "value"], ...] (UTF-8), each line set as a
+// design file's line is, on the window's starting values; else why not
+// (UTF-8).
 std::variant<DesignInputs, std::string> DesignOf(const Json& request);
 
 // The store's "BaseRingCores.txt", read as the window reads it; else why

@@ -29,6 +29,10 @@ void Fail(Json& reply, std::string_view error);
 const std::string* StringMember(const Json& request, std::string_view name);
 const Json* IntegerMember(const Json& request, std::string_view name);
 
+// A member's value as a message quotes it: a number, a text or true as JSON
+// writes it, a list or an object by its kind alone, however deep it is.
+std::string Shown(const Json& value);
+
 // The JSON text of a request (UTF-8) handled: the reply's JSON text. Never
 // throws: bad JSON, an unknown command and oversized files are replies with
 // "ok" false.

@@ -9,7 +9,7 @@ std::optional<std::string> ReadRunRequest(const Json& request, bool sweep, api::
     if (!sets->is_array()) return "\"sets\" is not a list of [key, value] pairs";
     for (const Json& set : *sets) {
       if (!set.is_array() || set.size() != 2 || !set[0].is_string() || !set[1].is_string())
-        return "\"sets\": " + set.dump() + " is not a [key, value] pair of texts";
+        return "\"sets\": " + Shown(set) + " is not a [key, value] pair of texts";
       std::string key = set[0].get<std::string>();
       if (auto problem = api::SetKeyProblem(key, sweep)) return problem;
       out.sets.emplace_back(std::move(key), set[1].get<std::string>());

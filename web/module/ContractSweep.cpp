@@ -36,7 +36,7 @@ std::optional<std::string> ReadSweepOptions(const Json& request, api::SweepOptio
   }
   if (const Json* rings = member("max_rings")) {
     if (!rings->is_number_integer() || rings->get<long long>() < 1 || rings->get<long long>() > kMaxRings)
-      return "--max-rings: " + rings->dump() + " is not a whole number from 1 to " + FormatInt(kMaxRings);
+      return "--max-rings: " + Shown(*rings) + " is not a whole number from 1 to " + FormatInt(kMaxRings);
     options.maxRings = rings->get<int>();
   }
   if (const Json* sort = member("sort")) {
@@ -44,12 +44,12 @@ std::optional<std::string> ReadSweepOptions(const Json& request, api::SweepOptio
     const auto found = std::find_if(kSorts.begin(), kSorts.end(), [&](RankBy by) {
       return sort->is_string() && sort->get<std::string>() == api::SortName(by);
     });
-    if (found == kSorts.end()) return "--sort: " + sort->dump() + " is none of Ptot, dT, volume, N or Pconv";
+    if (found == kSorts.end()) return "--sort: " + Shown(*sort) + " is none of Ptot, dT, volume, N or Pconv";
     options.sort = *found;
   }
   if (const Json* top = member("top")) {
     if (!top->is_number_integer() || top->get<long long>() < 0 || top->get<long long>() > INT32_MAX)
-      return "--top: " + top->dump() + " is not a whole number from 0 on";
+      return "--top: " + Shown(*top) + " is not a whole number from 0 on";
     options.top = top->get<int>();
   }
   for (const auto& [name, option, range] :
@@ -76,7 +76,7 @@ std::optional<std::string> ReadSweepOptions(const Json& request, api::SweepOptio
   }
   if (const Json* iron = member("iron_below_aging")) {
     if (!iron->is_string() || (iron->get<std::string>() != "on" && iron->get<std::string>() != "off"))
-      return "--iron-below-aging: " + iron->dump() + " is neither on nor off";
+      return "--iron-below-aging: " + Shown(*iron) + " is neither on nor off";
     options.ironBelowAging = iron->get<std::string>() == "on";
   }
   for (const auto& [name, flag] : {std::pair("pareto", &options.pareto), std::pair("csv", &csv)}) {

@@ -23,19 +23,25 @@ std::map<std::string, Handler, std::less<>>& Commands() {
   return commands;
 }
 
-Json Failure(std::string_view error) {
-  Json reply = {{"ok", true}};
-  Fail(reply, error);
-  return reply;
-}
-
 std::string Bytes(std::size_t size) {
   return FormatInt(static_cast<long long>(size)) + " bytes";
 }
 
 std::string TooLarge(std::size_t size) {
-  return api::WriteJson(
-      Failure("the request holds " + Bytes(size) + ", more than the " + Bytes(kMaxRequestBytes) + " the module takes"));
+  return "the request holds " + Bytes(size) + ", more than the " + Bytes(kMaxRequestBytes) + " the module takes";
+}
+
+// The reply's text: every reply, a refusal too, says what the store saw
+// written and removed, so that the page never loses a change.
+std::string Reply(Json& reply) {
+  HandBackFiles(reply);
+  return api::WriteJson(reply);
+}
+
+std::string Refusal(std::string_view error) {
+  Json reply = {{"ok", true}};
+  Fail(reply, error);
+  return Reply(reply);
 }
 
 }  // namespace
@@ -59,20 +65,25 @@ const Json* IntegerMember(const Json& request, std::string_view name) {
   return found != request.end() && found->is_number_integer() ? &*found : nullptr;
 }
 
+std::string Shown(const Json& value) {
+  if (value.is_array()) return "a list";
+  if (value.is_object()) return "an object";
+  return value.dump();
+}
+
 std::string HandleRequest(std::string_view text) {
-  if (text.size() > kMaxRequestBytes) return TooLarge(text.size());
+  if (text.size() > kMaxRequestBytes) return Refusal(TooLarge(text.size()));
   const Json request = Json::parse(text, nullptr, false);
-  if (request.is_discarded()) return api::WriteJson(Failure("the request is not JSON"));
-  if (!request.is_object()) return api::WriteJson(Failure("the request is not a JSON object"));
+  if (request.is_discarded()) return Refusal("the request is not JSON");
+  if (!request.is_object()) return Refusal("the request is not a JSON object");
   const std::string* command = StringMember(request, "command");
-  if (command == nullptr) return api::WriteJson(Failure("the request names no \"command\""));
+  if (command == nullptr) return Refusal("the request names no \"command\"");
   const auto found = Commands().find(*command);
-  if (found == Commands().end()) return api::WriteJson(Failure("no command \"" + *command + "\""));
-  if (auto problem = TakeFiles(request)) return api::WriteJson(Failure(*problem));
+  if (found == Commands().end()) return Refusal("no command \"" + *command + "\"");
+  if (auto problem = TakeFiles(request)) return Refusal(*problem);
   Json reply = {{"ok", true}};
   found->second(request, reply);
-  HandBackFiles(reply);
-  return api::WriteJson(reply);
+  return Reply(reply);
 }
 
 #if defined(__wasm__)
@@ -100,7 +111,7 @@ extern "C" __attribute__((export_name("velmora_request"))) std::uint8_t* velmora
 
 // Handles the request in the buffer: the size of the reply at velmora_reply.
 extern "C" __attribute__((export_name("velmora_call"))) std::uint32_t velmora_call() {
-  theReply = refused ? TooLarge(*refused)
+  theReply = refused ? Refusal(TooLarge(*refused))
                      : HandleRequest({reinterpret_cast<const char*>(theRequest.data()), theRequest.size()});
   theRequest = {};
   return static_cast<std::uint32_t>(theReply.size());

@@ -1,7 +1,7 @@
 // "bench": {"what": "calculation" | "search", "runs": n} times n runs of the
 // work inside the module, on the module's clock, so that a page's or node's
-// call costs nothing of it: {"runs": n, "seconds": [each run's]}. The search
-// is of the store's "BaseRingCores.txt".
+// call costs nothing of it: {"total": seconds, "seconds": [each run's],
+// "runs": n}. The search is of the store's "BaseRingCores.txt".
 
 #include "ModuleBench.h"
 
@@ -69,15 +69,21 @@ std::size_t SearchWork::Designs() const {
 
 namespace {
 
+// Each run's seconds, and all of them together: a browser's clock may be
+// too coarse for one calculation, never for a thousand.
 template <class Work>
-Json Time(Work& work, long long runs) {
-  Json seconds = Json::array();
+void Time(Work& work, long long runs, Json& reply) {
+  using Clock = std::chrono::steady_clock;
+  const auto seconds = [](Clock::duration d) { return std::chrono::duration<double>(d).count(); };
+  Json each = Json::array();
+  const auto first = Clock::now();
   for (long long run = 0; run < runs; ++run) {
-    const auto start = std::chrono::steady_clock::now();
+    const auto start = Clock::now();
     work.Run();
-    seconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    each.push_back(seconds(Clock::now() - start));
   }
-  return seconds;
+  reply["total"] = seconds(Clock::now() - first);
+  reply["seconds"] = std::move(each);
 }
 
 void Bench(const Json& request, Json& reply) {
@@ -87,13 +93,13 @@ void Bench(const Json& request, Json& reply) {
   const std::string* what = StringMember(request, "what");
   if (what != nullptr && *what == "calculation") {
     CalculationWork work;
-    reply["seconds"] = Time(work, runs->get<long long>());
+    Time(work, runs->get<long long>(), reply);
   } else if (what != nullptr && *what == "search") {
     CoreDatabase db;
     if (!db.Read()) return Fail(reply, "no \"BaseRingCores.txt\" to search");
     SearchWork work(db);
     reply["designs"] = work.Designs();
-    reply["seconds"] = Time(work, runs->get<long long>());
+    Time(work, runs->get<long long>(), reply);
   } else {
     return Fail(reply, "\"what\" is neither \"calculation\" nor \"search\"");
   }

@@ -49,7 +49,7 @@ void Plots(const Json& request, Json& reply) {
     const WindingInstructions winding = Winding(run.results, run.core, OptionsOf(run.inputs).ALtol);
     reply["drawing"] = WindingSvg(winding, report_label::kDrawing, kDrawingWidth, kDrawingHeight);
     reply["drawingTitle"] = Utf8FromCp1251(report_label::kDrawing);
-    reply["drawingFile"] = Utf8FromCp1251(name + std::string(" намотка"_w)) + ".svg";
+    reply["drawingFile"] = Utf8FromCp1251(name + std::string(report_label::kDrawingFileSuffix)) + ".svg";
   }
 }
 

@@ -30,9 +30,10 @@ void Report(const Json& request, Json& reply) {
   name.erase(name.size() - std::string_view(".sav").size());
   reply["html"] = ReportHtml(report, HtmlFor::Browser);
   reply["file"] = Utf8FromCp1251(name) + ".html";
-  // The frame the page shows it in: its caption and buttons.
+  // The frame the page shows it in: its caption and the button to print; the
+  // page's other buttons are the plots window's.
   reply["caption"] = "Отчет";
-  reply["words"] = {{"print", "Печать..."}, {"save", "Сохранить..."}, {"close", "Закрыть"}};
+  reply["print"] = "Печать...";
 }
 
 const CommandRegistration kReport("report", Report);

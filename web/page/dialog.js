@@ -128,10 +128,6 @@ function menuButton(className, text) {
   return { button, letter };
 }
 
-function styleSet(c) {
-  return new Set(c.styles);
-}
-
 export class DialogView {
   constructor(templateId) {
     const t = Layout[String(templateId)];
@@ -184,7 +180,7 @@ export class DialogView {
   }
 
   makeControl(c) {
-    const styles = styleSet(c);
+    const styles = new Set(c.styles);
     const align = styles.has('center') ? 'center' : styles.has('right') ? 'right' : 'left';
     switch (c.kind) {
       case 'label': {

@@ -5,6 +5,12 @@ import { openModalFrame } from './dialog.js';
 import { command } from './module.js';
 import { messageBox } from './boxes.js';
 import { adviserDownload } from './adviser.js';
+import { Layout } from './layout.js';
+
+// The words of the buttons that save and close, as the plots window has them.
+function reportButtonWord(id) {
+  return Layout['140'].controls.find((c) => c.id === id).text;
+}
 
 export async function openReport(ctx) {
   const reply = await command('report', { design: ctx.design() }, ['BaseRingCores.txt']);
@@ -33,17 +39,24 @@ export async function openReport(ctx) {
       resolve();
     };
   });
-  button(reply.words.print, 'print', () => page.contentWindow.print()).focus();
-  button(reply.words.save, 'save', () =>
+  const print = button(reply.print, 'print', () => page.contentWindow.print());
+  button(reportButtonWord(1002), 'save', () =>
     adviserDownload(reply.file, new TextEncoder().encode(reply.html), 'text/html'));
-  button(reply.words.close, 'close', close);
-  frame.root.addEventListener('keydown', (e) => {
+  button(reportButtonWord(2), 'close', close);
+  const onKey = (e) => {
     if (e.key === 'Escape') {
       e.preventDefault();
       close();
     }
+  };
+  frame.root.addEventListener('keydown', onKey);
+  // A click in the report gives it the focus: Esc closes from there too.
+  page.addEventListener('load', () => {
+    page.contentDocument?.addEventListener('keydown', onKey);
+    print.focus();
   });
   frame.client.append(page, row);
+  print.focus();
   await closed;
 }
 

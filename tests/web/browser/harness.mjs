@@ -73,9 +73,15 @@ export async function openPage(browser, url) {
   });
   await page.setViewport({ width: 1400, height: 800 });
   await page.goto(url);
-  await page.waitForFunction(() => 'ready' in document.documentElement.dataset || 'failed' in document.documentElement.dataset);
-  const failed = await page.evaluate(() => document.documentElement.dataset.failed);
-  if (failed !== undefined) throw new Error(`the page failed to start: ${failed}`);
+  const state = () => {
+    const { dataset } = document.documentElement;
+    if ('ready' in dataset) return 'ready';
+    if ('failed' in dataset) return `the page failed to start: ${dataset.failed}`;
+    const box = document.querySelector('[data-box]');
+    return box ? `the page starts with a box: ${box.textContent}` : null;
+  };
+  const started = await (await page.waitForFunction(state)).jsonValue();
+  if (started !== 'ready') throw new Error(started);
   return { page, errors };
 }
 

@@ -9,6 +9,8 @@ import { test } from 'node:test';
 import { bothWays, launchBrowser, openPage, repository, startServer } from './harness.mjs';
 
 const shippedDatabase = readFileSync(join(repository, 'resources/BaseRingCores.txt'));
+// A database of the user's own: the shipped one's first three cores.
+const ownDatabase = shippedDatabase.subarray(0, shippedDatabase.indexOf('[', shippedDatabase.indexOf('[T16]') + 5));
 // Every byte value, CR LF included: nothing on the way may decode them.
 const allBytes = Uint8Array.from({ length: 256 }, (_, i) => i);
 
@@ -30,7 +32,7 @@ bothWays('an empty store gets the shipped database, and files written read back 
     await store.write('Дроссель 1.sav', Uint8Array.from(bytes));
     await store.write('b.SAV', Uint8Array.of(1));
     await store.write('b.SAV', Uint8Array.of(2, 3));  // a shorter file replaces a longer one whole
-    await store.write('Velmora.ini', Uint8Array.of(4));
+    await store.write('notes.txt', Uint8Array.of(4));
   }, [...allBytes]);
   assert.deepEqual(await bytesOf(page, 'Дроссель 1.sav'), [...allBytes]);
   assert.deepEqual(await bytesOf(page, 'b.SAV'), [2, 3]);
@@ -41,9 +43,10 @@ bothWays('an empty store gets the shipped database, and files written read back 
 
   // A reload finds the same files, and does not put the shipped database
   // over one the user changed.
-  await page.evaluate(() => globalThis.__velmora.store.write('BaseRingCores.txt', Uint8Array.of(65, 13, 10)));
+  await page.evaluate((bytes) => globalThis.__velmora.store.write('BaseRingCores.txt', Uint8Array.from(bytes)),
+    [...ownDatabase]);
   const again = await openPage(browser, url);
-  assert.deepEqual(await bytesOf(again.page, 'BaseRingCores.txt'), [65, 13, 10]);
+  assert.deepEqual(await bytesOf(again.page, 'BaseRingCores.txt'), [...ownDatabase]);
   assert.deepEqual(await bytesOf(again.page, 'Дроссель 1.sav'), [...allBytes]);
   assert.deepEqual([...errors, ...again.errors], []);
 });
@@ -56,25 +59,28 @@ test('a picked folder with Windows-1251 names is the store, and is remembered ac
   try {
     const { page, errors } = await openPage(browser, server.url);
     const design = Uint8Array.from([0xc4, 0xf0, 0xee, 0xf1, 0xf1, 0xe5, 0xeb, 0xfc, 13, 10]);  // "Дроссель" CR LF
-    await page.evaluate(async (bytes) => {
+    await page.evaluate(async (files) => {
       const root = await navigator.storage.getDirectory();
       const folder = await root.getDirectoryHandle('Проекты №1', { create: true });
-      const writable = await (await folder.getFileHandle('Дроссель «А».sav', { create: true })).createWritable();
-      await writable.write(Uint8Array.from(bytes));
-      await writable.close();
+      for (const [name, bytes] of files) {
+        const writable = await (await folder.getFileHandle(name, { create: true })).createWritable();
+        await writable.write(Uint8Array.from(bytes));
+        await writable.close();
+      }
       globalThis.__velmoraPickFolder = async () => folder;
-    }, [...design]);
+    }, [['Дроссель «А».sav', [...design]], ['BaseRingCores.txt', [...shippedDatabase]]]);
     await page.click('[data-store-command="pick"]');
     await page.waitForFunction(() => document.querySelector('[data-store-label]').textContent.includes('Проекты'));
     assert.equal(await page.$eval('[data-store-label]', (e) => e.textContent), 'Файлы: папка «Проекты №1»');
     assert.deepEqual(await page.evaluate(() => globalThis.__velmora.store.list('.sav')), ['Дроссель «А».sav']);
+    assert.equal(await bytesOf(page, 'notes.txt'), null);
     assert.deepEqual(await bytesOf(page, 'Дроссель «А».sav'), [...design]);
-    assert.equal(await bytesOf(page, 'BaseRingCores.txt'), null, 'a folder keeps what it has');
+    assert.deepEqual(await bytesOf(page, 'BaseRingCores.txt'), [...shippedDatabase]);
 
-    await page.evaluate(() => globalThis.__velmora.store.write('Velmora.ini', Uint8Array.of(0xc0, 13, 10)));
+    await page.evaluate(() => globalThis.__velmora.store.write('Дроссель «Б».sav', Uint8Array.of(0xc0, 13, 10)));
     const inFolder = await page.evaluate(async () => {
       const folder = await (await navigator.storage.getDirectory()).getDirectoryHandle('Проекты №1');
-      return [...new Uint8Array(await (await (await folder.getFileHandle('Velmora.ini')).getFile()).arrayBuffer())];
+      return [...new Uint8Array(await (await (await folder.getFileHandle('Дроссель «Б».sav')).getFile()).arrayBuffer())];
     });
     assert.deepEqual(inFolder, [0xc0, 13, 10]);
 
@@ -107,7 +113,7 @@ bothWays('files are imported into the store and exported from it as the same byt
     const session = await page.createCDPSession();
     await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
     await page.click('[data-store-files]');
-    await page.waitForFunction(() => document.querySelectorAll('[data-store-files] option').length === 2);
+    await page.waitForFunction(() => [...document.querySelectorAll('[data-store-files] option')].some((o) => o.value === 'Дроссель.sav'));
     await page.select('[data-store-files]', 'BaseRingCores.txt');
     await page.click('[data-store-command="export"]');
     const exported = join(downloads, 'BaseRingCores.txt');
