@@ -3,7 +3,10 @@
 #include <charconv>
 #include <climits>
 #include <cmath>
+#include <cstdint>
+#include <iterator>
 #include <limits>
+#include <utility>
 
 namespace velmora {
 namespace {
@@ -13,6 +16,49 @@ bool IsBlank(char c) {
 }
 bool IsDigit(char c) {
   return c >= '0' && c <= '9';
+}
+
+// The fixed text exactly as the exact conversion gives it (ties to even),
+// by one product of integers: |value| = m / 2^shift, so |value| * 10^decimals
+// is m * 10^decimals / 2^shift, whose whole part and remainder decide the
+// rounding. The exact conversion works through many 128-bit products, which
+// wasm32 has no instruction for: they were most of a calculation's time
+// there. nullopt beyond 13 decimals, or where |value| * 10^decimals reaches
+// 2^62.
+std::optional<std::string> FixedByIntegers(double value, int decimals) {
+  constexpr std::uint64_t kPowers[] = {
+      1,          10,          100,           1'000,          10'000,          100'000,           1'000'000,
+      10'000'000, 100'000'000, 1'000'000'000, 10'000'000'000, 100'000'000'000, 1'000'000'000'000, 10'000'000'000'000};
+  if (decimals < 0 || decimals >= static_cast<int>(std::size(kPowers))) return std::nullopt;
+  const std::uint64_t scale = kPowers[decimals];
+  if (!(std::fabs(value) * static_cast<double>(scale) < 0x1p62)) return std::nullopt;
+  __extension__ using Wide = unsigned __int128;
+  int exponent = 0;
+  const double fraction = std::frexp(std::fabs(value), &exponent);  // in [0.5, 1), or 0
+  const auto m = static_cast<std::uint64_t>(std::ldexp(fraction, 53));
+  const int shift = 53 - exponent;
+  const Wide product = Wide{m} * scale;  // below 2^97
+  std::uint64_t whole = 0;
+  if (shift <= 0) {
+    whole = static_cast<std::uint64_t>(product << -shift);
+  } else if (shift < 128) {
+    whole = static_cast<std::uint64_t>(product >> shift);
+    const Wide rest = product & ((Wide{1} << shift) - 1), half = Wide{1} << (shift - 1);
+    if (rest > half || (rest == half && (whole & 1) != 0)) ++whole;
+  }  // else below 2^-31 before rounding: 0
+  // Composed in place: "-", the zeros of "0.0…" that the digits lack, the
+  // digits with the point before the last `decimals` of them.
+  char digits[24], text[48];
+  const auto end = std::to_chars(digits, digits + sizeof digits, whole).ptr;
+  const auto count = static_cast<std::size_t>(end - digits), kept = static_cast<std::size_t>(decimals);
+  char* out = text;
+  if (std::signbit(value)) *out++ = '-';
+  const std::size_t zeros = count <= kept ? kept + 1 - count : 0;
+  for (std::size_t i = 0; i < zeros + count; ++i) {
+    if (i == zeros + count - kept && kept > 0) *out++ = '.';
+    *out++ = i < zeros ? '0' : digits[i - zeros];
+  }
+  return std::string(text, out);
 }
 
 }  // namespace
@@ -107,6 +153,7 @@ double ParseFieldNumber(std::string text) {
 std::string FormatFixed(double value, int decimals) {
   if (std::isnan(value)) return std::signbit(value) ? "-nan" : "nan";
   if (std::isinf(value)) return value < 0 ? "-inf" : "inf";
+  if (auto text = FixedByIntegers(value, decimals)) return std::move(*text);
   char buffer[400];
   const auto [ptr, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
   return ec == std::errc{} ? std::string(buffer, ptr) : std::string();

@@ -16,7 +16,7 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 // Ticks run 1, 2, 5, 10, 20, ...: tick n is {1, 2, 5}[n mod 3] × 10^(n div 3),
 // computed so that 0.2 is the double nearest 0.2.
-double Tick(int n) {
+double LogTick(int n) {
   const int decade = n >= 0 ? n / 3 : -((-n + 2) / 3);
   const double mantissa = std::array{1.0, 2.0, 5.0}[static_cast<std::size_t>(n - 3 * decade)];
   return decade >= 0 ? mantissa * std::pow(10.0, decade) : mantissa / std::pow(10.0, -decade);
@@ -24,14 +24,14 @@ double Tick(int n) {
 
 int TickAtOrBelow(double v) {
   int n = 3 * static_cast<int>(std::floor(std::log10(v)));
-  while (Tick(n) > v) --n;
-  while (Tick(n + 1) <= v) ++n;
+  while (LogTick(n) > v) --n;
+  while (LogTick(n + 1) <= v) ++n;
   return n;
 }
 
 int TickAtOrAbove(double v) {
   const int n = TickAtOrBelow(v);
-  return Tick(n) < v ? n + 1 : n;
+  return LogTick(n) < v ? n + 1 : n;
 }
 
 // The logarithm of a value a logarithmic axis can show; else NaN.
@@ -52,22 +52,22 @@ LogAxis FitLogAxis(double least, double most, int length, double pad) {
   // from the other, so this ends whenever the length has room at all.
   const double lnLeast = std::log(least), lnMost = std::log(most);
   for (int step = 0; step < 64 && length > 2 * pad; ++step) {
-    const double perLn = length / std::log(Tick(high) / Tick(low));
-    if ((lnLeast - std::log(Tick(low))) * perLn < pad)
+    const double perLn = length / std::log(LogTick(high) / LogTick(low));
+    if ((lnLeast - std::log(LogTick(low))) * perLn < pad)
       --low;
-    else if ((std::log(Tick(high)) - lnMost) * perLn < pad)
+    else if ((std::log(LogTick(high)) - lnMost) * perLn < pad)
       ++high;
     else
       break;
   }
   LogAxis axis;
-  axis.low = Tick(low);
-  axis.high = Tick(high);
+  axis.low = LogTick(low);
+  axis.high = LogTick(high);
   axis.lnLow = std::log(axis.low);
   axis.perLn = std::max(length, 1) / std::log(axis.high / axis.low);
   const bool decades = high - low > 6;
   for (int n = low; n <= high; ++n)
-    if (!decades || n % 3 == 0) axis.ticks.push_back(Tick(n));
+    if (!decades || n % 3 == 0) axis.ticks.push_back(LogTick(n));
   return axis;
 }
 
@@ -142,6 +142,41 @@ LossVolumeFrame LayOutLossVolume(const LossVolumePoints& points, int width, int 
     laid.y.ticks.clear();
   }
   return laid;
+}
+
+std::uint32_t CountCloud(const LossVolumePoints& points, const LossVolumeFrame& frame,
+                         std::vector<std::uint32_t>& count, std::vector<std::uint32_t>& scratch) {
+  const int w = frame.width + 3, h = frame.height + 3;
+  const auto width = static_cast<std::size_t>(std::max(w, 0)), cells = width * static_cast<std::size_t>(std::max(h, 0));
+  count.assign(cells, 0);
+  scratch.resize(cells);
+  const std::vector<double>& lnVolume = points.LnVolume();
+  const std::vector<double>& lnLoss = points.LnLoss();
+  const double x0 = frame.x.lnLow, y0 = frame.y.lnLow, px = frame.x.perLn, py = frame.y.perLn;
+  const double bottom = frame.height + 1;
+  for (std::size_t i = 0; i < lnVolume.size(); ++i) {
+    if (std::isnan(lnLoss[i])) continue;
+    const double x = std::floor((lnVolume[i] - x0) * px) + 1, y = std::floor(bottom - (lnLoss[i] - y0) * py);
+    if (!(x >= 1 && y >= 1 && x < w - 1 && y < h - 1)) continue;  // no room to fit, in a tiny plot
+    ++count[static_cast<std::size_t>(y) * width + static_cast<std::size_t>(x)];
+  }
+  // Spread each count over its 3 × 3 neighbourhood: along the rows, then
+  // down. The border stays empty, so nothing wraps from one row to the next.
+  for (std::size_t at = 1; at + 1 < cells; ++at) scratch[at] = count[at - 1] + count[at] + count[at + 1];
+  std::uint32_t densest = 0;
+  for (std::size_t at = width; at + width < cells; ++at) {
+    count[at] = scratch[at - width] + scratch[at] + scratch[at + width];
+    densest = std::max(densest, count[at]);
+  }
+  return densest;
+}
+
+Rgb CloudShade(std::uint32_t n, std::uint32_t densest) {
+  const double t = std::log(static_cast<double>(n)) / std::log(std::max<double>(densest, 8));
+  auto mix = [t](std::uint8_t sparse, std::uint8_t dense) {
+    return static_cast<std::uint8_t>(std::lround(sparse + t * (dense - sparse)));
+  };
+  return {mix(kCloudSparse.r, kCloudDense.r), mix(kCloudSparse.g, kCloudDense.g), mix(kCloudSparse.b, kCloudDense.b)};
 }
 
 }  // namespace velmora

@@ -5,12 +5,14 @@
 // the page draws it as SVG.
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "Figure.h"
 #include "Search.h"
 
 namespace velmora {
@@ -35,6 +37,11 @@ std::string TickText(double tick);
 // between that ring and the frame: the axes keep every point this far inside.
 inline constexpr double kLossVolumeRingReach = 8;
 inline constexpr double kLossVolumeMargin = 4;
+
+// The scatter's colours: the cloud from a lone design to the densest spot,
+// the front, the ring of the marked design, the grid.
+inline constexpr Rgb kCloudSparse{120, 160, 215}, kCloudDense{10, 30, 90};
+inline constexpr Rgb kFrontColour{215, 95, 0}, kMarkColour{200, 0, 0}, kGridColour{225, 225, 225};
 
 // The scatter's words (UTF-8).
 inline constexpr std::string_view kVolumeTitle = "Объем кольца с обмоткой, см3";
@@ -86,5 +93,20 @@ struct LossVolumeFrame {
 };
 LossVolumeFrame LayOutLossVolume(const LossVolumePoints& points, int width, int height, int lineHeight,
                                  const std::function<int(std::string_view utf8)>& textWidth, double pad);
+
+// The points as dots of 3 × 3 px, each pixel counted by how many dots cover
+// it, over the frame and one pixel around it: `count` holds (frame.width +
+// 3) × (frame.height + 3) counts by rows, its corner one pixel above and left
+// of the frame's, the border empty; `scratch` is a buffer of the same size.
+// Both are kept by the caller from one count to the next: fresh ones cost
+// more in page faults than the counting itself. Returns the largest count.
+std::uint32_t CountCloud(const LossVolumePoints& points, const LossVolumeFrame& frame,
+                         std::vector<std::uint32_t>& count, std::vector<std::uint32_t>& scratch);
+
+// A pixel's colour for `n` dots (n ≥ 1) of a cloud whose densest pixel has
+// `densest`, on a logarithmic scale from kCloudSparse to kCloudDense: a lone
+// design stays visible and a dense region shows where it is densest; up to 8
+// designs on a pixel the shades stay apart as if the densest had 8.
+Rgb CloudShade(std::uint32_t n, std::uint32_t densest);
 
 }  // namespace velmora

@@ -13,12 +13,12 @@ packages=(
   passwd util-linux  # useradd and setpriv: some tests run again as an ordinary user
   help2man  # the manual pages, from the programs' usage texts; the package is not made without them
   qt6-translations-l10n  # Qt's own dialogs and menus in Russian
-  # The browser's module: clang for wasm32-wasi with its libc and libc++; node runs it in the tests
+  # the browser's module: clang for wasm32-wasi with its libc and libc++
   clang-22 lld-22 libc++-22-dev-wasm32 libclang-rt-22-dev-wasm32 wasi-libc
   # scripts/check-package.sh: the package's checks, and the window driven on a bare X server
   lintian appstream desktop-file-utils man-db xdotool x11-xserver-utils imagemagick
-  # the browser edition: node runs the page's bundler and, with npm's pinned
-  # driver, its tests in chromium
+  # the browser edition: node runs the page's bundler, the module's tests and,
+  # with the pinned driver, the page's tests in chromium
   nodejs chromium
   # make windows: the cross-build, GoogleTest's sources for it, the installer, and wine for their tests
   g++-mingw-w64-x86-64-posix googletest nsis wine wine64

@@ -1,9 +1,6 @@
 // The group "Магнитопровод": core and material selection, add mode, and
 // adding cores to and deleting them from the database.
 
-#include <algorithm>
-#include <array>
-#include <initializer_list>
 #include <optional>
 #include <string>
 #include <utility>

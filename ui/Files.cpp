@@ -3,7 +3,6 @@
 #include <system_error>
 
 #include "CoreDatabase.h"
-#include "Cp1251.h"
 #include "DesignFile.h"
 #include "Encoding.h"
 #include "MessageBoxes.h"

@@ -15,9 +15,12 @@ namespace velmora {
 
 namespace {
 
-const QColor kFront(215, 95, 0), kMark(200, 0, 0), kGrid(225, 225, 225);
-// The cloud from a lone design to the densest spot.
-const QColor kSparse(120, 160, 215), kDense(10, 30, 90);
+QColor ColourOf(Rgb rgb) {
+  return QColor(rgb.r, rgb.g, rgb.b);
+}
+
+const QColor kFront = ColourOf(kFrontColour), kMark = ColourOf(kMarkColour), kGrid = ColourOf(kGridColour);
+const QColor kSparse = ColourOf(kCloudSparse), kDense = ColourOf(kCloudDense);
 constexpr double kRing = 7;  // px, the radius of the ring, whose pen is 2 px
 constexpr double kMargin = kLossVolumeMargin;
 constexpr double kPickRadius = 8;  // px: how near a click must come to a point
@@ -87,41 +90,14 @@ QPointF LossVolumePlot::PointOf(std::size_t row) const {
   return {frame.X(points_.LnVolume()[row]), frame.Y(points_.LnLoss()[row])};
 }
 
-// The points as dots of 3 × 3 px, each pixel shaded by how many dots cover
-// it on a logarithmic scale: a lone design stays visible and a dense region
-// shows where it is densest. The image's corner is one pixel above and left
-// of the area's. Its buffers stay from one paint to the next: fresh ones
-// cost more in page faults than the counting itself.
+// The cloud's image: its corner is one pixel above and left of the area's.
 const QImage& LossVolumePlot::Cloud(const Layout& laid) {
   const int w = laid.area.width() + 3, h = laid.area.height() + 3;
-  const auto width = static_cast<std::size_t>(w), cells = width * static_cast<std::size_t>(h);
-  count_.assign(cells, 0);
-  spread_.resize(cells);
-  const std::vector<double>& lnVolume = points_.LnVolume();
-  const std::vector<double>& lnLoss = points_.LnLoss();
-  const double x0 = laid.frame.x.lnLow, y0 = laid.frame.y.lnLow, px = laid.frame.x.perLn, py = laid.frame.y.perLn;
-  const double bottom = laid.area.height() + 1;
-  for (std::size_t i = 0; i < lnVolume.size(); ++i) {
-    if (std::isnan(lnLoss[i])) continue;
-    const double x = std::floor((lnVolume[i] - x0) * px) + 1, y = std::floor(bottom - (lnLoss[i] - y0) * py);
-    if (!(x >= 1 && y >= 1 && x < w - 1 && y < h - 1)) continue;  // no room to fit, in a tiny widget
-    ++count_[static_cast<std::size_t>(y) * width + static_cast<std::size_t>(x)];
-  }
-  // Spread each count over its 3 × 3 neighbourhood: along the rows, then
-  // down. The border stays empty, so nothing wraps from one row to the next.
-  for (std::size_t at = 1; at + 1 < cells; ++at) spread_[at] = count_[at - 1] + count_[at] + count_[at + 1];
-  std::uint32_t densest = 0;
-  for (std::size_t at = width; at + width < cells; ++at) {
-    count_[at] = spread_[at - width] + spread_[at] + spread_[at + width];
-    densest = std::max(densest, count_[at]);
-  }
-  // Up to 8 designs on a pixel the shades stay apart as if the densest had 8.
-  const double scale = 1 / std::log(std::max<double>(densest, 8));
+  const auto width = static_cast<std::size_t>(w);
+  const std::uint32_t densest = CountCloud(points_, laid.frame, count_, spread_);
   auto shadeOf = [&](std::uint32_t n) {
-    const double t = std::log(static_cast<double>(n)) * scale;
-    auto mix = [t](int sparse, int dense) { return static_cast<int>(std::lround(sparse + t * (dense - sparse))); };
-    return qRgb(mix(kSparse.red(), kDense.red()), mix(kSparse.green(), kDense.green()),
-                mix(kSparse.blue(), kDense.blue()));
+    const Rgb rgb = CloudShade(n, densest);
+    return qRgb(rgb.r, rgb.g, rgb.b);
   };
   std::array<QRgb, 1024> shade;
   for (std::size_t n = 1; n < shade.size(); ++n) shade[n] = shadeOf(static_cast<std::uint32_t>(n));

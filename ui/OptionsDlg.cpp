@@ -1,7 +1,6 @@
 #include "OptionsDlg.h"
 
 #include "Binding.h"
-#include "Cp1251.h"
 #include "DesignInputs.h"
 #include "Labels.h"
 #include "MessageBoxes.h"

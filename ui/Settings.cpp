@@ -9,7 +9,6 @@
 #include "Files.h"
 #include "MessageBoxes.h"
 #include "Messages.h"
-#include "NumberText.h"
 #include "QtText.h"
 #include "SettingsFile.h"
 #include "VelmoraDlg.h"

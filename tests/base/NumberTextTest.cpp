@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <clocale>
 #include <cmath>
 #include <limits>
+#include <random>
+#include <string>
 
 #include "NumberText.h"
 
@@ -46,6 +49,36 @@ TEST(NumberText, ParsesLeadingIntegers) {
   EXPECT_EQ(ParseLeadingInt("1.9"), 1);
   EXPECT_EQ(ParseLeadingInt("99999999999"), 2147483647);
   EXPECT_EQ(ParseLeadingInt("-99999999999"), -2147483647 - 1);
+}
+
+// FormatFixed rounds by integers where it can: it must give the exact
+// conversion's text everywhere, at ties and next to them above all.
+TEST(NumberText, FormatsFixedExactlyAsTheExactConversion) {
+  const auto exact = [](double value, int decimals) {
+    char buffer[400];
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals).ptr;
+    return std::string(buffer, end);
+  };
+  std::mt19937_64 random(20261218);
+  std::uniform_real_distribution<double> mantissa(1, 10);
+  std::uniform_int_distribution<int> exponent(-12, 17), decimals(0, 15);
+  for (int i = 0; i < 100'000; ++i) {
+    const int d = decimals(random);
+    const double x = (i % 2 ? -1 : 1) * mantissa(random) * std::pow(10.0, exponent(random));
+    ASSERT_EQ(FormatFixed(x, d), exact(x, d)) << x << ' ' << d;
+    // The ties of d decimals and the doubles around them.
+    const double tie = (std::floor(std::fabs(x) * std::pow(10.0, d)) + 0.5) / std::pow(10.0, d);
+    double near = tie;
+    for (int k = 0; k < 3; ++k) near = std::nextafter(near, 0.0);
+    for (int k = 0; k < 7; ++k, near = std::nextafter(near, HUGE_VAL))
+      ASSERT_EQ(FormatFixed(near, d), exact(near, d)) << near << ' ' << d;
+  }
+  for (const double x : {0.0, -0.0, 0.5, 1.5, 2.5, 0.125, 0.375, 9.5, 99.95, 999.9995, 1e-300, 5e-324,
+                         4503599627370495.5, 9007199254740993.0, 1e22, 0.145, 1.005, 2.675})
+    for (int d = 0; d <= 17; ++d) {
+      ASSERT_EQ(FormatFixed(x, d), exact(x, d)) << x << ' ' << d;
+      ASSERT_EQ(FormatFixed(-x, d), exact(-x, d)) << -x << ' ' << d;
+    }
 }
 
 TEST(NumberText, FormatsLikeFixedPointPrintf) {

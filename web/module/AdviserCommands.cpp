@@ -6,6 +6,8 @@
 // searches again.
 
 #include <cmath>
+#include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -77,6 +79,10 @@ void NoSuchSearch(Json& reply) {
   Fail(reply, "the search is no longer held: search again");
 }
 
+std::string Css(Rgb rgb) {
+  return "rgb(" + std::to_string(rgb.r) + "," + std::to_string(rgb.g) + "," + std::to_string(rgb.b) + ")";
+}
+
 // The scatter laid out for the plot's size in the request: the frame, the
 // ticks with their labels, each row's point (null where the axes cannot show
 // it), the front, and the words.
@@ -118,6 +124,23 @@ Json Scatter(const ShownSearch& shown, const Json& request) {
       at.push_back({round(frame.X(points.LnVolume()[i])), round(frame.Y(lnLoss))});
   }
   scatter["points"] = std::move(at);
+  // The cloud's pixels by their shade: x, y, x, y, ... in the plot's px.
+  std::vector<std::uint32_t> count, scratch;
+  const std::uint32_t densest = CountCloud(points, frame, count, scratch);
+  const auto rowLength = static_cast<std::size_t>(frame.width + 3);
+  std::map<std::string, std::vector<int>> cloud;
+  for (std::size_t cell = 0; cell < count.size(); ++cell)
+    if (count[cell] != 0) {
+      std::vector<int>& pixels = cloud[Css(CloudShade(count[cell], densest))];
+      pixels.push_back(frame.left - 1 + static_cast<int>(cell % rowLength));
+      pixels.push_back(frame.top - 1 + static_cast<int>(cell / rowLength));
+    }
+  scatter["cloud"] = cloud;
+  scatter["colours"] = {{"front", Css(kFrontColour)},
+                        {"mark", Css(kMarkColour)},
+                        {"grid", Css(kGridColour)},
+                        {"sparse", Css(kCloudSparse)},
+                        {"dense", Css(kCloudDense)}};
   scatter["front"] = points.Front();
   scatter["xTitle"] = kVolumeTitle;
   scatter["yTitle"] = points.PconvShown() ? kPconvTitle : kPtotTitle;

@@ -51,11 +51,10 @@ struct Question {
 
 // What a command tells the page besides the window.
 struct Outcome {
-  std::vector<Box> boxes;            // to show in order
-  std::optional<Question> ask;       // to answer by sending the command again
-  std::optional<int> focus;          // the control to focus, its text selected
-  bool calculated = false;           // a calculation ran: its report goes back
-  std::optional<std::string> error;  // the command could not be done
+  std::vector<Box> boxes;       // to show in order
+  std::optional<Question> ask;  // to answer by sending the command again
+  std::optional<int> focus;     // the control to focus, its text selected
+  bool calculated = false;      // a calculation ran: its report goes back
 };
 
 // The design an adviser hands back: the core, its material and stack, and
@@ -79,7 +78,7 @@ class MainWindow {
   // into the controls before a command.
   void TakeView(const WindowView& view);
   const WindowView& View() const { return view_; }
-  Outcome& Result() { return outcome_; }
+  const Outcome& Result() const { return outcome_; }
   // Begins a command: the outcome of the last one is dropped.
   void BeginCommand() { outcome_ = {}; }
 
@@ -101,7 +100,7 @@ class MainWindow {
   // Saves under `name`; `answer` to the replace question once asked.
   void OnSave(std::string name, std::optional<int> answer);
   void OnLoad(std::string_view name);
-  // The options for the options window, and the options it returns.
+  // The design's inputs: the options for the options window among them.
   const DesignInputs& Inputs() const { return inputs_; }
   double MakersTolerance() const;
   // The options window opens on the window as it stands.
@@ -115,17 +114,8 @@ class MainWindow {
   void OnUndoAdvice();
   void OnSetAdviserFilters(const AdviserSettings& filters);
 
-  // The last calculation's state, for its report.
-  const CoreGeometry& Geometry() const { return geometry_; }
-  const DesignResults& Results() const { return results_; }
-  const ControlTexts& Texts() const { return texts_; }
-  const PresentationState& Presentation() const { return presentation_; }
-  const WorkingMaterial& Material() const { return material_; }
-  const RunRecord& LastRun() const { return lastRun_; }
-  const AdviserSettings& AdviserFilters() const { return adviserFilters_; }
   // The last calculation as velmora-calc reports a run.
   api::DesignRun LastDesignRun() const;
-  const CoreDatabase& Database() const { return database_; }
 
   // Writes the settings file when what it would hold differs from what it
   // was last read or written with: the page cannot count on an exit.

@@ -66,7 +66,8 @@ function drawAdviserScatter(svg, scatter, marked) {
   svg.replaceChildren();
   const left = frame.left, top = frame.top, right = frame.left + frame.width, bottom = frame.top + frame.height;
   svg.append(adviserSvgElement('rect', { x: 0, y: 0, width, height, fill: '#fff' }));
-  const grid = adviserSvgElement('g', { stroke: '#e1e1e1', 'stroke-width': 1 });
+  const colours = scatter.colours;
+  const grid = adviserSvgElement('g', { stroke: colours.grid, 'stroke-width': 1 });
   for (const t of scatter.xticks) grid.append(adviserSvgElement('line', { x1: t.at, y1: top, x2: t.at, y2: bottom }));
   for (const t of scatter.yticks) grid.append(adviserSvgElement('line', { x1: left, y1: t.at, x2: right, y2: t.at }));
   svg.append(grid);
@@ -87,16 +88,17 @@ function drawAdviserScatter(svg, scatter, marked) {
       'font-size': 11 }, scatter.empty));
     return;
   }
-  // Each design a dot of 3 × 3 px; where they crowd they cover each other
-  // and the cloud grows darker.
-  const cloud = adviserSvgElement('g', { fill: 'rgb(10,30,90)', 'fill-opacity': 0.28, 'data-cloud': '' });
-  scatter.points.forEach((at) => {
-    if (at) cloud.append(adviserSvgElement('rect', { x: at[0] - 1.5, y: at[1] - 1.5, width: 3, height: 3 }));
-  });
+  // The designs as dots of 3 × 3 px, each pixel shaded by how many cover it.
+  const cloud = adviserSvgElement('g', { 'data-cloud': '', 'shape-rendering': 'crispEdges' });
+  for (const [colour, pixels] of Object.entries(scatter.cloud)) {
+    let d = '';
+    for (let i = 0; i < pixels.length; i += 2) d += `M${pixels[i]} ${pixels[i + 1]}h1v1h-1z`;
+    cloud.append(adviserSvgElement('path', { d, fill: colour }));
+  }
   svg.append(cloud);
   const front = scatter.front.map((row) => scatter.points[row]).filter(Boolean);
   const line = front.map((at) => `${at[0]},${at[1]}`).join(' ');
-  for (const [colour, widen] of [['#fff', 1.5], ['rgb(215,95,0)', 0]]) {
+  for (const [colour, widen] of [['#fff', 1.5], [colours.front, 0]]) {
     svg.append(adviserSvgElement('polyline', { points: line, fill: 'none', stroke: colour, 'stroke-width': 1.5 + 2 * widen }));
     const dots = adviserSvgElement('g', widen === 0 ? { fill: colour, 'data-front': '' } : { fill: colour });
     for (const at of front) dots.append(adviserSvgElement('circle', { cx: at[0], cy: at[1], r: 4 + widen }));
@@ -104,7 +106,7 @@ function drawAdviserScatter(svg, scatter, marked) {
   }
   const markAt = marked === null ? null : scatter.points[marked];
   if (markAt)
-    svg.append(adviserSvgElement('circle', { cx: markAt[0], cy: markAt[1], r: 7, fill: 'none', stroke: 'rgb(200,0,0)',
+    svg.append(adviserSvgElement('circle', { cx: markAt[0], cy: markAt[1], r: 7, fill: 'none', stroke: colours.mark,
       'stroke-width': 2, 'data-marked': String(marked) }));
   // The legend, in one line above the frame's right end.
   const legend = adviserSvgElement('g', { 'font-size': 11 });
@@ -113,12 +115,12 @@ function drawAdviserScatter(svg, scatter, marked) {
   svg.append(legend);
   const bestWidth = best.getComputedTextLength ? best.getComputedTextLength() : 150;
   let x = right - bestWidth - 12;
-  legend.append(adviserSvgElement('circle', { cx: x + 4, cy: top - 10, r: 4, fill: 'rgb(215,95,0)' }));
+  legend.append(adviserSvgElement('circle', { cx: x + 4, cy: top - 10, r: 4, fill: colours.front }));
   const crowd = adviserSvgElement('text', { x: x - 8, y: top - 6, 'text-anchor': 'end' }, scatter.legend[0]);
   legend.append(crowd);
   x -= 8 + (crowd.getComputedTextLength ? crowd.getComputedTextLength() : 150);
-  legend.append(adviserSvgElement('rect', { x: x - 13, y: top - 11.5, width: 3, height: 3, fill: 'rgb(120,160,215)' }));
-  legend.append(adviserSvgElement('rect', { x: x - 9, y: top - 11.5, width: 3, height: 3, fill: 'rgb(10,30,90)' }));
+  legend.append(adviserSvgElement('rect', { x: x - 13, y: top - 11.5, width: 3, height: 3, fill: colours.sparse }));
+  legend.append(adviserSvgElement('rect', { x: x - 9, y: top - 11.5, width: 3, height: 3, fill: colours.dense }));
 }
 
 // The file the page saves, offered as a download.

@@ -229,3 +229,19 @@ bothWays('a design is saved and loaded with the desktop\'s name and bytes, and t
   assert.equal(await again.page.evaluate(() => globalThis.__velmora.view.text(1011)), '24');
   assert.equal(await again.page.evaluate(() => globalThis.__velmora.view.text(1007)), '12.5');
 });
+
+bothWays('Help shows the shipped help text when the store has none, and About its window', async ({ browser, url }) => {
+  const { page, errors } = await freshWindow(browser, url);
+  const shipped = cp1251.decode(readFileSync(join(repository, 'resources/ReadMe.txt')));
+  await page.evaluate(() => globalThis.__velmora.view.command(57670));  // «Помощь»
+  await page.waitForSelector('[data-dialog="130"]');
+  const text = await page.$eval('[data-dialog="130"] [data-control="1006"]', (e) => e.value);
+  assert.equal(text, shipped.split('\0')[0].replace(/\r\n/g, '\n'));
+  await page.click('[data-dialog="130"] [data-control="1"]');
+  await settle(page);
+  await page.evaluate(() => globalThis.__velmora.view.command(57664));  // «О программе...»
+  await page.waitForSelector('[data-dialog="100"]');
+  await page.click('[data-dialog="100"] [data-control="1"]');
+  await page.waitForFunction(() => !document.querySelector('[data-dialog="100"]'));
+  assert.deepEqual(errors, []);
+});
