@@ -22,6 +22,11 @@ inline constexpr std::string_view kNoFolderPicker =
     "Этот браузер не дает странице выбрать папку: файлы хранятся в хранилище браузера."_w;
 inline constexpr std::string_view kCommandFailed =
     "Последняя команда не выполнена: модуль расчета остановился с ошибкой и запущен заново."_w;
+// Asked once, on the first visit of a page that was opened with the working
+// folder the installer set up ("?folder=<path>"); "{path}" stands for it.
+inline constexpr std::string_view kOfferFolder =
+    "Программа установки создала рабочую папку с базой данных сердечников:\n{path}\n\nВыберите ее, чтобы "
+    "страница работала с файлами в ней вместе с velmora-calc."_w;
 inline constexpr std::string_view kOk = "OK";
 
 }  // namespace velmora::page_words

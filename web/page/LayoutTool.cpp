@@ -74,11 +74,12 @@ Json WordsJson() {
       {"opfsStore", w::kOpfsStore},
       {"indexedDbStore", w::kIndexedDbStore},
       {"pickFolder", w::kPickFolder},
+      {"offerFolder", w::kOfferFolder},
       {"browserStore", w::kBrowserStore},
       {"import", w::kImport},
       {"export", w::kExport},
       {"noFolderPicker", w::kNoFolderPicker},
-      {"failedCaption", report_label::kProgram},
+      {"programName", report_label::kProgram},
       {"commandFailed", w::kCommandFailed},
       {"ok", w::kOk},
   };

@@ -28,7 +28,7 @@ function storeLine() {
   const label = document.createElement('span');
   label.dataset.storeLabel = '';
   const pick = storeButton(PageWords.pickFolder, 'pick', async () => {
-    if ((await store.pickFolder()) === null) await messageBox(PageWords.failedCaption, PageWords.noFolderPicker);
+    if ((await store.pickFolder()) === null) await messageBox(PageWords.programName, PageWords.noFolderPicker);
   });
   const browser = storeButton(PageWords.browserStore, 'browser', () => store.forgetFolder());
   const importButton = storeButton(PageWords.import, 'import', async () => {
@@ -61,6 +61,20 @@ function storeLine() {
   return line;
 }
 
+// The installer's shortcut opens the page with its working folder
+// (?folder=<path>). A page cannot open a folder by its path, so on the first
+// visit it names the folder and offers the picker; the answer is kept, and
+// the offer is not made again.
+async function offerWorkingFolder() {
+  const path = new URLSearchParams(location.search).get('folder');
+  const asked = 'velmora-folder-offered';
+  if (!path || store.kind === 'folder' || store.waitingFolder || localStorage.getItem(asked) !== null) return;
+  localStorage.setItem(asked, path);
+  const text = PageWords.offerFolder.replace('{path}', path);
+  if ((await messageBox(PageWords.programName, text, [PageWords.pickFolder, PageWords.browserStore])) !== 0) return;
+  if ((await store.pickFolder('documents')) === null) await messageBox(PageWords.programName, PageWords.noFolderPicker);
+}
+
 async function main() {
   // The window is laid out while the module compiles and the store opens.
   const loading = Promise.all([loadModule(), store.open()]);
@@ -75,6 +89,7 @@ async function main() {
   performance.mark('velmora-ready');
   document.documentElement.dataset.ready = '';
   document.dispatchEvent(new Event('velmora-ready'));
+  await offerWorkingFolder();
 }
 
 main().catch((e) => {

@@ -82,8 +82,10 @@ export function callModule(command, args = {}) {
   try {
     if (instance === null) start(new WebAssembly.Instance(compiledModule, imports()));
     const request = new TextEncoder().encode(JSON.stringify({ ...args, command }));
+    // No buffer (0) for a request the module will not take: its call then
+    // answers with the refusal, and nothing may be copied to address 0.
     const at = instance.velmora_request(request.length);
-    new Uint8Array(instance.memory.buffer, at, request.length).set(request);
+    if (at !== 0) new Uint8Array(instance.memory.buffer, at, request.length).set(request);
     const size = instance.velmora_call();
     const reply = new Uint8Array(instance.memory.buffer, instance.velmora_reply(), size);
     return JSON.parse(new TextDecoder().decode(reply));
@@ -118,7 +120,7 @@ export async function command(name, args = {}, reads = []) {
     return answer;
   });
   if (reply.trap) {
-    await messageBox(PageWords.failedCaption, PageWords.commandFailed);
+    await messageBox(PageWords.programName, PageWords.commandFailed);
     // The new module holds neither the window's state nor the files: the
     // window starts again, as after a change of store.
     document.dispatchEvent(new Event('velmora-store-changed'));

@@ -227,13 +227,14 @@ class Store {
   }
 
   // Moves the page to a folder the user picks; false when none was picked.
-  async pickFolder() {
+  // `startIn` is where the picker opens ('documents' and the like).
+  async pickFolder(startIn = undefined) {
     let directory;
     if (globalThis.__velmoraPickFolder) {
       directory = await globalThis.__velmoraPickFolder();
     } else if (globalThis.showDirectoryPicker) {
       try {
-        directory = await showDirectoryPicker({ id: 'velmora', mode: 'readwrite' });
+        directory = await showDirectoryPicker({ id: 'velmora', mode: 'readwrite', ...(startIn ? { startIn } : {}) });
       } catch (e) {
         if (e.name === 'AbortError') return false;
         throw e;

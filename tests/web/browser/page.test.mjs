@@ -190,5 +190,15 @@ bothWays('a command reaches the module with the store\'s files and brings its re
     ['BaseRingCores.txt']));
   assert.equal(refused.ok, false);
   assert.equal(typeof refused.error, 'string');
+  // A request larger than the module takes is refused as well, and the
+  // module goes on: nothing of it was copied into the module's memory.
+  const oversized = await page.evaluate(() => {
+    const reply = globalThis.__velmora.callModule('run', { pad: 'x'.repeat(65 * 1024 * 1024) });
+    return { reply, after: globalThis.__velmora.callModule('run', { sets: [], core: null, rings: null }) };
+  });
+  assert.equal(oversized.reply.ok, false);
+  assert.notEqual(oversized.reply.trap, true);
+  assert.match(oversized.reply.error, /more than/);
+  assert.notEqual(oversized.after.trap, true);
   assert.deepEqual(errors, []);
 });

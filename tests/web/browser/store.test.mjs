@@ -145,3 +145,39 @@ bothWays('two tabs take turns with the store: a command waits while another tab 
   await first.page.evaluate(() => globalThis.release());
   await second.page.waitForFunction(() => globalThis.done);
 });
+
+// The installer's shortcut names its working folder; the page offers it once.
+test('the working folder the page is opened with is offered on the first visit alone', async () => {
+  const path = 'C:\\Users\\Инженер\\Documents\\Velmora';
+  const boxText = (page) => page.$eval('[data-box] .velmora-box-text', (e) => e.textContent);
+  const answer = (page, index) => page.$$eval('[data-box] button', (buttons, i) => buttons[i].click(), index);
+  for (const take of [true, false]) {
+    const browser = await launchBrowser();
+    const server = await startServer();
+    try {
+      const url = `${server.url}?folder=${encodeURIComponent(path)}`;
+      const { page, errors } = await openPage(browser, url);
+      await page.waitForSelector('[data-box]');
+      assert.ok((await boxText(page)).includes(path));
+      await page.evaluate(async (database) => {
+        const folder = await (await navigator.storage.getDirectory()).getDirectoryHandle('Velmora', { create: true });
+        const writable = await (await folder.getFileHandle('BaseRingCores.txt', { create: true })).createWritable();
+        await writable.write(Uint8Array.from(database));
+        await writable.close();
+        globalThis.__velmoraPickFolder = async () => folder;
+      }, [...ownDatabase]);
+      await answer(page, take ? 0 : 1);
+      const label = take ? 'Файлы: папка «Velmora»' : 'Файлы: хранилище браузера (OPFS)';
+      await page.waitForFunction((l) => document.querySelector('[data-store-label]').textContent === l, {}, label);
+
+      const again = await openPage(browser, url);
+      await new Promise((done) => setTimeout(done, 300));
+      assert.equal(await again.page.$('[data-box]'), null, 'asked once');
+      assert.equal(await again.page.$eval('[data-store-label]', (e) => e.textContent), label);
+      assert.deepEqual([...errors, ...again.errors], []);
+    } finally {
+      await browser.close();
+      await server.close();
+    }
+  }
+});
