@@ -6,6 +6,7 @@
 import { execFileSync } from 'node:child_process';
 import { readFileSync } from 'node:fs';
 import { loadModule } from './WasmModule.mjs';
+import { ulps } from './Ulps.mjs';
 
 const [wasmFile, calcProgram, dbFile] = process.argv.slice(2);
 const call = await loadModule(wasmFile);
@@ -19,22 +20,11 @@ function calc(args) {
   }
 }
 
-// How many doubles lie between a and b.
-function ulps(a, b) {
-  const bits = (x) => {
-    const view = new DataView(new ArrayBuffer(8));
-    view.setFloat64(0, x);
-    const n = view.getBigInt64(0);
-    return n < 0n ? -(n & 0x7fffffffffffffffn) : n;
-  };
-  const d = bits(a) - bits(b);
-  return d < 0n ? -d : d;
-}
 
 const failures = [];
 function same(expected, actual, where) {
   if (typeof expected === 'number' && typeof actual === 'number') {
-    if (expected !== actual && ulps(expected, actual) > 4n) failures.push(`${where}: ${actual} is not ${expected}`);
+    if (expected !== actual && ulps(expected, actual) > 4) failures.push(`${where}: ${actual} is not ${expected}`);
     return;
   }
   if (typeof expected !== typeof actual || Array.isArray(expected) !== Array.isArray(actual) ||

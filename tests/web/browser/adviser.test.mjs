@@ -10,6 +10,7 @@ import { mkdirSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { bothWays, openPage, repository } from './harness.mjs';
+import { ulps } from '../Ulps.mjs';
 
 const calc = process.env.VELMORA_CALC ?? join(repository, 'build/test/cli/velmora-calc');
 const database = join(repository, 'resources/BaseRingCores.txt');
@@ -54,17 +55,6 @@ async function openWindow(page, name) {
   }, name);
 }
 
-// How many doubles lie between two numbers.
-function ulps(a, b) {
-  const bits = (x) => {
-    const v = new DataView(new ArrayBuffer(8));
-    v.setFloat64(0, x);
-    const n = v.getBigInt64(0);
-    return n < 0n ? -(n & 0x7fffffffffffffffn) : n;
-  };
-  const d = bits(a) - bits(b);
-  return Number(d < 0n ? -d : d);
-}
 
 // The same CSV as velmora-calc's: every line and every text the same, and
 // each number within 4 ulp, as glibc's and the browser's libm may differ in

@@ -6,6 +6,7 @@ import { spawnSync } from 'node:child_process';
 import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { bothWays, openPage, repository } from './harness.mjs';
+import { ulps } from '../Ulps.mjs';
 
 const calc = process.env.VELMORA_CALC ?? join(repository, 'build/test/cli/velmora-calc');
 const shippedCores = join(repository, 'resources/BaseRingCores.txt');
@@ -19,17 +20,6 @@ function calcJson(sets) {
   return JSON.parse(run.stdout);
 }
 
-// How many doubles lie between a and b.
-function ulps(a, b) {
-  const bits = (x) => {
-    const v = new DataView(new ArrayBuffer(8));
-    v.setFloat64(0, x);
-    const n = v.getBigInt64(0);
-    return n < 0n ? -(n & 0x7fffffffffffffffn) : n;
-  };
-  const d = bits(a) - bits(b);
-  return Number(d < 0n ? -d : d);
-}
 
 // Every number of two JSON values, within 4 ulp (glibc's and musl's libm
 // differ in the last bits); everything else exactly.
