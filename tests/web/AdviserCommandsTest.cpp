@@ -17,6 +17,7 @@
 #include "FileStore.h"
 #include "MemoryStore.h"
 #include "ModuleCall.h"
+#include "NumberText.h"
 #include "SettingsFile.h"
 #include "Stops.h"
 
@@ -243,7 +244,8 @@ TEST_F(AdviserCommandsTest, ScatterFollowsTheRankedLoss) {
   const auto least = [](const Json& sorted) {
     std::size_t at = 0;
     for (std::size_t row = 1; row < sorted["delta"].size(); ++row)
-      if (std::stod(sorted["delta"][row].get<std::string>()) < std::stod(sorted["delta"][at].get<std::string>()))
+      if (ParseLeadingDouble(sorted["delta"][row].get<std::string>()) <
+          ParseLeadingDouble(sorted["delta"][at].get<std::string>()))
         at = row;
     return at;
   };
