@@ -32,20 +32,28 @@ std::optional<std::string> FixedByIntegers(double value, int decimals) {
   if (decimals < 0 || decimals >= static_cast<int>(std::size(kPowers))) return std::nullopt;
   const std::uint64_t scale = kPowers[decimals];
   if (!(std::fabs(value) * static_cast<double>(scale) < 0x1p62)) return std::nullopt;
-  __extension__ using Wide = unsigned __int128;
   int exponent = 0;
   const double fraction = std::frexp(std::fabs(value), &exponent);  // in [0.5, 1), or 0
   const auto m = static_cast<std::uint64_t>(std::ldexp(fraction, 53));
-  const int shift = 53 - exponent;
-  const Wide product = Wide{m} * scale;  // below 2^97
-  std::uint64_t whole = 0;
-  if (shift <= 0) {
-    whole = static_cast<std::uint64_t>(product << -shift);
-  } else if (shift < 128) {
-    whole = static_cast<std::uint64_t>(product >> shift);
-    const Wide rest = product & ((Wide{1} << shift) - 1), half = Wide{1} << (shift - 1);
+  // value × scale = m × scale / 2^shift, rounded half to even. With up to
+  // four decimals 10^d = 5^d × 2^d, and m × 5^d stays below 2^63: 64-bit
+  // integers do, which a 32-bit target (wasm32) multiplies natively, unlike
+  // 128-bit ones.
+  const auto rounded = [](auto product, int shift) {
+    using Int = decltype(product);
+    constexpr int kBits = sizeof(Int) * 8;
+    if (shift <= 0) return static_cast<std::uint64_t>(product << -shift);
+    if (shift >= kBits) return std::uint64_t{0};  // below half a unit of the last decimal
+    auto whole = static_cast<std::uint64_t>(product >> shift);
+    const Int rest = product & ((Int{1} << shift) - 1), half = Int{1} << (shift - 1);
     if (rest > half || (rest == half && (whole & 1) != 0)) ++whole;
-  }  // else below 2^-31 before rounding: 0
+    return whole;
+  };
+  constexpr std::uint64_t kFives[] = {1, 5, 25, 125, 625};
+  __extension__ using Wide = unsigned __int128;
+  const std::uint64_t whole = decimals < static_cast<int>(std::size(kFives))
+                                  ? rounded(m * kFives[decimals], 53 - exponent - decimals)
+                                  : rounded(Wide{m} * scale, 53 - exponent);  // below 2^97
   // Composed in place: "-", the zeros of "0.0…" that the digits lack, the
   // digits with the point before the last `decimals` of them.
   char digits[24], text[48];
