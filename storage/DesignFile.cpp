@@ -192,6 +192,13 @@ std::optional<WriteError> WriteDesignFile(const std::filesystem::path& file, con
   return WriteWholeFile(file, ComposeDesignFile(inputs));
 }
 
+std::string AdoptReadDesign(DesignInputs& inputs, DesignInputs read) {
+  std::string named = std::move(read.core);
+  read.core = std::move(inputs.core);
+  inputs = std::move(read);
+  return named;
+}
+
 bool ReadDesignFile(const std::filesystem::path& file, DesignInputs& inputs, ReadError* error) {
   const auto bytes = ReadWholeFile(file, error, kDesignFileSizeLimit);
   if (!bytes) return false;

@@ -84,6 +84,11 @@ std::optional<WriteError> WriteDesignFile(const std::filesystem::path& file, con
 // file, or is larger than kDesignFileSizeLimit.
 bool ReadDesignFile(const std::filesystem::path& file, DesignInputs& inputs, ReadError* error = nullptr);
 
+// A window takes a design it read: the core that the file names is the one
+// to select (returned), and until it is selected the current core's name
+// stays, so that the window's inputs keep naming the core it shows.
+std::string AdoptReadDesign(DesignInputs& inputs, DesignInputs read);
+
 // The proposed name of a design file (Windows-1251), e.g.
 // "T106 -26  100кГц, 10,8В, 19Вх6,8А.sav". A control character (and 0x98,
 // which Windows-1251 leaves unassigned) becomes "_".

@@ -48,18 +48,14 @@ bool WriteInputs(CVelmoraDlg& window, std::string_view name, const AdviserSettin
 bool CVelmoraDlg::ReadDesignFile(std::string_view name, ReadError* error) {
   DesignInputs read = inputs_;
   if (!velmora::ReadDesignFile(PathFromName(name), read, error)) return false;
-  coreToSelect_ = read.core;
-  read.core = inputs_.core;
-  inputs_ = std::move(read);
+  coreToSelect_ = AdoptReadDesign(inputs_, std::move(read));
   return true;
 }
 
 bool CVelmoraDlg::ReadSettingsFile(ReadError* error) {
   DesignInputs read = inputs_;
   if (!velmora::ReadSettingsFile(PathFromName(kSettingsFileName), read, adviserFilters_, error)) return false;
-  coreToSelect_ = read.core;
-  read.core = inputs_.core;
-  inputs_ = std::move(read);
+  coreToSelect_ = AdoptReadDesign(inputs_, std::move(read));
   return true;
 }
 

@@ -49,18 +49,14 @@ bool MainWindow::ReadSettingsFile(ReadError* error) {
   if (!velmora::ReadSettingsFile(PathFromName(kSettingsFileName), read, adviserFilters_, error)) return false;
   // A window that starts as the file left it has nothing to write.
   settingsKept_ = SettingsKey(read, adviserFilters_);
-  coreToSelect_ = read.core;
-  read.core = inputs_.core;
-  inputs_ = std::move(read);
+  coreToSelect_ = AdoptReadDesign(inputs_, std::move(read));
   return true;
 }
 
 bool MainWindow::ReadDesignFile(std::string_view name, ReadError* error) {
   DesignInputs read = inputs_;
   if (!velmora::ReadDesignFile(PathFromName(name), read, error)) return false;
-  coreToSelect_ = read.core;
-  read.core = inputs_.core;
-  inputs_ = std::move(read);
+  coreToSelect_ = AdoptReadDesign(inputs_, std::move(read));
   return true;
 }
 
